@@ -1,0 +1,22 @@
+# cmake -DROOT=<project> -DLIST=<file of absolute paths> -DOUT=<header> -P WriteSourceDigest.cmake
+# Hashes each file, then hashes the sorted "relative-path  file-digest" lines: independent of the
+# checkout location, the build folder and the file system's listing order.
+file(STRINGS "${LIST}" files)
+list(SORT files)
+set(manifest "")
+foreach(f IN LISTS files)
+  if(EXISTS "${f}" AND NOT IS_DIRECTORY "${f}")
+    file(RELATIVE_PATH rel "${ROOT}" "${f}")
+    file(SHA256 "${f}" h)
+    string(APPEND manifest "${rel}  ${h}\n")
+  endif()
+endforeach()
+string(SHA256 digest "${manifest}")
+set(content "#pragma once\n// Generated at build time; do not edit.\n#define PLINTH_SOURCE_SHA256 \"${digest}\"\n")
+if(EXISTS "${OUT}")
+  file(READ "${OUT}" old)
+  if(old STREQUAL content)
+    return()
+  endif()
+endif()
+file(WRITE "${OUT}" "${content}")

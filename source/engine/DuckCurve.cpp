@@ -1,0 +1,135 @@
+#include "engine/DuckCurve.h"
+
+#include "engine/EngineMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quill
+{
+
+namespace
+{
+
+// A normal curve ramps its cut in over this much of the cycle so the first sample of a cycle never clicks.
+constexpr double normalAttack = 0.0014;
+// An inverted curve releases its cut over its hold, within these limits.
+constexpr double invertedAttackMin = 0.0014;
+constexpr double invertedAttackMax = 0.006;
+
+// The return always ends at least this long after the hold.
+constexpr double minimumReturnLength = 0.01;
+
+} // namespace
+
+DuckCurve makePresetCurve(int shapeIndex) noexcept
+{
+    DuckCurve curve;
+    switch (shapeIndex)
+    {
+    case shapeTight:
+        curve.hold = 0.045;
+        curve.returnPhase = 0.44;
+        break;
+    case shapeLong:
+        curve.hold = 0.125;
+        curve.returnPhase = 0.96;
+        break;
+    default:
+        curve.hold = 0.07;
+        curve.returnPhase = 0.72;
+        break;
+    }
+    return curve;
+}
+
+DuckCurve makeCustomCurve(float holdPercent, float returnPercent, bool nodeEnabled, float nodePositionPercent,
+                          float nodeDepthPercent, bool invert) noexcept
+{
+    const float holdValue = finiteOr(holdPercent, 7.0f);
+    const float returnValue = finiteOr(returnPercent, 72.0f);
+
+    DuckCurve curve;
+    curve.hold = static_cast<double>(clampValue(holdValue, 0.2f, 98.5f)) / 100.0;
+    curve.returnPhase =
+        std::max(curve.hold + minimumReturnLength, static_cast<double>(clampValue(returnValue, 1.2f, 99.5f)) / 100.0);
+    curve.invert = invert;
+
+    if (nodeEnabled)
+    {
+        const float position = finiteOr(nodePositionPercent, 50.0f);
+        const float depth = finiteOr(nodeDepthPercent, 50.0f);
+        const double p = static_cast<double>(clampValue(position, 5.0f, 95.0f)) / 100.0;
+
+        curve.nodeEnabled = true;
+        curve.nodePhase = lerp(curve.hold, curve.returnPhase, p);
+        curve.nodeLevel = clampValue(depth, 0.0f, 100.0f) / 100.0f;
+
+        const double level = static_cast<double>(curve.nodeLevel);
+        // Three times the smaller secant keeps both Hermite pieces monotonic; the second term is the slope of
+        // the plain smooth return at the same relative position, so a centred node at half depth changes nothing.
+        const double monotonicLimit = 3.0 * std::min(level / (curve.returnPhase - curve.nodePhase),
+                                                     (1.0 - level) / (curve.nodePhase - curve.hold));
+        const double smoothReturnSlope = 6.0 * p * (1.0 - p) / (curve.returnPhase - curve.hold);
+        curve.nodeSlope = -std::min(monotonicLimit, smoothReturnSlope);
+    }
+    return curve;
+}
+
+float cutAt(const DuckCurve& curve, double phase) noexcept
+{
+    if (curve.pattern.enabled)
+        return patternCutAt(curve.pattern, phase);
+
+    if (!std::isfinite(phase))
+        return 0.0f;
+
+    const double attack =
+        curve.invert ? clampValue(curve.hold, invertedAttackMin, invertedAttackMax) : normalAttack;
+    if (phase < attack)
+    {
+        const float s = smoothstep(static_cast<float>(clampValue(phase / attack, 0.0, 1.0)));
+        return curve.invert ? 1.0f - s : s;
+    }
+
+    if (curve.nodeEnabled)
+    {
+        double start, end, y0, y1, m0, m1;
+        if (phase >= curve.nodePhase)
+        {
+            start = curve.nodePhase;
+            end = curve.returnPhase;
+            y0 = static_cast<double>(curve.nodeLevel);
+            y1 = 0.0;
+            m0 = curve.nodeSlope;
+            m1 = 0.0;
+        }
+        else
+        {
+            start = curve.hold;
+            end = curve.nodePhase;
+            y0 = 1.0;
+            y1 = static_cast<double>(curve.nodeLevel);
+            m0 = 0.0;
+            m1 = curve.nodeSlope;
+        }
+        if (curve.invert)
+        {
+            y0 = 1.0 - y0;
+            y1 = 1.0 - y1;
+            m0 = -m0;
+            m1 = -m1;
+        }
+        const double length = end - start;
+        const double t = clampValue((phase - start) / length, 0.0, 1.0);
+        const double result = lerp(y0, y1, smoothstep(t)) + length * t * (1.0 - t) * (m0 * (1.0 - t) - m1 * t);
+        return static_cast<float>(result);
+    }
+
+    const float t =
+        static_cast<float>(clampValue((phase - curve.hold) / (curve.returnPhase - curve.hold), 0.0, 1.0));
+    const float s = smoothstep(t);
+    return curve.invert ? s : 1.0f - s;
+}
+
+} // namespace quill

@@ -1,0 +1,76 @@
+#pragma once
+
+namespace quill
+{
+
+struct BlockSettings;
+
+// The always-running per-sample gain: a peak detector with an open line at the threshold and a close line
+// 6 dB below it, the Follow behaviour (full cut while the gate is open, a smooth recovery after it closes),
+// the Sync curve on the cycle phase, the decibel gain law and the de-click smoothing.
+class GainComputer
+{
+public:
+    GainComputer() noexcept;
+
+    // Validates the rate (a usable host rate up to 768 kHz, else 48 kHz), recomputes every per-sample
+    // coefficient and the recovery step, and resets the state.
+    void prepare(double hostSampleRate) noexcept;
+
+    // Envelopes 0, gain 1, recovery complete, counters 0, gate closed.
+    void reset() noexcept;
+
+    // Restarts the detector when the block switches between Follow and Curve, carrying the gain over so
+    // that the switch does not jump.
+    void resetDetector(float startGain) noexcept;
+
+    // Once per block with the raw depth, threshold and recovery; work is done only for values that changed.
+    void updateCaches(float rawDepth, float rawThreshold, float rawRecovery) noexcept;
+
+    float step(const BlockSettings& settings, bool synced, double beatPosition, float keyLevel) noexcept;
+
+    float getEnvelope() const noexcept { return envelope; }
+    float getGain() const noexcept { return gain; }
+    bool isGateOpen() const noexcept { return open; }
+    bool wasHit() const noexcept { return hit; }
+    double getRecoveryProgress() const noexcept { return recoveryProgress; }
+    double getEngineRate() const noexcept { return engineRate; }
+    double getRecoveryStep() const noexcept { return recoveryStep; }
+    float getFullDepthGain() const noexcept { return fullDepthGain; }
+    float getOpenLevel() const noexcept { return openLevel; }
+    float getCloseLevel() const noexcept { return closeLevel; }
+    int getCloseSamples() const noexcept { return closeSamples; }
+    int getLockoutSamples() const noexcept { return lockoutSamples; }
+
+private:
+    void computeCoefficients() noexcept;
+    void computeRecoveryStep() noexcept;
+    void computeLevels() noexcept;
+
+    double engineRate = 48000.0;
+    double recoveryStep = 0.0;
+    double recoveryProgress = 1.0;
+    float decay = 0.0f;
+    float slowCoefficient = 0.0f;
+    float smoothingA = 0.0f; // 0.22 ms, the usual de-click
+    float smoothingB = 0.0f; // 0.3 ms, for the inverted Sync curve whose cut rises at the cycle end
+    int closeSamples = 1;
+    int lockoutSamples = 1;
+
+    float depthCache = 24.0f;
+    float fullDepthGain = 1.0f;
+    float thresholdCache = -30.0f;
+    float openLevel = 0.0f;
+    float closeLevel = 0.0f;
+    float recoveryCache = 100.0f;
+
+    float envelope = 0.0f;
+    float slowEnvelope = 0.0f;
+    float gain = 1.0f;
+    int belowCount = 0;
+    int lockout = 0;
+    bool open = false;
+    bool hit = false;
+};
+
+} // namespace quill

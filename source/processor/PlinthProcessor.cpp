@@ -1,0 +1,279 @@
+#include "processor/PlinthProcessor.h"
+
+#include "editor/PlinthEditor.h"
+#include "processor/ParameterLayout.h"
+#include "processor/ProcessorTaps.h"
+
+#include <cmath>
+
+namespace quill
+{
+namespace
+{
+
+std::atomic<float>* lookUp(juce::AudioProcessorValueTreeState& state, const juce::String& id)
+{
+    auto* p = state.getRawParameterValue(id);
+    jassert(p != nullptr);
+    return p;
+}
+
+float load(const std::atomic<float>* p) noexcept
+{
+    return p != nullptr ? p->load(std::memory_order_relaxed) : 0.0f;
+}
+
+} // namespace
+
+PlinthProcessor::PlinthProcessor()
+    : juce::AudioProcessor(BusesProperties()
+                               .withInput("Input", juce::AudioChannelSet::stereo(), true)
+                               .withOutput("Output", juce::AudioChannelSet::stereo(), true)
+                               .withInput("Kick Key", juce::AudioChannelSet::stereo(), true)),
+      parameters(*this, nullptr, juce::Identifier("PLINTH"), createParameterLayout())
+{
+    raw.mode = lookUp(parameters, "mode");
+    raw.division = lookUp(parameters, "division");
+    raw.shape = lookUp(parameters, "shape");
+    raw.depth = lookUp(parameters, "depth");
+    raw.recovery = lookUp(parameters, "recovery");
+    raw.threshold = lookUp(parameters, "threshold");
+    raw.customShape = lookUp(parameters, "customShape");
+    raw.syncHold = lookUp(parameters, "syncHold");
+    raw.syncReturn = lookUp(parameters, "syncReturn");
+    raw.syncOffset = lookUp(parameters, "syncOffset");
+    raw.syncNodeEnabled = lookUp(parameters, "syncNodeEnabled");
+    raw.syncNodePosition = lookUp(parameters, "syncNodePosition");
+    raw.syncNodeDepth = lookUp(parameters, "syncNodeDepth");
+    raw.syncInvert = lookUp(parameters, "syncInvert");
+    // Cached like the others: a lookup by ID on the audio thread walks a map of strings.
+    raw.kickBehavior = lookUp(parameters, "kickBehavior");
+    raw.patternEnabled = lookUp(parameters, "patternEnabled");
+    raw.patternCount = lookUp(parameters, "patternCount");
+    for (int n = 1; n <= numPatternPoints; ++n)
+    {
+        raw.points[(size_t) (n - 1) * 3 + 0] = lookUp(parameters, patternPointId(n, "Phase"));
+        raw.points[(size_t) (n - 1) * 3 + 1] = lookUp(parameters, patternPointId(n, "Cut"));
+        raw.points[(size_t) (n - 1) * 3 + 2] = lookUp(parameters, patternPointId(n, "Curve"));
+    }
+}
+
+PlinthProcessor::~PlinthProcessor() = default;
+
+const juce::String PlinthProcessor::getName() const
+{
+    return "RIZURozori PLINTH";
+}
+
+bool PlinthProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
+{
+    if (layouts.inputBuses.size() != 2 || layouts.outputBuses.size() != 1)
+        return false;
+
+    const auto& mainIn = layouts.getChannelSet(true, 0);
+    const auto& mainOut = layouts.getChannelSet(false, 0);
+    const auto& key = layouts.getChannelSet(true, 1);
+
+    const auto monoOrStereo = [](const juce::AudioChannelSet& set) {
+        return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo();
+    };
+
+    if (!monoOrStereo(mainIn))
+        return false;
+    if (mainOut != mainIn)
+        return false;
+    return key.isDisabled() || monoOrStereo(key);
+}
+
+void PlinthProcessor::prepareToPlay(double sampleRate, int)
+{
+    hostSampleRate = sampleRate;
+    const double holdLength = std::isfinite(sampleRate) ? std::round(sampleRate * 0.05) : 1.0;
+    meters.setHoldSamples(holdLength > 1.0 && holdLength < 1.0e9 ? (int) holdLength : 1);
+    engine.prepare(sampleRate);
+    resetPublishedState();
+}
+
+void PlinthProcessor::reset()
+{
+    engine.reset();
+    resetPublishedState();
+}
+
+void PlinthProcessor::resetPublishedState() noexcept
+{
+    meters.reset();
+}
+
+void PlinthProcessor::releaseResources()
+{
+    meters.setHostBypassed(false);
+}
+
+void PlinthProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    midi.clear();
+    runBlock(buffer, false);
+}
+
+void PlinthProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    midi.clear();
+    runBlock(buffer, true);
+}
+
+RawParameters PlinthProcessor::readParameters() const noexcept
+{
+    RawParameters p;
+    p.mode = load(raw.mode);
+    p.division = load(raw.division);
+    p.shape = load(raw.shape);
+    p.depth = load(raw.depth);
+    p.recovery = load(raw.recovery);
+    p.threshold = load(raw.threshold);
+    p.customShape = load(raw.customShape);
+    p.syncHold = load(raw.syncHold);
+    p.syncReturn = load(raw.syncReturn);
+    p.syncOffset = load(raw.syncOffset);
+    p.syncNodeEnabled = load(raw.syncNodeEnabled);
+    p.syncNodePosition = load(raw.syncNodePosition);
+    p.syncNodeDepth = load(raw.syncNodeDepth);
+    p.syncInvert = load(raw.syncInvert);
+    p.kickBehavior = load(raw.kickBehavior);
+    p.patternEnabled = load(raw.patternEnabled);
+    p.patternCount = load(raw.patternCount);
+    for (size_t i = 0; i < p.points.size(); ++i)
+        p.points[i] = load(raw.points[i]);
+    return p;
+}
+
+HostPosition PlinthProcessor::readHostPosition() const noexcept
+{
+    HostPosition h;
+    h.offline = isNonRealtime();
+    auto* hostPlayHead = getPlayHead();
+    if (hostPlayHead == nullptr)
+        return h;
+
+    const auto position = hostPlayHead->getPosition();
+    if (!position.hasValue())
+        return h;
+
+    h.present = true;
+    if (const auto bpm = position->getBpm())
+    {
+        h.hasBpm = true;
+        h.bpm = *bpm;
+    }
+    if (const auto ppq = position->getPpqPosition())
+    {
+        h.hasPpq = true;
+        h.ppq = *ppq;
+    }
+    if (const auto barStart = position->getPpqPositionOfLastBarStart())
+    {
+        h.hasLastBarStart = true;
+        h.lastBarStart = *barStart;
+    }
+    if (const auto sig = position->getTimeSignature())
+    {
+        h.hasTimeSignature = true;
+        h.numerator = sig->numerator;
+        h.denominator = sig->denominator;
+    }
+    h.playing = position->getIsPlaying();
+    return h;
+}
+
+void PlinthProcessor::runBlock(juce::AudioBuffer<float>& buffer, bool bypassed) noexcept
+{
+    const int numSamples = buffer.getNumSamples();
+    if (numSamples <= 0)
+        return;
+
+    auto mainBus = getBusBuffer(buffer, false, 0);
+    const int numMain = juce::jmin(2, mainBus.getNumChannels());
+
+    int numKey = 0;
+    const float* keyChannels[2] = {nullptr, nullptr};
+    if (getBusCount(true) > 1)
+    {
+        auto keyBus = getBusBuffer(buffer, true, 1);
+        numKey = juce::jmin(2, keyBus.getNumChannels());
+        for (int c = 0; c < numKey; ++c)
+            keyChannels[c] = keyBus.getReadPointer(c);
+    }
+
+    float* mainChannels[2] = {nullptr, nullptr};
+    for (int c = 0; c < numMain; ++c)
+        mainChannels[c] = mainBus.getWritePointer(c);
+
+    AudioBlockView audio;
+    audio.main = mainChannels;
+    audio.numMainChannels = numMain;
+    audio.key = keyChannels;
+    audio.numKeyChannels = numKey;
+    audio.numSamples = numSamples;
+
+    ProcessorTaps taps(meters);
+    taps.numSamples = numSamples;
+    engine.processBlock(audio, readParameters(), readHostPosition(), bypassed,
+                        juce::Time::getMillisecondCounterHiRes(), taps);
+}
+
+juce::AudioProcessorEditor* PlinthProcessor::createEditor()
+{
+    return new PlinthEditor(*this);
+}
+
+// ---- editor records -------------------------------------------------------------------------------
+
+ComparisonState PlinthProcessor::getComparisonState() const
+{
+    const juce::ScopedLock lock(stateLock);
+    return comparison;
+}
+
+void PlinthProcessor::setComparisonState(const ComparisonState& state)
+{
+    {
+        const juce::ScopedLock lock(stateLock);
+        comparison = state;
+    }
+    updateHostDisplay(ChangeDetails().withNonParameterStateChanged(true));
+}
+
+EditorSettings PlinthProcessor::getEditorSettings() const
+{
+    const juce::ScopedLock lock(stateLock);
+    return editorSettings;
+}
+
+void PlinthProcessor::setEditorSettings(const EditorSettings& settings)
+{
+    {
+        const juce::ScopedLock lock(stateLock);
+        if (editorSettings == settings)
+            return;
+        editorSettings = settings;
+    }
+    updateHostDisplay(ChangeDetails().withNonParameterStateChanged(true));
+}
+
+void PlinthProcessor::setEditorWidth(int width)
+{
+    {
+        const juce::ScopedLock lock(stateLock);
+        if (editorSettings.width == width)
+            return;
+        editorSettings.width = width;
+    }
+    updateHostDisplay(ChangeDetails().withNonParameterStateChanged(true));
+}
+
+} // namespace quill
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new quill::PlinthProcessor();
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "engine/DuckingEngine.h"
+#include "engine/EngineTypes.h"
+#include "metering/MeterReadings.h"
+#include "processor/ParameterIds.h"
+#include "processor/ProcessorState.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+
+namespace quill
+{
+
+class PlinthProcessor : public juce::AudioProcessor
+{
+public:
+    PlinthProcessor();
+    ~PlinthProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    void reset() override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram(int) override {}
+    const juce::String getProgramName(int) override { return {}; }
+    void changeProgramName(int, const juce::String&) override {}
+    void getStateInformation(juce::MemoryBlock& destData) override;
+    void setStateInformation(const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
+
+    // Editor records, guarded by the state lock; each setter that stores something tells the host.
+    ComparisonState getComparisonState() const;
+    void setComparisonState(const ComparisonState& state);
+    EditorSettings getEditorSettings() const;
+    void setEditorSettings(const EditorSettings& settings);
+    void setEditorWidth(int width);
+    int getStateRestoreCount() const noexcept { return stateRestoreCount.load(std::memory_order_acquire); }
+
+    // Published results of the last block.
+    CyclePositionSnapshot getCyclePosition() const noexcept { return engine.getCyclePosition(); }
+    double getBeatsPerBar() const noexcept { return engine.getBeatsPerBar(); }
+    std::pair<int, int> getTimeSignature() const noexcept { return engine.getTimeSignature(); }
+    float getHostBpm() const noexcept { return engine.getHostBpm(); }
+    const MeterReadings& getMeterReadings() const noexcept { return meters; }
+    double getHostSampleRate() const noexcept { return hostSampleRate; }
+
+    juce::AudioProcessorValueTreeState parameters;
+
+private:
+    void runBlock(juce::AudioBuffer<float>& buffer, bool bypassed) noexcept;
+    RawParameters readParameters() const noexcept;
+    HostPosition readHostPosition() const noexcept;
+    void resetPublishedState() noexcept;
+
+    // Raw-value pointers, looked up once: the audio thread never searches by ID.
+    struct RawPointers
+    {
+        std::atomic<float>* mode = nullptr;
+        std::atomic<float>* division = nullptr;
+        std::atomic<float>* shape = nullptr;
+        std::atomic<float>* depth = nullptr;
+        std::atomic<float>* recovery = nullptr;
+        std::atomic<float>* threshold = nullptr;
+        std::atomic<float>* customShape = nullptr;
+        std::atomic<float>* syncHold = nullptr;
+        std::atomic<float>* syncReturn = nullptr;
+        std::atomic<float>* syncOffset = nullptr;
+        std::atomic<float>* syncNodeEnabled = nullptr;
+        std::atomic<float>* syncNodePosition = nullptr;
+        std::atomic<float>* syncNodeDepth = nullptr;
+        std::atomic<float>* syncInvert = nullptr;
+        std::atomic<float>* kickBehavior = nullptr;
+        std::atomic<float>* patternEnabled = nullptr;
+        std::atomic<float>* patternCount = nullptr;
+        std::array<std::atomic<float>*, 36> points {};
+    } raw;
+
+    double hostSampleRate = 44100.0;
+    DuckingEngine engine;
+    MeterReadings meters;
+
+    juce::CriticalSection stateLock;
+    ComparisonState comparison;
+    EditorSettings editorSettings;
+    std::atomic<int> stateRestoreCount {0};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PlinthProcessor)
+};
+
+} // namespace quill

@@ -1,0 +1,189 @@
+// Saving and restoring a session: all parameters, the inactive A/B slot and the editor settings.
+//
+// Comparison versions (the value count grew with the parameter set, always in snapshot order):
+//   1: 9 values   2: 10 (syncOffset)   3: 13 (recovery node)   4: 14 (syncInvert)
+//   5: 15 (kickBehavior)   6: 53 (multi-point pattern)
+// Editor settings: version 1.
+#include "processor/PlinthProcessor.h"
+#include "processor/StrictNumbers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quill
+{
+namespace
+{
+
+constexpr int comparisonVersion = 6;
+constexpr int editorVersion = 1;
+
+int comparisonValueCount(const juce::String& version)
+{
+    static const std::pair<const char*, int> counts[] {{"1", 9}, {"2", 10}, {"3", 13},
+                                                       {"4", 14}, {"5", 15}, {"6", 53}};
+    for (const auto& [text, count] : counts)
+        if (version == text)
+            return count;
+    return 0;
+}
+
+ComparisonState parseComparison(const juce::ValueTree& element, juce::AudioProcessorValueTreeState& state)
+{
+    ComparisonState invalid;
+    if (!element.isValid())
+        return invalid;
+
+    const int count = comparisonValueCount(element.getProperty("version").toString());
+    const auto active = element.getProperty("active").toString();
+    if (count == 0 || (active != "A" && active != "B"))
+        return invalid;
+
+    ComparisonState parsed;
+    for (int i = 0; i < numParameters; ++i)
+    {
+        const juce::Identifier id(snapshotOrder[(size_t) i]);
+        if (i < count)
+        {
+            if (!element.hasProperty(id))
+                return invalid;
+            const auto text = element.getProperty(id).toString().toStdString();
+            const auto value = parseStrictFloat(text);
+            if (!value || *value < 0.0f || *value > 1.0f)
+                return invalid;
+            parsed.values[(size_t) i] = *value;
+        }
+        else
+        {
+            auto* parameter = state.getParameter(id.toString());
+            parsed.values[(size_t) i] = parameter != nullptr ? parameter->getDefaultValue() : 0.0f;
+        }
+    }
+    parsed.valid = true;
+    parsed.activeIsB = active == "B";
+    return parsed;
+}
+
+int readEditorInt(const juce::ValueTree& element, const char* name, int fallback)
+{
+    const juce::Identifier id(name);
+    if (!element.hasProperty(id))
+        return fallback;
+    const auto value = parseStrictInt(element.getProperty(id).toString().toStdString());
+    return value ? *value : fallback;
+}
+
+EditorSettings parseEditorSettings(const juce::ValueTree& element)
+{
+    const EditorSettings initial;
+    if (!element.isValid() || element.getProperty("version").toString() != "1")
+        return initial;
+
+    const auto oneOf = [](int v, std::initializer_list<int> allowed, int fallback) {
+        return std::find(allowed.begin(), allowed.end(), v) != allowed.end() ? v : fallback;
+    };
+
+    EditorSettings s;
+    const int width = readEditorInt(element, "width", initial.width);
+    s.width = width < 1 ? 0 : width;
+    s.snap = oneOf(readEditorInt(element, "snap", initial.snap), {4, 8, 16}, 0);
+    s.patternSnap = oneOf(readEditorInt(element, "patternSnap", initial.patternSnap), {8, 16, 32}, 0);
+    s.scopeMs = oneOf(readEditorInt(element, "scopeMs", initial.scopeMs), {500, 1000, 2000}, 2000);
+    s.showReference = readEditorInt(element, "showReference", 0) == 1;
+    const int waveform = readEditorInt(element, "waveform", initial.waveform);
+    s.waveform = waveform >= 1 && waveform <= 6 ? waveform : 0;
+    s.kickWaveform = std::clamp(readEditorInt(element, "kickWaveform", initial.kickWaveform), 0, 6);
+    return s;
+}
+
+} // namespace
+
+void PlinthProcessor::getStateInformation(juce::MemoryBlock& destData)
+{
+    auto tree = parameters.copyState();
+
+    const auto comparisonCopy = getComparisonState();
+    if (comparisonCopy.valid)
+    {
+        juce::ValueTree element("COMPARISON");
+        element.setProperty("version", comparisonVersion, nullptr);
+        element.setProperty("active", comparisonCopy.activeIsB ? "B" : "A", nullptr);
+        for (int i = 0; i < numParameters; ++i)
+            element.setProperty(juce::Identifier(snapshotOrder[(size_t) i]),
+                                (double) comparisonCopy.values[(size_t) i], nullptr);
+        tree.appendChild(element, nullptr);
+    }
+
+    const auto settings = getEditorSettings();
+    juce::ValueTree editor("EDITOR");
+    editor.setProperty("version", editorVersion, nullptr);
+    editor.setProperty("width", settings.width, nullptr);
+    editor.setProperty("snap", settings.snap, nullptr);
+    editor.setProperty("patternSnap", settings.patternSnap, nullptr);
+    editor.setProperty("scopeMs", settings.scopeMs, nullptr);
+    editor.setProperty("showReference", settings.showReference ? 1 : 0, nullptr);
+    editor.setProperty("waveform", settings.waveform, nullptr);
+    editor.setProperty("kickWaveform", settings.kickWaveform, nullptr);
+    tree.appendChild(editor, nullptr);
+
+    if (auto xml = tree.createXml())
+        copyXmlToBinary(*xml, destData);
+}
+
+void PlinthProcessor::setStateInformation(const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+
+    const auto xml = getXmlFromBinary(data, sizeInBytes);
+    if (xml == nullptr || !xml->hasTagName(parameters.state.getType()))
+        return;
+
+    auto tree = juce::ValueTree::fromXml(*xml);
+    if (!tree.isValid())
+        return;
+
+    const auto parsedComparison = parseComparison(tree.getChildWithName("COMPARISON"), parameters);
+    const auto parsedEditor = parseEditorSettings(tree.getChildWithName("EDITOR"));
+
+    for (int i = tree.getNumChildren(); --i >= 0;)
+    {
+        const auto type = tree.getChild(i).getType().toString();
+        if (type == "COMPARISON" || type == "EDITOR")
+            tree.removeChild(i, nullptr);
+    }
+
+    // An older or partial state lacks some parameters: those go to their defaults, not to whatever the
+    // instance held before.
+    // A value that reads as NaN or infinity would pass straight through the framework's range
+    // conversion, so it is treated like a missing one.
+    for (const auto* id : snapshotOrder)
+    {
+        auto* parameter = parameters.getParameter(id);
+        if (parameter == nullptr)
+            continue;
+        const float defaultValue = parameter->convertFrom0to1(parameter->getDefaultValue());
+        auto existing = tree.getChildWithProperty("id", juce::String(id));
+        if (existing.isValid())
+        {
+            if (!std::isfinite((float) existing.getProperty("value")))
+                existing.setProperty("value", defaultValue, nullptr);
+            continue;
+        }
+        juce::ValueTree param("PARAM");
+        param.setProperty("id", juce::String(id), nullptr);
+        param.setProperty("value", defaultValue, nullptr);
+        tree.appendChild(param, nullptr);
+    }
+
+    parameters.replaceState(tree);
+
+    {
+        const juce::ScopedLock lock(stateLock);
+        comparison = parsedComparison;
+        editorSettings = parsedEditor;
+    }
+    stateRestoreCount.fetch_add(1, std::memory_order_acq_rel);
+}
+
+} // namespace quill

@@ -1,0 +1,281 @@
+#include "processor/ParameterIds.h"
+#include "processor/PlinthProcessor.h"
+
+#include <gtest/gtest.h>
+
+using quill::ComparisonState;
+using quill::EditorSettings;
+using quill::PlinthProcessor;
+
+namespace
+{
+
+juce::MemoryBlock toBinary(const juce::XmlElement& xml)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary(xml, block);
+    return block;
+}
+
+std::unique_ptr<juce::XmlElement> savedXml(PlinthProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation(block);
+    return juce::AudioProcessor::getXmlFromBinary(block.getData(), (int) block.getSize());
+}
+
+void restore(PlinthProcessor& p, const juce::XmlElement& xml)
+{
+    const auto block = toBinary(xml);
+    p.setStateInformation(block.getData(), (int) block.getSize());
+}
+
+// A saved state of a fresh instance with its COMPARISON replaced by the given attributes.
+std::unique_ptr<juce::XmlElement> stateWithComparison(const juce::StringPairArray& attributes)
+{
+    PlinthProcessor source;
+    auto xml = savedXml(source);
+    auto* comparison = xml->createNewChildElement("COMPARISON");
+    for (const auto& key : attributes.getAllKeys())
+        comparison->setAttribute(key, attributes[key]);
+    return xml;
+}
+
+juce::StringPairArray comparisonAttributes(const juce::String& version, int count, const juce::String& value)
+{
+    juce::StringPairArray a;
+    a.set("version", version);
+    a.set("active", "B");
+    for (int i = 0; i < count; ++i)
+        a.set(quill::snapshotOrder[(size_t) i], value);
+    return a;
+}
+
+} // namespace
+
+TEST(SessionState, FreshSaveHasParametersAndEditorButNoComparison)
+{
+    PlinthProcessor p;
+    auto xml = savedXml(p);
+    ASSERT_NE(xml, nullptr);
+    EXPECT_TRUE(xml->hasTagName("PLINTH"));
+    EXPECT_EQ(xml->getChildByName("COMPARISON"), nullptr);
+    int params = 0;
+    for (auto* child : xml->getChildWithTagNameIterator("PARAM"))
+    {
+        juce::ignoreUnused(child);
+        ++params;
+    }
+    EXPECT_EQ(params, 53);
+
+    auto* editor = xml->getChildByName("EDITOR");
+    ASSERT_NE(editor, nullptr);
+    const char* names[] {"version", "width", "snap", "patternSnap", "scopeMs", "showReference", "waveform",
+                         "kickWaveform"};
+    const char* values[] {"1", "0", "0", "0", "2000", "0", "0", "0"};
+    ASSERT_EQ(editor->getNumAttributes(), 8);
+    for (int i = 0; i < 8; ++i)
+    {
+        EXPECT_EQ(editor->getAttributeName(i), names[i]);
+        EXPECT_EQ(editor->getAttributeValue(i), values[i]);
+    }
+    // The live tree never carries the editor records.
+    EXPECT_FALSE(p.parameters.state.getChildWithName("EDITOR").isValid());
+}
+
+TEST(SessionState, SaveRestoreReproducesEverything)
+{
+    PlinthProcessor a;
+    a.parameters.getParameter("depth")->setValueNotifyingHost(0.25f);
+    a.parameters.getParameter("patternP12Cut")->setValueNotifyingHost(0.5f);
+    ComparisonState c;
+    for (size_t i = 0; i < c.values.size(); ++i)
+        c.values[i] = (float) i / 60.0f + 1.0e-7f;
+    c.valid = true;
+    c.activeIsB = true;
+    a.setComparisonState(c);
+    a.setEditorSettings({1400, 16, 32, 500, true, 6, 3});
+
+    juce::MemoryBlock block;
+    a.getStateInformation(block);
+    PlinthProcessor b;
+    b.setStateInformation(block.getData(), (int) block.getSize());
+
+    EXPECT_EQ(b.getComparisonState(), c);
+    EXPECT_EQ(b.getEditorSettings(), (EditorSettings {1400, 16, 32, 500, true, 6, 3}));
+    for (int i = 0; i < 53; ++i)
+        EXPECT_EQ(b.getParameters()[i]->getValue(), a.getParameters()[i]->getValue()) << i;
+    EXPECT_EQ(b.getStateRestoreCount(), 1);
+}
+
+TEST(SessionState, OlderComparisonVersionsFillTheRestWithDefaults)
+{
+    const std::pair<const char*, int> versions[] {{"1", 9}, {"2", 10}, {"3", 13}, {"4", 14}, {"5", 15}, {"6", 53}};
+    for (const auto& [version, count] : versions)
+    {
+        SCOPED_TRACE(version);
+        PlinthProcessor p;
+        restore(p, *stateWithComparison(comparisonAttributes(version, count, "0.125")));
+        const auto c = p.getComparisonState();
+        ASSERT_TRUE(c.valid);
+        EXPECT_TRUE(c.activeIsB);
+        for (int i = 0; i < 53; ++i)
+        {
+            const float expected =
+                i < count ? 0.125f : p.parameters.getParameter(quill::snapshotOrder[(size_t) i])->getDefaultValue();
+            EXPECT_EQ(c.values[(size_t) i], expected) << quill::snapshotOrder[(size_t) i];
+        }
+    }
+}
+
+TEST(SessionState, DamagedComparisonIsDroppedButTheRestIsRestored)
+{
+    struct Case
+    {
+        const char* what;
+        juce::String version, active, value;
+        int count;
+    };
+    const Case cases[] {
+        {"version 7", "7", "A", "0.5", 53},   {"version 0", "0", "A", "0.5", 53},
+        {"version 1.0", "1.0", "A", "0.5", 9}, {"active C", "6", "C", "0.5", 53},
+        {"active a", "6", "a", "0.5", 53},   {"value 1.5", "6", "A", "1.5", 53},
+        {"value -0.1", "6", "A", "-0.1", 53}, {"NaN", "6", "A", "nan", 53},
+        {"inf", "6", "A", "inf", 53},         {"trailing text", "6", "A", "0.5x", 53},
+        {"leading plus", "6", "A", "+0.5", 53}, {"leading space", "6", "A", " 0.5", 53},
+        {"hexadecimal", "6", "A", "0x1p-1", 53}, {"empty", "6", "A", "", 53},
+        {"missing value", "6", "A", "0.5", 52},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        PlinthProcessor p;
+        ComparisonState previous;
+        previous.valid = true;
+        p.setComparisonState(previous);
+
+        auto attributes = comparisonAttributes(c.version, c.count, c.value);
+        attributes.set("active", c.active);
+        auto xml = stateWithComparison(attributes);
+        xml->getChildByName("EDITOR")->setAttribute("snap", 8);
+        restore(p, *xml);
+
+        EXPECT_FALSE(p.getComparisonState().valid);
+        EXPECT_EQ(p.getEditorSettings().snap, 8);
+        EXPECT_EQ(p.getStateRestoreCount(), 1);
+    }
+
+    // Scientific notation is fine.
+    PlinthProcessor p;
+    restore(p, *stateWithComparison(comparisonAttributes("6", 53, "2.5e-1")));
+    EXPECT_TRUE(p.getComparisonState().valid);
+    EXPECT_EQ(p.getComparisonState().values[0], 0.25f);
+}
+
+TEST(SessionState, EditorAttributesFallBackOneByOne)
+{
+    struct Case
+    {
+        const char* attribute;
+        const char* text;
+        EditorSettings expected;
+    };
+    auto with = [](auto change) {
+        EditorSettings s;
+        change(s);
+        return s;
+    };
+    const Case cases[] {
+        {"snap", "12", {}},
+        {"snap", "16", with([](auto& s) { s.snap = 16; })},
+        {"scopeMs", "750", {}},
+        {"scopeMs", "500", with([](auto& s) { s.scopeMs = 500; })},
+        {"patternSnap", "24", {}},
+        {"patternSnap", "8", with([](auto& s) { s.patternSnap = 8; })},
+        {"kickWaveform", "9", with([](auto& s) { s.kickWaveform = 6; })},
+        {"kickWaveform", "-2", {}},
+        {"width", "-5", {}},
+        {"width", "1400", with([](auto& s) { s.width = 1400; })},
+        {"width", "99999999999", {}},
+        {"width", "+1400", {}},
+        {"width", "14 00", {}},
+        {"width", "", {}},
+        {"showReference", "2", {}},
+        {"showReference", "1", with([](auto& s) { s.showReference = true; })},
+        {"waveform", "7", {}},
+        {"waveform", "0", {}},
+        {"waveform", "3", with([](auto& s) { s.waveform = 3; })},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.attribute) + "=" + c.text);
+        PlinthProcessor source;
+        auto xml = savedXml(source);
+        xml->getChildByName("EDITOR")->setAttribute(c.attribute, c.text);
+        PlinthProcessor p;
+        restore(p, *xml);
+        EXPECT_EQ(p.getEditorSettings(), c.expected);
+    }
+
+    // A wrong version resets every field.
+    PlinthProcessor source;
+    source.setEditorSettings({900, 4, 8, 500, true, 2, 2});
+    auto xml = savedXml(source);
+    xml->getChildByName("EDITOR")->setAttribute("version", "2");
+    PlinthProcessor p;
+    p.setEditorSettings({700, 4, 8, 500, true, 2, 2});
+    restore(p, *xml);
+    EXPECT_EQ(p.getEditorSettings(), EditorSettings {});
+}
+
+TEST(SessionState, MissingParametersGoToTheirDefaults)
+{
+    PlinthProcessor source;
+    auto xml = savedXml(source);
+    // Drop every pattern parameter, as a state from before the pattern existed would.
+    for (int i = xml->getNumChildElements(); --i >= 0;)
+        if (xml->getChildElement(i)->getStringAttribute("id").startsWith("pattern"))
+            xml->removeChildElement(xml->getChildElement(i), true);
+
+    PlinthProcessor p;
+    for (auto* param : p.getParameters())
+        param->setValueNotifyingHost(0.8f);
+    restore(p, *xml);
+    for (auto* param : p.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(param);
+        EXPECT_EQ(param->getValue(), param->getDefaultValue()) << ranged->getParameterID();
+    }
+}
+
+TEST(SessionState, NonFiniteParameterValuesAreNotTaken)
+{
+    PlinthProcessor source;
+    auto xml = savedXml(source);
+    for (auto* child : xml->getChildWithTagNameIterator("PARAM"))
+        if (child->getStringAttribute("id") == "depth")
+            child->setAttribute("value", "nan");
+    PlinthProcessor p;
+    restore(p, *xml);
+    const float depth = p.parameters.getRawParameterValue("depth")->load();
+    EXPECT_TRUE(std::isfinite(depth));
+    EXPECT_EQ(depth, 24.0f);
+}
+
+TEST(SessionState, ForeignOrUnreadableDataChangesNothing)
+{
+    PlinthProcessor p;
+    p.parameters.getParameter("depth")->setValueNotifyingHost(0.1f);
+    p.setEditorSettings({800, 4, 0, 2000, false, 0, 0});
+
+    const char garbage[] = "definitely not a state";
+    p.setStateInformation(garbage, sizeof(garbage));
+    p.setStateInformation(nullptr, 0);
+    juce::XmlElement foreign("SOMETHING_ELSE");
+    foreign.createNewChildElement("PARAM")->setAttribute("id", "depth");
+    restore(p, foreign);
+
+    EXPECT_EQ(p.getStateRestoreCount(), 0);
+    EXPECT_FLOAT_EQ(p.parameters.getParameter("depth")->getValue(), 0.1f);
+    EXPECT_EQ(p.getEditorSettings().width, 800);
+}

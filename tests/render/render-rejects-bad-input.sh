@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Bad input gets a clear message and a non-zero exit, never a crash or a half-written output.
+# usage: render-rejects-bad-input.sh RENDER_TOOL WORK_DIR
+set -uo pipefail
+render="$1"; work="$2"
+rm -rf "$work"; mkdir -p "$work"
+"$render" --generate 1 --rate 44100 --output "$work/at44k.wav" > /dev/null || { echo "setup render failed"; exit 1; }
+"$render" --generate 1 --output "$work/at48k.wav" > /dev/null || { echo "setup render failed"; exit 1; }
+printf 'RIFF0000WAVEjunkjunkjunk' > "$work/broken.wav"
+
+failures=0
+expect_failure() {
+  local what="$1" pattern="$2"; shift 2
+  local out="$work/out.wav"
+  rm -f "$out"
+  local msg
+  msg=$("$render" "$@" --output "$out" 2>&1 >/dev/null)
+  local rc=$?
+  if [ $rc -eq 0 ] || [ $rc -gt 2 ]; then echo "FAIL $what: exit code $rc"; failures=$((failures+1)); fi
+  if ! echo "$msg" | grep -qi -- "$pattern"; then echo "FAIL $what: message '$msg'"; failures=$((failures+1)); fi
+  if [ -e "$out" ]; then echo "FAIL $what: output written"; failures=$((failures+1)); fi
+  ls "$work" | grep -q '_temp' && { echo "FAIL $what: temporary file left"; failures=$((failures+1)); }
+  echo "ok $what: $msg"
+}
+
+expect_failure "missing program" "not found" --input "$work/nope.wav"
+expect_failure "unreadable program" "not a readable WAV" --input "$work/broken.wav"
+expect_failure "program at another rate" "Hz" --input "$work/at44k.wav"
+expect_failure "key at another rate" "Hz" --input "$work/at48k.wav" --key "$work/at44k.wav"
+expect_failure "missing key" "not found" --input "$work/at48k.wav" --key "$work/nope.wav"
+expect_failure "unknown parameter" "unknown parameter" --generate 1 --set loudness=3
+expect_failure "value out of range" "out of range" --generate 1 --set depth=99
+expect_failure "value not a number" "number" --generate 1 --set depth=abc
+expect_failure "unknown option" "unknown option" --generate 1 --frobnicate
+expect_failure "bad state file" "state file" --generate 1 --state "$work/nope.state"
+expect_failure "unwritable output dir" "could not" --generate 1 --gain-csv "$work/no/such/dir/gain.csv"
+
+[ $failures -eq 0 ] || exit 1

@@ -1,0 +1,111 @@
+#include "AudioFiles.h"
+
+#include <cmath>
+
+namespace quill::render
+{
+namespace
+{
+
+bool replaceWith(const juce::TemporaryFile& temp, const juce::File& target, juce::String& error)
+{
+    if (!temp.overwriteTargetFileWithTemporary())
+    {
+        error = "could not write " + target.getFullPathName();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool readWav(const juce::File& file, juce::AudioBuffer<float>& buffer, double& sampleRate, juce::String& error)
+{
+    if (!file.existsAsFile())
+    {
+        error = "file not found: " + file.getFullPathName();
+        return false;
+    }
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader(wav.createReaderFor(file.createInputStream().release(), true));
+    if (reader == nullptr)
+    {
+        error = "not a readable WAV file: " + file.getFullPathName();
+        return false;
+    }
+    if (reader->lengthInSamples <= 0 || reader->lengthInSamples > (int64_t) 1 << 31
+        || reader->numChannels < 1)
+    {
+        error = "WAV file is empty or too long: " + file.getFullPathName();
+        return false;
+    }
+    buffer.setSize((int) reader->numChannels, (int) reader->lengthInSamples);
+    if (!reader->read(&buffer, 0, (int) reader->lengthInSamples, 0, true, true))
+    {
+        error = "could not read the samples of " + file.getFullPathName();
+        return false;
+    }
+    sampleRate = reader->sampleRate;
+    return true;
+}
+
+bool writeWav(const juce::File& file, const juce::AudioBuffer<float>& buffer, double sampleRate,
+              juce::String& error)
+{
+    juce::TemporaryFile temp(file);
+    {
+        juce::WavAudioFormat wav;
+        auto stream = temp.getFile().createOutputStream();
+        if (stream == nullptr)
+        {
+            error = "could not create " + file.getFullPathName();
+            return false;
+        }
+        std::unique_ptr<juce::AudioFormatWriter> writer(
+            wav.createWriterFor(stream.get(), sampleRate, (unsigned int) buffer.getNumChannels(), 32, {}, 0));
+        if (writer == nullptr)
+        {
+            error = "could not create a WAV writer for " + file.getFullPathName();
+            return false;
+        }
+        stream.release(); // the writer owns it now
+        if (!writer->writeFromAudioSampleBuffer(buffer, 0, buffer.getNumSamples()))
+        {
+            error = "could not write " + file.getFullPathName();
+            return false;
+        }
+    }
+    return replaceWith(temp, file, error);
+}
+
+bool writeGainCsv(const juce::File& file, const std::vector<float>& gain, double sampleRate, bool perMillisecond,
+                  juce::String& error)
+{
+    juce::TemporaryFile temp(file);
+    {
+        juce::FileOutputStream out(temp.getFile());
+        if (!out.openedOk())
+        {
+            error = "could not create " + file.getFullPathName();
+            return false;
+        }
+        out << "time_s,gain_db\n";
+        const double step = perMillisecond ? sampleRate * 0.001 : 1.0;
+        for (double pos = 0.0; pos < (double) gain.size(); pos += step)
+        {
+            const auto index = (size_t) pos;
+            const float g = gain[index];
+            const double db = g > 0.0f ? 20.0 * std::log10((double) g) : -200.0;
+            out << juce::String((double) index / sampleRate, 6) << "," << juce::String(db, 4) << "\n";
+        }
+        out.flush();
+        if (out.getStatus().failed())
+        {
+            error = "could not write " + file.getFullPathName();
+            return false;
+        }
+    }
+    return replaceWith(temp, file, error);
+}
+
+} // namespace quill::render
