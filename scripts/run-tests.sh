@@ -17,3 +17,7 @@ if [ -z "${DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
 else
   run_ctest
 fi
+
+# The saved-state reader under the fuzzer, for a bounded time.
+"$root/scripts/run-fuzz.sh"
+echo "all tests passed"

@@ -7,7 +7,7 @@
 namespace quill
 {
 
-PlinthEditor::PlinthEditor(PlinthProcessor& owner) : juce::AudioProcessorEditor(processor), plinth(processor)
+PlinthEditor::PlinthEditor(PlinthProcessor& owner) : juce::AudioProcessorEditor(owner), plinth(owner)
 {
     identity = juce::Drawable::createFromImageData(PlinthBinaryData::PLINTHIdentity_svg,
                                                    PlinthBinaryData::PLINTHIdentity_svgSize);

@@ -32,15 +32,16 @@ struct NullBlockTaps
     {
     }
     bool waveformRecording() const noexcept { return false; }
-    void accumulateWaveformSample(float /*inL*/, float /*inR*/, bool /*hasInR*/, float /*outL*/, float /*outR*/,
-                                  float /*keyL*/, float /*keyR*/, bool /*hasKeyL*/, bool /*hasKeyR*/) noexcept
+    void accumulateWaveformSample(float /*inL*/, float /*inR*/, bool /*hasInR*/, float /*outL*/,
+                                  float /*outR*/, float /*keyL*/, float /*keyR*/, bool /*hasKeyL*/,
+                                  bool /*hasKeyR*/) noexcept
     {
     }
     void endWaveformBlock() noexcept {}
     bool scopeLevelsEnabled() const noexcept { return false; }
-    void writeScopeSample(float /*keyEnvelope*/, float /*gain*/, bool /*hit*/, bool /*gateOpen*/, float /*hitValue*/,
-                          bool /*levelsEnabled*/, float /*inL*/, float /*inR*/, float /*keyL*/, float /*keyR*/,
-                          float /*outL*/, float /*outR*/) noexcept
+    void writeScopeSample(float /*keyEnvelope*/, float /*gain*/, bool /*hit*/, bool /*gateOpen*/,
+                          float /*hitValue*/, bool /*levelsEnabled*/, float /*inL*/, float /*inR*/,
+                          float /*keyL*/, float /*keyR*/, float /*outL*/, float /*outR*/) noexcept
     {
     }
     void resetScopeHistory() noexcept {}

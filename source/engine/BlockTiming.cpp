@@ -47,7 +47,8 @@ BlockTiming deriveBlockTiming(const HostPosition& host, double hostSampleRate, f
         timing.numerator = host.numerator;
         timing.denominator = host.denominator;
     }
-    timing.beatsPerBar = static_cast<double>(timing.numerator) * 4.0 / static_cast<double>(timing.denominator);
+    timing.beatsPerBar =
+        static_cast<double>(timing.numerator) * 4.0 / static_cast<double>(timing.denominator);
 
     const int division = readDivisionIndex(rawDivision);
     timing.cycleLength = cycleLengthForDivision(division, timing.beatsPerBar);
@@ -57,8 +58,8 @@ BlockTiming deriveBlockTiming(const HostPosition& host, double hostSampleRate, f
 
     // A host rate that is not a usable number would turn every position into inf or NaN; follow no grid then.
     const bool usableRate = std::isfinite(hostSampleRate) && hostSampleRate > 0.0;
-    timing.synced = present && timing.playing && timing.tempoKnown && timing.hasPpq && std::isfinite(timing.ppq) &&
-                    usableRate;
+    timing.synced = present && timing.playing && timing.tempoKnown && timing.hasPpq &&
+                    std::isfinite(timing.ppq) && usableRate;
 
     // The offset moves the duck later by a share of the cycle without moving the grid.
     const double offsetBeats = static_cast<double>(finiteOr(rawSyncOffset, 0.0f)) * 0.01 * timing.cycleLength;
@@ -72,7 +73,8 @@ BlockTiming deriveBlockTiming(const HostPosition& host, double hostSampleRate, f
         timing.blockStartPosition = -offsetBeats;
     }
 
-    timing.cycleSeconds = timing.tempoKnown ? static_cast<float>(timing.cycleLength * 60.0 / timing.bpm) : 0.0f;
+    timing.cycleSeconds =
+        timing.tempoKnown ? static_cast<float>(timing.cycleLength * 60.0 / timing.bpm) : 0.0f;
     timing.curveSeconds = timing.cycleLength * 60.0 / (timing.tempoKnown ? timing.bpm : fallbackCurveTempo);
     return timing;
 }

@@ -45,8 +45,8 @@ private:
     static std::uint64_t packTimeSignature(int numerator, int denominator) noexcept;
 
     CyclePositionPublisher snapshot;
-    std::atomic<float> hostBpm {0.0f};
-    std::atomic<double> beatsPerBar {4.0};
+    std::atomic<float> hostBpm{0.0f};
+    std::atomic<double> beatsPerBar{4.0};
     std::atomic<std::uint64_t> timeSignature; // numerator in the high word, denominator in the low word
 
     bool havePrevious = false;

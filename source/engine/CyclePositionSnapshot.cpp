@@ -8,7 +8,7 @@ void CyclePositionPublisher::write(double newTimeMs, float newCyclePhase, float 
 {
     const std::uint32_t start = sequence.load(std::memory_order_relaxed);
     sequence.store(start + 1u, std::memory_order_relaxed); // odd: a write is in progress
-    std::atomic_thread_fence(std::memory_order_release);    // the odd count is visible before any field
+    std::atomic_thread_fence(std::memory_order_release);   // the odd count is visible before any field
 
     timeMs.store(newTimeMs, std::memory_order_relaxed);
     cyclePhase.store(newCyclePhase, std::memory_order_relaxed);
@@ -34,7 +34,7 @@ CyclePositionSnapshot CyclePositionPublisher::read() const noexcept
 
     std::atomic_thread_fence(std::memory_order_acquire); // the field loads complete before the re-check
     if (sequence.load(std::memory_order_relaxed) != before)
-        return CyclePositionSnapshot {};
+        return CyclePositionSnapshot{};
 
     copy.valid = true;
     return copy;

@@ -29,12 +29,12 @@ public:
     CyclePositionSnapshot read() const noexcept;
 
 private:
-    std::atomic<std::uint32_t> sequence {0};
-    std::atomic<double> timeMs {0.0};
-    std::atomic<float> cyclePhase {-1.0f};
-    std::atomic<float> cycleSeconds {0.0f};
-    std::atomic<float> blockSeconds {0.0f};
-    std::atomic<int> epoch {0};
+    std::atomic<std::uint32_t> sequence{0};
+    std::atomic<double> timeMs{0.0};
+    std::atomic<float> cyclePhase{-1.0f};
+    std::atomic<float> cycleSeconds{0.0f};
+    std::atomic<float> blockSeconds{0.0f};
+    std::atomic<int> epoch{0};
 };
 
 } // namespace quill

@@ -51,8 +51,8 @@ DuckCurve makeCustomCurve(float holdPercent, float returnPercent, bool nodeEnabl
 
     DuckCurve curve;
     curve.hold = static_cast<double>(clampValue(holdValue, 0.2f, 98.5f)) / 100.0;
-    curve.returnPhase =
-        std::max(curve.hold + minimumReturnLength, static_cast<double>(clampValue(returnValue, 1.2f, 99.5f)) / 100.0);
+    curve.returnPhase = std::max(curve.hold + minimumReturnLength,
+                                 static_cast<double>(clampValue(returnValue, 1.2f, 99.5f)) / 100.0);
     curve.invert = invert;
 
     if (nodeEnabled)
@@ -67,7 +67,8 @@ DuckCurve makeCustomCurve(float holdPercent, float returnPercent, bool nodeEnabl
 
         const double level = static_cast<double>(curve.nodeLevel);
         // Three times the smaller secant keeps both Hermite pieces monotonic; the second term is the slope of
-        // the plain smooth return at the same relative position, so a centred node at half depth changes nothing.
+        // the plain smooth return at the same relative position, so a centred node at half depth changes
+        // nothing.
         const double monotonicLimit = 3.0 * std::min(level / (curve.returnPhase - curve.nodePhase),
                                                      (1.0 - level) / (curve.nodePhase - curve.hold));
         const double smoothReturnSlope = 6.0 * p * (1.0 - p) / (curve.returnPhase - curve.hold);
@@ -122,7 +123,8 @@ float cutAt(const DuckCurve& curve, double phase) noexcept
         }
         const double length = end - start;
         const double t = clampValue((phase - start) / length, 0.0, 1.0);
-        const double result = lerp(y0, y1, smoothstep(t)) + length * t * (1.0 - t) * (m0 * (1.0 - t) - m1 * t);
+        const double result =
+            lerp(y0, y1, smoothstep(t)) + length * t * (1.0 - t) * (m0 * (1.0 - t) - m1 * t);
         return static_cast<float>(result);
     }
 

@@ -12,10 +12,10 @@ struct DuckCurve
     double hold = 0.07;        // end of the full cut; the return starts here
     double returnPhase = 0.72; // end of the return, always at least hold + 0.01; no cut from here on
     bool nodeEnabled = false;
-    double nodePhase = 0.0; // on the return, between hold and returnPhase
-    float nodeLevel = 0.5f; // cut at the node
-    double nodeSlope = 0.0; // cut per unit of phase at the node (negative for a normal curve)
-    bool invert = false;    // cut becomes 1 - cut
+    double nodePhase = 0.0;    // on the return, between hold and returnPhase
+    float nodeLevel = 0.5f;    // cut at the node
+    double nodeSlope = 0.0;    // cut per unit of phase at the node (negative for a normal curve)
+    bool invert = false;       // cut becomes 1 - cut
     MultipointPattern pattern; // replaces everything above when enabled
 };
 

@@ -22,14 +22,16 @@ void DuckingEngine::reset() noexcept
     clock.reset();
 }
 
-BlockSettings DuckingEngine::makeBlockSettings(const RawParameters& params, const BlockTiming& timing) noexcept
+BlockSettings DuckingEngine::makeBlockSettings(const RawParameters& params,
+                                               const BlockTiming& timing) noexcept
 {
     BlockSettings settings;
     settings.mode = isSwitchOn(params.mode) ? modeKick : modeSync;
-    settings.curve = isSwitchOn(params.customShape)
-                         ? makeCustomCurve(params.syncHold, params.syncReturn, isSwitchOn(params.syncNodeEnabled),
-                                           params.syncNodePosition, params.syncNodeDepth, isSwitchOn(params.syncInvert))
-                         : makePresetCurve(readShapeIndex(params.shape));
+    settings.curve =
+        isSwitchOn(params.customShape)
+            ? makeCustomCurve(params.syncHold, params.syncReturn, isSwitchOn(params.syncNodeEnabled),
+                              params.syncNodePosition, params.syncNodeDepth, isSwitchOn(params.syncInvert))
+            : makePresetCurve(readShapeIndex(params.shape));
     settings.curve.pattern = readPattern(params);
     settings.cycleLength = timing.cycleLength;
     settings.depth = params.depth;

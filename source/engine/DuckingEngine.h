@@ -34,8 +34,8 @@ public:
     // Ducks the main channels in place and hands every sample to the taps (see BlockTaps.h). nowMs is the
     // caller's millisecond clock, stamped on the published cycle position.
     template <typename Taps>
-    BlockResults processBlock(const AudioBlockView& audio, const RawParameters& params, const HostPosition& host,
-                              bool bypassed, double nowMs, Taps& taps) noexcept;
+    BlockResults processBlock(const AudioBlockView& audio, const RawParameters& params,
+                              const HostPosition& host, bool bypassed, double nowMs, Taps& taps) noexcept;
 
     CyclePositionSnapshot getCyclePosition() const noexcept { return clock.getCyclePosition(); }
     float getHostBpm() const noexcept { return clock.getHostBpm(); }
@@ -66,7 +66,8 @@ private:
 
 template <typename Taps>
 BlockResults DuckingEngine::processBlock(const AudioBlockView& audio, const RawParameters& params,
-                                         const HostPosition& host, bool bypassed, double nowMs, Taps& taps) noexcept
+                                         const HostPosition& host, bool bypassed, double nowMs,
+                                         Taps& taps) noexcept
 {
     BlockResults results;
     const int numSamples = audio.numSamples;
@@ -94,8 +95,7 @@ BlockResults DuckingEngine::processBlock(const AudioBlockView& audio, const RawP
     const bool hasMain = mainLeft != nullptr;
     const bool hasKey = keyLeft != nullptr;
 
-    const double phasePerSample =
-        timing.cycleLength > 0.0 ? timing.beatsPerSample / timing.cycleLength : 0.0;
+    const double phasePerSample = timing.cycleLength > 0.0 ? timing.beatsPerSample / timing.cycleLength : 0.0;
     taps.beginWaveformBlock(cyclePhaseAtStart, phasePerSample, hasMain, hasKey);
     const bool recording = taps.waveformRecording();
 
@@ -141,7 +141,8 @@ BlockResults DuckingEngine::processBlock(const AudioBlockView& audio, const RawP
         const double position = static_cast<double>(i) * timing.beatsPerSample + timing.blockStartPosition;
         float gain = gainComputer.step(settings, timing.synced, position, keyLevel);
         if (curveActive)
-            gain = kickCurveEngine.step(keyLevel, params.threshold, settings.curve, params.depth, timing.curveSeconds);
+            gain = kickCurveEngine.step(keyLevel, params.threshold, settings.curve, params.depth,
+                                        timing.curveSeconds);
         engineGain = gain;
 
         bypassMix = clampValue(bypassed ? bypassMix - bypassStep : bypassMix + bypassStep, 0.0f, 1.0f);
@@ -176,8 +177,8 @@ BlockResults DuckingEngine::processBlock(const AudioBlockView& audio, const RawP
         if (kickMode)
         {
             const bool gateOpen = !curveActive && gainComputer.isGateOpen();
-            taps.writeScopeSample(keyEnvelope, gain, hitNow, gateOpen, hitValue, levelsEnabled, inL, inR, keyL, keyR,
-                                  outL, outR);
+            taps.writeScopeSample(keyEnvelope, gain, hitNow, gateOpen, hitValue, levelsEnabled, inL, inR,
+                                  keyL, keyR, outL, outR);
         }
         if (recording)
             taps.accumulateWaveformSample(inL, inR, mainRight != nullptr, outL, outR, keyL, keyR, hasKey,

@@ -22,11 +22,6 @@ constexpr double smoothingBSeconds = 0.0003;
 constexpr double closeHoldSeconds = 0.006; // the gate closes after this long below the close line
 constexpr double lockoutSeconds = 0.020;   // no re-trigger counts within this long of a hit
 
-// A re-trigger while open must stand out this far above the recent level.
-constexpr float retriggerRatio = 1.75f;
-constexpr float silenceFloor = 1e-8f;
-constexpr float snapDistance = 1e-6f;
-
 float onePole(double rate, double seconds) noexcept
 {
     return static_cast<float>(1.0 - std::exp(-1.0 / std::max(1.0, rate * seconds)));
@@ -49,7 +44,8 @@ GainComputer::GainComputer() noexcept
 
 void GainComputer::prepare(double hostSampleRate) noexcept
 {
-    engineRate = (hostSampleRate > 0.0 && hostSampleRate <= maxEngineRate) ? hostSampleRate : fallbackEngineRate;
+    engineRate =
+        (hostSampleRate > 0.0 && hostSampleRate <= maxEngineRate) ? hostSampleRate : fallbackEngineRate;
     computeCoefficients();
     computeRecoveryStep();
     reset();
@@ -76,7 +72,10 @@ void GainComputer::computeLevels() noexcept
     closeLevel = openLevel * closeLineRatio;
 }
 
-void GainComputer::reset() noexcept { resetDetector(1.0f); }
+void GainComputer::reset() noexcept
+{
+    resetDetector(1.0f);
+}
 
 void GainComputer::resetDetector(float startGain) noexcept
 {
@@ -97,6 +96,7 @@ void GainComputer::updateCaches(float rawDepth, float rawThreshold, float rawRec
     {
         depthCache = depth;
         fullDepthGain = std::exp(-depth * decibelsToNepers);
+        lastPartialCut = -1.0f;
     }
 
     const float threshold = std::isfinite(rawThreshold) ? clampValue(rawThreshold, -120.0f, 0.0f) : -30.0f;
@@ -112,89 +112,6 @@ void GainComputer::updateCaches(float rawDepth, float rawThreshold, float rawRec
         recoveryCache = recovery;
         computeRecoveryStep();
     }
-}
-
-float GainComputer::step(const BlockSettings& settings, bool synced, double beatPosition, float keyLevel) noexcept
-{
-    const float k = std::isfinite(keyLevel) ? std::max(keyLevel, 0.0f) : 0.0f;
-
-    const float previousEnvelope = envelope;
-    envelope = std::max(previousEnvelope * decay, k);
-    if (envelope < silenceFloor)
-        envelope = 0.0f;
-
-    if (lockout > 0)
-        --lockout;
-
-    bool hitNow;
-    if (!open)
-        hitNow = envelope >= openLevel;
-    else
-        hitNow = lockout == 0 && k >= openLevel && k > previousEnvelope && k > retriggerRatio * slowEnvelope;
-
-    slowEnvelope += (envelope - slowEnvelope) * slowCoefficient;
-    if (slowEnvelope < silenceFloor)
-        slowEnvelope = 0.0f;
-    hit = hitNow;
-
-    if (hit)
-    {
-        lockout = lockoutSamples;
-        open = true;
-    }
-
-    if (envelope >= closeLevel)
-    {
-        belowCount = 0;
-    }
-    else if (open)
-    {
-        if (++belowCount >= closeSamples)
-            open = false;
-    }
-    else
-    {
-        belowCount = 0;
-    }
-
-    float followCut;
-    if (open)
-    {
-        recoveryProgress = 0.0;
-        followCut = 1.0f;
-    }
-    else
-    {
-        recoveryProgress = std::min(1.0, recoveryProgress + recoveryStep);
-        followCut = 1.0f - smoothstep(static_cast<float>(recoveryProgress));
-    }
-
-    float cut;
-    if (settings.mode == modeKick)
-    {
-        cut = followCut;
-    }
-    else
-    {
-        const double cycleLength = settings.cycleLength;
-        const bool onGrid =
-            synced && std::isfinite(beatPosition) && std::isfinite(cycleLength) && cycleLength > 0.0;
-        cut = onGrid ? cutAt(settings.curve, fractionalPart(beatPosition / cycleLength)) : 0.0f;
-    }
-
-    float target;
-    if (!(cut > 0.0f))
-        target = 1.0f;
-    else if (cut >= 1.0f)
-        target = fullDepthGain;
-    else
-        target = std::exp(-depthCache * cut * decibelsToNepers);
-
-    const bool slowerSmoothing = settings.mode == modeSync && settings.curve.invert && !settings.curve.pattern.enabled;
-    gain += (target - gain) * (slowerSmoothing ? smoothingB : smoothingA);
-    if (std::abs(target - gain) < snapDistance)
-        gain = target;
-    return gain;
 }
 
 } // namespace quill

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "engine/BlockSettings.h"
+#include "engine/EngineMath.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace quill
 {
-
-struct BlockSettings;
 
 // The always-running per-sample gain: a peak detector with an open line at the threshold and a close line
 // 6 dB below it, the Follow behaviour (full cut while the gate is open, a smooth recovery after it closes),
@@ -43,6 +47,12 @@ public:
     int getLockoutSamples() const noexcept { return lockoutSamples; }
 
 private:
+    // A re-trigger while open must stand out this far above the recent level.
+    static constexpr float retriggerRatio = 1.75f;
+    static constexpr float silenceFloor = 1e-8f;
+    // The smoothed gain lands exactly on its target from this close, so unity leaves samples untouched.
+    static constexpr float snapDistance = 1e-6f;
+
     void computeCoefficients() noexcept;
     void computeRecoveryStep() noexcept;
     void computeLevels() noexcept;
@@ -63,6 +73,9 @@ private:
     float openLevel = 0.0f;
     float closeLevel = 0.0f;
     float recoveryCache = 100.0f;
+    float lastPartialCut =
+        -1.0f; // the target gain of the last cut strictly between 0 and 1, for the depth cache
+    float lastPartialTarget = 1.0f;
 
     float envelope = 0.0f;
     float slowEnvelope = 0.0f;
@@ -72,5 +85,102 @@ private:
     bool open = false;
     bool hit = false;
 };
+
+inline float GainComputer::step(const BlockSettings& settings, bool synced, double beatPosition,
+                                float keyLevel) noexcept
+{
+    const float k = std::isfinite(keyLevel) ? std::max(keyLevel, 0.0f) : 0.0f;
+
+    const float previousEnvelope = envelope;
+    envelope = std::max(previousEnvelope * decay, k);
+    if (envelope < silenceFloor)
+        envelope = 0.0f;
+
+    if (lockout > 0)
+        --lockout;
+
+    bool hitNow;
+    if (!open)
+        hitNow = envelope >= openLevel;
+    else
+        hitNow = lockout == 0 && k >= openLevel && k > previousEnvelope && k > retriggerRatio * slowEnvelope;
+
+    slowEnvelope += (envelope - slowEnvelope) * slowCoefficient;
+    if (slowEnvelope < silenceFloor)
+        slowEnvelope = 0.0f;
+    hit = hitNow;
+
+    if (hit)
+    {
+        lockout = lockoutSamples;
+        open = true;
+    }
+
+    if (envelope >= closeLevel)
+    {
+        belowCount = 0;
+    }
+    else if (open)
+    {
+        if (++belowCount >= closeSamples)
+            open = false;
+    }
+    else
+    {
+        belowCount = 0;
+    }
+
+    float followCut;
+    if (open)
+    {
+        recoveryProgress = 0.0;
+        followCut = 1.0f;
+    }
+    else
+    {
+        recoveryProgress = std::min(1.0, recoveryProgress + recoveryStep);
+        followCut = 1.0f - smoothstep(static_cast<float>(recoveryProgress));
+    }
+
+    float cut;
+    if (settings.mode == modeKick)
+    {
+        cut = followCut;
+    }
+    else
+    {
+        const double cycleLength = settings.cycleLength;
+        const bool onGrid =
+            synced && std::isfinite(beatPosition) && std::isfinite(cycleLength) && cycleLength > 0.0;
+        cut = onGrid ? cutAt(settings.curve, fractionalPart(beatPosition / cycleLength)) : 0.0f;
+    }
+
+    float target;
+    if (!(cut > 0.0f))
+    {
+        target = 1.0f;
+    }
+    else if (cut >= 1.0f)
+    {
+        target = fullDepthGain;
+    }
+    else
+    {
+        // A curve or recovery that stays on one value (or repeats it) needs no new exponential.
+        if (cut != lastPartialCut)
+        {
+            lastPartialCut = cut;
+            lastPartialTarget = std::exp(-depthCache * cut * decibelsToNepers);
+        }
+        target = lastPartialTarget;
+    }
+
+    const bool slowerSmoothing =
+        settings.mode == modeSync && settings.curve.invert && !settings.curve.pattern.enabled;
+    gain += (target - gain) * (slowerSmoothing ? smoothingB : smoothingA);
+    if (std::abs(target - gain) < snapDistance)
+        gain = target;
+    return gain;
+}
 
 } // namespace quill

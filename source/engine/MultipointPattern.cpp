@@ -46,8 +46,9 @@ MultipointPattern readPattern(float patternEnabled, float patternCount,
 
         point.phase = quantisePercentToFraction(phase, 0.01f);
         point.cut = quantisePercentToFraction(cut, 0.1f);
-        point.segment = std::isfinite(segment) ? static_cast<int>(std::nearbyint(clampValue(segment, 0.0f, 2.0f)))
-                                               : static_cast<int>(segmentLinear);
+        point.segment = std::isfinite(segment)
+                            ? static_cast<int>(std::nearbyint(clampValue(segment, 0.0f, 2.0f)))
+                            : static_cast<int>(segmentLinear);
     }
 
     pattern.enabled = true;
@@ -80,11 +81,11 @@ MultipointPattern normalisePattern(const MultipointPattern& source) noexcept
     }
 
     // The latest time each point may take so that the points after it still fit at the minimum spacing.
-    std::array<float, maxPatternPoints> limits {};
+    std::array<float, maxPatternPoints> limits{};
     limits[static_cast<size_t>(count - 1)] = 1.0f;
     for (int k = count - 2; k >= 0; --k)
-        limits[static_cast<size_t>(k)] =
-            largestFloatNotAbove(static_cast<double>(limits[static_cast<size_t>(k + 1)]) - minPatternPointSpacing);
+        limits[static_cast<size_t>(k)] = largestFloatNotAbove(
+            static_cast<double>(limits[static_cast<size_t>(k + 1)]) - minPatternPointSpacing);
 
     pattern.points[0].phase = 0.0f;
     for (int k = 1; k <= count - 2; ++k)
@@ -107,11 +108,13 @@ float patternCutAt(const MultipointPattern& pattern, double phase) noexcept
     const int n = clampValue(pattern.count, minPatternPoints, maxPatternPoints);
 
     // Read defensively: the pattern may come from the editor without normalisation.
-    const auto cutOf = [&pattern](int k) noexcept {
+    const auto cutOf = [&pattern](int k) noexcept
+    {
         const float cut = pattern.points[static_cast<size_t>(k)].cut;
         return std::isfinite(cut) ? static_cast<double>(clampValue(cut, 0.0f, 1.0f)) : 0.0;
     };
-    const auto phaseOf = [&pattern, n](int k) noexcept {
+    const auto phaseOf = [&pattern, n](int k) noexcept
+    {
         const float p = pattern.points[static_cast<size_t>(k)].phase;
         return static_cast<double>(std::isfinite(p) ? clampValue(p, 0.0f, 1.0f) : spreadPhase(k, n));
     };

@@ -31,7 +31,7 @@ struct MultipointPattern
 {
     bool enabled = false;
     int count = 10;
-    std::array<PatternPoint, maxPatternPoints> points {{
+    std::array<PatternPoint, maxPatternPoints> points{{
         {0.0f, 0.0f, segmentStep},
         {0.02f, 1.0f, segmentSmooth},
         {0.23f, 0.0f, segmentStep},

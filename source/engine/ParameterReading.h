@@ -10,7 +10,10 @@ namespace quill
 // How the engine interprets the raw parameter values it reads once per block.
 
 // Switches and two-way choices: on from half-way.
-inline bool isSwitchOn(float raw) noexcept { return raw >= 0.5f; }
+inline bool isSwitchOn(float raw) noexcept
+{
+    return raw >= 0.5f;
+}
 
 // A choice index: rounded to nearest with ties to even, clamped to the choice count. A non-finite value,
 // which a host can send through automation, falls back to the parameter's default index.
@@ -21,7 +24,13 @@ inline int readChoiceIndex(float raw, int numChoices, int fallbackIndex) noexcep
     return static_cast<int>(std::nearbyint(clampValue(raw, 0.0f, static_cast<float>(numChoices - 1))));
 }
 
-inline int readDivisionIndex(float raw) noexcept { return readChoiceIndex(raw, 4, 1); }
-inline int readShapeIndex(float raw) noexcept { return readChoiceIndex(raw, 3, 1); }
+inline int readDivisionIndex(float raw) noexcept
+{
+    return readChoiceIndex(raw, 4, 1);
+}
+inline int readShapeIndex(float raw) noexcept
+{
+    return readChoiceIndex(raw, 3, 1);
+}
 
 } // namespace quill

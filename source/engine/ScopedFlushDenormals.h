@@ -24,15 +24,24 @@ public:
     {
         _mm_setcsr(saved | flushToZero | denormalsAreZero);
     }
-    ~ScopedFlushDenormals() { _mm_setcsr(saved); }
+    ~ScopedFlushDenormals()
+    {
+        _mm_setcsr(saved);
+    }
 
 private:
     static constexpr unsigned int flushToZero = 0x8000u;
     static constexpr unsigned int denormalsAreZero = 0x0040u;
     unsigned int saved;
 #elif defined(QUILL_DENORMALS_ARM64) && (defined(__GNUC__) || defined(__clang__))
-    ScopedFlushDenormals() noexcept : saved(readControl()) { writeControl(saved | flushToZero); }
-    ~ScopedFlushDenormals() { writeControl(saved); }
+    ScopedFlushDenormals() noexcept : saved(readControl())
+    {
+        writeControl(saved | flushToZero);
+    }
+    ~ScopedFlushDenormals()
+    {
+        writeControl(saved);
+    }
 
 private:
     static std::uint64_t readControl() noexcept
@@ -41,8 +50,11 @@ private:
         asm volatile("mrs %0, fpcr" : "=r"(value));
         return value;
     }
-    static void writeControl(std::uint64_t value) noexcept { asm volatile("msr fpcr, %0" : : "r"(value)); }
-    static constexpr std::uint64_t flushToZero = std::uint64_t {1} << 24;
+    static void writeControl(std::uint64_t value) noexcept
+    {
+        asm volatile("msr fpcr, %0" : : "r"(value));
+    }
+    static constexpr std::uint64_t flushToZero = std::uint64_t{1} << 24;
     std::uint64_t saved;
 #else
     ScopedFlushDenormals() noexcept = default;

@@ -6,6 +6,15 @@
 namespace quill
 {
 
+int MeterReadings::holdSamplesFor(double sampleRate) noexcept
+{
+    if (!std::isfinite(sampleRate))
+        return 2205;
+    // Clamped before the conversion so that an absurd rate cannot overflow the int.
+    const double samples = std::round(std::clamp(sampleRate * 0.05, 0.0, 1.0e8));
+    return std::max(1, static_cast<int>(samples));
+}
+
 void MeterReadings::setHoldSamples(int samples) noexcept
 {
     holdSamples = std::max(1, samples);
@@ -28,12 +37,15 @@ void MeterReadings::clearReductionHold() noexcept
 
 float MeterReadings::reductionFromGain(float gain) noexcept
 {
-    if (!(gain > 0.0f))
+    if (std::isnan(gain))
+        return gain;
+    if (gain <= 0.0f)
         return 100.0f;
-    return -std::max(20.0f * std::log10(gain), -100.0f);
+    // The engine never boosts; a gain above unity (or infinite) would read as negative reduction.
+    return std::clamp(-20.0f * std::log10(gain), 0.0f, 100.0f);
 }
 
-float MeterReadings::hold(Held& h, float newValue, int numSamples) noexcept
+float MeterReadings::hold(Held& h, float newValue, int numSamples) const noexcept
 {
     h.countdown -= numSamples;
     if (newValue >= h.value || h.countdown < 1)
@@ -46,6 +58,9 @@ float MeterReadings::hold(Held& h, float newValue, int numSamples) noexcept
 
 void MeterReadings::publish(const BlockResults& block, int numSamples) noexcept
 {
+    if (numSamples <= 0)
+        return;
+
     const auto finiteOrZero = [](float v) { return std::isfinite(v) ? v : 0.0f; };
 
     keyLevel.store(hold(keyHeld, finiteOrZero(block.keyEnvelopeMax), numSamples), std::memory_order_relaxed);
@@ -69,7 +84,8 @@ void MeterReadings::publish(const BlockResults& block, int numSamples) noexcept
                          std::memory_order_relaxed);
     }
 
-    reductionDb.store(reductionFromGain(block.lastGain), std::memory_order_relaxed);
+    const float lastReduction = reductionFromGain(block.lastGain);
+    reductionDb.store(std::isfinite(lastReduction) ? lastReduction : 0.0f, std::memory_order_relaxed);
     const float peakReduction = reductionFromGain(block.minGain);
     if (std::isfinite(peakReduction))
         reductionPeakDb.store(hold(reductionHeld, peakReduction, numSamples), std::memory_order_relaxed);

@@ -13,6 +13,9 @@ namespace quill
 class MeterReadings
 {
 public:
+    // The 50 ms meter hold, in samples, for the given host rate (at least 1; 2205 for a rate that is not usable).
+    static int holdSamplesFor(double sampleRate) noexcept;
+
     void setHoldSamples(int samples) noexcept;
     int getHoldSamples() const noexcept { return holdSamples; }
 
@@ -22,7 +25,8 @@ public:
     // A bypassed block, and the first block after a Sync/Kick change, publish their own reduction.
     void clearReductionHold() noexcept;
 
-    // End of every block, in this order: key level, flags, input, output, reduction, counters.
+    // End of every block, in this order: key level, flags, input, output, reduction, counters. A block
+    // without samples publishes nothing.
     void publish(const BlockResults& block, int numSamples) noexcept;
 
     float getKeyLevel() const noexcept { return keyLevel.load(std::memory_order_relaxed); }
@@ -36,20 +40,21 @@ public:
     bool isDuckingNow() const noexcept { return duckingNow.load(std::memory_order_relaxed); }
     bool isHostBypassed() const noexcept { return hostBypassed.load(std::memory_order_relaxed); }
     void setHostBypassed(bool b) noexcept { hostBypassed.store(b, std::memory_order_relaxed); }
-    int32_t getHitCount() const noexcept { return hitCount.load(std::memory_order_acquire); }
-    int32_t getBlockCount() const noexcept { return blockCount.load(std::memory_order_acquire); }
+    std::int32_t getHitCount() const noexcept { return hitCount.load(std::memory_order_acquire); }
+    std::int32_t getBlockCount() const noexcept { return blockCount.load(std::memory_order_acquire); }
 
-    // Converts a linear gain to the reduction shown in dB (>= 0); a gain of 0 or less reads 100.
+    // The reduction shown for a linear gain, in dB within [0, 100]; a gain of 0 or less reads 100. A gain
+    // that is not a number gives NaN, which the publication skips.
     static float reductionFromGain(float gain) noexcept;
 
 private:
     struct Held
     {
         float value = 0.0f;
-        int64_t countdown = 0;
+        std::int64_t countdown = 0;
     };
 
-    float hold(Held& h, float newValue, int numSamples) noexcept;
+    float hold(Held& h, float newValue, int numSamples) const noexcept;
 
     int holdSamples = 2205;
     Held keyHeld, inputHeld, outputHeld, reductionHeld;
@@ -58,7 +63,7 @@ private:
     std::atomic<float> reductionDb {0.0f}, reductionPeakDb {0.0f};
     std::atomic<bool> keyBusActive {false}, curvePlaying {false}, followGateOpen {false};
     std::atomic<bool> duckingNow {false}, hostBypassed {false};
-    std::atomic<int32_t> hitCount {0}, blockCount {0};
+    std::atomic<std::int32_t> hitCount {0}, blockCount {0};
 };
 
 } // namespace quill

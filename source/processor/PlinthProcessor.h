@@ -50,6 +50,12 @@ public:
     void setEditorWidth(int width);
     int getStateRestoreCount() const noexcept { return stateRestoreCount.load(std::memory_order_acquire); }
 
+    // Factory presets (message thread only): sets every parameter that differs, one gesture each.
+    // Refuses, changing nothing, off the message thread or for an index outside 0..9.
+    bool applyFactoryPreset(int index);
+    // Index of the first preset the parameters hold within 0.00001 (normalised), or -1.
+    int findMatchingFactoryPreset() const;
+
     // Published results of the last block.
     CyclePositionSnapshot getCyclePosition() const noexcept { return engine.getCyclePosition(); }
     double getBeatsPerBar() const noexcept { return engine.getBeatsPerBar(); }

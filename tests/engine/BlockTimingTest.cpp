@@ -35,15 +35,16 @@ TEST(BlockTiming, CycleLengthByDivisionAndTimeSignature)
         int numerator, denominator;
         double cycleLength;
     } cases[] = {
-        {eighth, 4, 4, 0.5}, {quarter, 4, 4, 1.0}, {half, 4, 4, 2.0}, {bar, 4, 4, 4.0}, {bar, 6, 8, 3.0},
-        {bar, 3, 4, 3.0},    {bar, 7, 8, 3.5},     {bar, 0, 4, 4.0},  {bar, 5, 0, 4.0}, // invalid: 4/4
-        {2.5f, 4, 4, 2.0},                                                              // ties to even
+        {eighth, 4, 4, 0.5}, {quarter, 4, 4, 1.0}, {half, 4, 4, 2.0},
+        {bar, 4, 4, 4.0},    {bar, 6, 8, 3.0},     {bar, 3, 4, 3.0},
+        {bar, 7, 8, 3.5},    {bar, 0, 4, 4.0},     {bar, 5, 0, 4.0}, // invalid: 4/4
+        {2.5f, 4, 4, 2.0},                                           // ties to even
         {9.0f, 6, 8, 3.0},   {-2.0f, 4, 4, 0.5},   {std::numeric_limits<float>::quiet_NaN(), 4, 4, 1.0},
     };
     for (const auto& c : cases)
     {
-        const BlockTiming timing =
-            deriveBlockTiming(playingHost(120.0, 0.0, c.numerator, c.denominator), testRate, c.division, 0.0f);
+        const BlockTiming timing = deriveBlockTiming(playingHost(120.0, 0.0, c.numerator, c.denominator),
+                                                     testRate, c.division, 0.0f);
         EXPECT_DOUBLE_EQ(timing.cycleLength, c.cycleLength)
             << c.division << " " << c.numerator << "/" << c.denominator;
     }
@@ -74,11 +75,14 @@ TEST(BlockTiming, OffsetMovesTheDuckLaterByAShareOfTheCycle)
         float offset;
         float division;
         double start;
-    } cases[] = {{25.0f, quarter, 4.0 - 0.25}, {-50.0f, half, 4.0 + 1.0}, {10.0f, eighth, 4.0 - 0.05},
+    } cases[] = {{25.0f, quarter, 4.0 - 0.25},
+                 {-50.0f, half, 4.0 + 1.0},
+                 {10.0f, eighth, 4.0 - 0.05},
                  {std::numeric_limits<float>::quiet_NaN(), quarter, 4.0}};
     for (const auto& c : cases)
-        EXPECT_NEAR(deriveBlockTiming(playingHost(120.0, 4.0), testRate, c.division, c.offset).blockStartPosition,
-                    c.start, 1e-6)
+        EXPECT_NEAR(
+            deriveBlockTiming(playingHost(120.0, 4.0), testRate, c.division, c.offset).blockStartPosition,
+            c.start, 1e-6)
             << c.offset;
 
     HostPosition stopped = playingHost(120.0, 4.0);
@@ -104,9 +108,12 @@ TEST(BlockTiming, NotSyncedWithoutPlayingTempoOrPosition)
         const char* name;
         HostPosition host;
         double rate;
-    } cases[] = {{"no ppq", noPpq, testRate},         {"nan ppq", nanPpq, testRate},
-                 {"no tempo", noTempo, testRate},     {"zero tempo", zeroTempo, testRate},
-                 {"stopped", stopped, testRate},      {"absent", absent, testRate},
+    } cases[] = {{"no ppq", noPpq, testRate},
+                 {"nan ppq", nanPpq, testRate},
+                 {"no tempo", noTempo, testRate},
+                 {"zero tempo", zeroTempo, testRate},
+                 {"stopped", stopped, testRate},
+                 {"absent", absent, testRate},
                  {"zero rate", playingHost(120.0, 0.0), 0.0},
                  {"nan rate", playingHost(120.0, 0.0), std::numeric_limits<double>::quiet_NaN()}};
     for (const auto& c : cases)

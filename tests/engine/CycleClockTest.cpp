@@ -20,8 +20,8 @@ class CycleClockTest : public ::testing::Test
 {
 protected:
     // Runs one block through the clock and returns the phase it handed to the waveform lanes.
-    double runBlock(const HostPosition& host, float division = quarter, bool syncMode = true, float offset = 0.0f,
-                    int samples = blockSize)
+    double runBlock(const HostPosition& host, float division = quarter, bool syncMode = true,
+                    float offset = 0.0f, int samples = blockSize)
     {
         const BlockTiming timing = deriveBlockTiming(host, testRate, division, offset);
         clock.publishTransport(timing);
@@ -29,7 +29,10 @@ protected:
     }
 
     // The position after the previous block at 120 BPM and 48 kHz.
-    static double nextPpq(double ppq, int samples = blockSize) { return ppq + samples * 120.0 / (testRate * 60.0); }
+    static double nextPpq(double ppq, int samples = blockSize)
+    {
+        return ppq + samples * 120.0 / (testRate * 60.0);
+    }
 
     CycleClock clock;
     double nowMs = 1000.0;
@@ -118,7 +121,9 @@ TEST_F(CycleClockTest, TurnsInvalidOnceWhenPublishingStops)
         const char* name;
         HostPosition host;
         bool syncMode;
-    } cases[] = {{"offline", offline, true}, {"no ppq", noPpq, true}, {"stopped", stopped, true},
+    } cases[] = {{"offline", offline, true},
+                 {"no ppq", noPpq, true},
+                 {"stopped", stopped, true},
                  {"kick mode", playingHost(120.0, 0.0), false}};
     for (const auto& c : cases)
     {

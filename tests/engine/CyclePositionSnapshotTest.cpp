@@ -50,24 +50,26 @@ TEST(CyclePositionPublisher, ReaderNeverAcceptsATornRecord)
     constexpr int records = 300000;
     CyclePositionPublisher publisher;
     writeRecord(publisher, 0);
-    std::atomic<bool> done {false};
+    std::atomic<bool> done{false};
     long torn = 0;
     int lastSeen = 0;
     bool wentBack = false;
 
-    std::thread reader([&] {
-        while (!done.load(std::memory_order_acquire))
+    std::thread reader(
+        [&]
         {
-            const CyclePositionSnapshot s = publisher.read();
-            if (!s.valid)
-                continue;
-            if (!isConsistent(s))
-                ++torn;
-            if (s.epoch < lastSeen)
-                wentBack = true;
-            lastSeen = s.epoch;
-        }
-    });
+            while (!done.load(std::memory_order_acquire))
+            {
+                const CyclePositionSnapshot s = publisher.read();
+                if (!s.valid)
+                    continue;
+                if (!isConsistent(s))
+                    ++torn;
+                if (s.epoch < lastSeen)
+                    wentBack = true;
+                lastSeen = s.epoch;
+            }
+        });
 
     for (int n = 1; n <= records; ++n)
         writeRecord(publisher, n);

@@ -105,8 +105,8 @@ TEST(CustomCurve, SteepNodeUsesTheMonotonicLimit)
     // A deep node close to the return: the smaller secant, not the smooth-return slope, sets the slope.
     const DuckCurve curve = makeCustomCurve(7.0f, 72.0f, true, 90.0f, 95.0f, false);
     const double p = 0.9;
-    const double monotonic = 3.0 * std::min(0.95 / (curve.returnPhase - curve.nodePhase),
-                                            0.05 / (curve.nodePhase - curve.hold));
+    const double monotonic =
+        3.0 * std::min(0.95 / (curve.returnPhase - curve.nodePhase), 0.05 / (curve.nodePhase - curve.hold));
     const double smoothReturn = 6.0 * p * (1.0 - p) / (curve.returnPhase - curve.hold);
     ASSERT_LT(monotonic, smoothReturn);
     EXPECT_NEAR(curve.nodeSlope, -monotonic, 1e-6);
@@ -120,12 +120,9 @@ TEST(CustomCurve, ClampsAndFallbacks)
         float hold, returnPercent;
         double expectedHold, expectedReturn;
     } cases[] = {
-        {50.0f, 10.0f, 0.5, 0.51},  // a return below the hold stays 1 % after it
-        {0.0f, 100.0f, 0.002, 0.995},
-        {nan, 72.0f, 0.07, 0.72},
-        {7.0f, nan, 0.07, 0.72},
-        {98.5f, 99.5f, 0.985, 0.995},
-        {99.0f, 20.0f, 0.985, 0.995},
+        {50.0f, 10.0f, 0.5, 0.51}, // a return below the hold stays 1 % after it
+        {0.0f, 100.0f, 0.002, 0.995}, {nan, 72.0f, 0.07, 0.72},     {7.0f, nan, 0.07, 0.72},
+        {98.5f, 99.5f, 0.985, 0.995}, {99.0f, 20.0f, 0.985, 0.995},
     };
     for (const auto& c : cases)
     {

@@ -12,7 +12,8 @@ namespace
 
 TEST(Lerp, ExactAtBothEnds)
 {
-    const double ends[][2] = {{0.3, 0.7}, {0.7, 0.3}, {-0.2, 0.9}, {1.0, 0.0}, {0.1, 0.1 + 1e-12}, {-3.0, -1.0}};
+    const double ends[][2] = {{0.3, 0.7}, {0.7, 0.3},         {-0.2, 0.9},
+                              {1.0, 0.0}, {0.1, 0.1 + 1e-12}, {-3.0, -1.0}};
     for (const auto& e : ends)
     {
         EXPECT_EQ(lerp(e[0], e[1], 0.0), e[0]) << e[0] << " " << e[1];

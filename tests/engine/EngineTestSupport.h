@@ -110,17 +110,19 @@ struct RecordingTaps
         beginHasKey = hasKey;
     }
     bool waveformRecording() const noexcept { return recording; }
-    void accumulateWaveformSample(float inL, float inR, bool hasInR, float outL, float outR, float keyL, float keyR,
-                                  bool hasKeyL, bool hasKeyR) noexcept
+    void accumulateWaveformSample(float inL, float inR, bool hasInR, float outL, float outR, float keyL,
+                                  float keyR, bool hasKeyL, bool hasKeyR) noexcept
     {
         waveform.push_back({inL, inR, hasInR, outL, outR, keyL, keyR, hasKeyL, hasKeyR});
     }
     void endWaveformBlock() noexcept { ++endCalls; }
     bool scopeLevelsEnabled() const noexcept { return levels; }
-    void writeScopeSample(float keyEnvelope, float gain, bool hit, bool gateOpen, float hitValue, bool levelsEnabled,
-                          float inL, float inR, float keyL, float keyR, float outL, float outR) noexcept
+    void writeScopeSample(float keyEnvelope, float gain, bool hit, bool gateOpen, float hitValue,
+                          bool levelsEnabled, float inL, float inR, float keyL, float keyR, float outL,
+                          float outR) noexcept
     {
-        scope.push_back({keyEnvelope, gain, hit, gateOpen, hitValue, levelsEnabled, inL, inR, keyL, keyR, outL, outR});
+        scope.push_back(
+            {keyEnvelope, gain, hit, gateOpen, hitValue, levelsEnabled, inL, inR, keyL, keyR, outL, outR});
     }
     void resetScopeHistory() noexcept { ++scopeResets; }
     void clearReductionHold() noexcept { ++holdClears; }

@@ -1,6 +1,6 @@
+#include "engine/MultipointPattern.h"
 #include "engine/EngineMath.h"
 #include "engine/EngineTypes.h"
-#include "engine/MultipointPattern.h"
 
 #include <gtest/gtest.h>
 
@@ -52,9 +52,9 @@ TEST(ReadPattern, DefaultParametersGiveFourDips)
         double phase;
         float cut, tolerance;
     } cases[] = {
-        {0.0, 0.0f, 0.0f},        {0.01, 0.0f, 0.0f},   {0.019, 0.0f, 0.0f},   {0.021, 0.99993f, 1e-4f},
-        {0.125, 0.5f, 1e-5f},     {0.25, 0.0f, 0.0f},   {0.375, 0.5f, 1e-5f},  {0.625, 0.5f, 1e-5f},
-        {0.875, 0.5f, 1e-5f},     {0.9, 0.325f, 1e-3f}, {0.99, 0.0f, 0.0f},    {1.0, 0.0f, 0.0f},
+        {0.0, 0.0f, 0.0f},    {0.01, 0.0f, 0.0f},   {0.019, 0.0f, 0.0f},  {0.021, 0.99993f, 1e-4f},
+        {0.125, 0.5f, 1e-5f}, {0.25, 0.0f, 0.0f},   {0.375, 0.5f, 1e-5f}, {0.625, 0.5f, 1e-5f},
+        {0.875, 0.5f, 1e-5f}, {0.9, 0.325f, 1e-3f}, {0.99, 0.0f, 0.0f},   {1.0, 0.0f, 0.0f},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(patternCutAt(pattern, c.phase), c.cut, c.tolerance) << "phase " << c.phase;
@@ -92,7 +92,10 @@ TEST(ReadPattern, RoundsAndQuantisesLikeTheParameters)
     {
         float segment;
         int expected;
-    } segments[] = {{0.5f, segmentStep}, {1.5f, segmentSmooth}, {-3.0f, segmentStep}, {9.0f, segmentSmooth},
+    } segments[] = {{0.5f, segmentStep},
+                    {1.5f, segmentSmooth},
+                    {-3.0f, segmentStep},
+                    {9.0f, segmentSmooth},
                     {nan, segmentLinear}};
     for (const auto& s : segments)
     {
@@ -107,7 +110,8 @@ TEST(ReadPattern, RoundsAndQuantisesLikeTheParameters)
     const MultipointPattern pattern = readPattern(params);
     EXPECT_NEAR(pattern.points[1].phase, 0.30f, 1e-7f);
     EXPECT_NEAR(pattern.points[1].cut, 0.50f, 1e-7f);
-    EXPECT_NEAR(pattern.points[2].phase, 0.301f, 1e-6f); // quantised to 30.01 %, then pushed 0.1 % after point 2
+    EXPECT_NEAR(pattern.points[2].phase, 0.301f,
+                1e-6f); // quantised to 30.01 %, then pushed 0.1 % after point 2
     EXPECT_EQ(pattern.points[2].cut, 1.0f);
 }
 
@@ -118,7 +122,8 @@ TEST(NormalisePattern, PushesCoincidentPointsApart)
     setPoint(params, 4, 48.0f, 100.0f, 2.0f);
     const MultipointPattern pattern = readPattern(params);
     EXPECT_NEAR(pattern.points[3].phase, 0.481f, 1e-6f);
-    EXPECT_GE(static_cast<double>(pattern.points[3].phase), static_cast<double>(pattern.points[2].phase) + 0.001);
+    EXPECT_GE(static_cast<double>(pattern.points[3].phase),
+              static_cast<double>(pattern.points[2].phase) + 0.001);
 }
 
 TEST(NormalisePattern, TwelvePointsAtTheSameTimeEndUpSpaced)
@@ -131,7 +136,8 @@ TEST(NormalisePattern, TwelvePointsAtTheSameTimeEndUpSpaced)
     EXPECT_EQ(pattern.points[0].phase, 0.0f);
     EXPECT_EQ(pattern.points[11].phase, 1.0f);
     for (int k = 1; k <= 10; ++k)
-        EXPECT_NEAR(pattern.points[static_cast<size_t>(k)].phase, 0.5f + 0.001f * static_cast<float>(k - 1), 1e-6f)
+        EXPECT_NEAR(pattern.points[static_cast<size_t>(k)].phase, 0.5f + 0.001f * static_cast<float>(k - 1),
+                    1e-6f)
             << k;
 }
 
@@ -211,9 +217,15 @@ TEST(PatternCutAt, SegmentShapes)
         double phase;
         float cut;
     } cases[] = {
-        {segmentStep, 0.25, 0.2f},   {segmentStep, 0.4999, 0.2f},   {segmentStep, 0.5, 0.8f},
-        {segmentLinear, 0.25, 0.5f}, {segmentSmooth, 0.25, 0.5f},   {segmentSmooth, 0.125, 0.2f + 0.6f * 0.15625f},
-        {7, 0.25, 0.5f},             {segmentLinear, 0.75, 0.6f},   {segmentStep, 0.75, 0.6f},
+        {segmentStep, 0.25, 0.2f},
+        {segmentStep, 0.4999, 0.2f},
+        {segmentStep, 0.5, 0.8f},
+        {segmentLinear, 0.25, 0.5f},
+        {segmentSmooth, 0.25, 0.5f},
+        {segmentSmooth, 0.125, 0.2f + 0.6f * 0.15625f},
+        {7, 0.25, 0.5f},
+        {segmentLinear, 0.75, 0.6f},
+        {segmentStep, 0.75, 0.6f},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(patternCutAt(threePoints(c.segment), c.phase), c.cut, 1e-6f)

@@ -101,7 +101,6 @@ TEST(ProcessorShell, ResetLeavesParametersButRestartsTheFade)
 TEST(ProcessorShell, BlockCounterSkipsEmptyBlocksAndBypassFadesOver2ms)
 {
     PlinthProcessor p;
-    p.setPlayConfigDetails(4, 2, 48000.0, 512);
     p.prepareToPlay(48000.0, 512);
     juce::MidiBuffer midi;
 

@@ -7,6 +7,7 @@
 #include "PluginInstances.h"
 #include "Renderer.h"
 #include "SignalGenerators.h"
+#include "processor/FactoryPresets.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -27,9 +28,10 @@ const char* usageText = R"(usage:
   plinth-render (--input FILE | --generate SECONDS) [--key FILE | --kick-train] --output FILE
                 [--gain-csv FILE [--csv-ms]] [--rate HZ] [--block N] [--tempo BPM | --no-tempo]
                 [--timesig N/D] [--start-ppq PPQ] [--stopped] [--no-ppq] [--offline]
-                [--bypass FROM:TO] [--set ID=VALUE ...] [--state FILE] [--save-state FILE]
-                [--plugin PATH]
+                [--bypass FROM:TO] [--preset NAME|ID|1-10] [--set ID=VALUE ...] [--state FILE]
+                [--save-state FILE] [--plugin PATH]
 Parameter values are in real units (--set depth=12 --set mode=1). Times in seconds.
+A restored --state comes first, then the --preset, then every --set.
 )";
 
 int fail(const juce::String& message, int code = exitFailure)
@@ -191,8 +193,26 @@ bool parseArguments(const juce::StringArray& args, Options& o, juce::String& err
             double value = 0.0;
             if (!text.contains("=") || id.isEmpty()
                 || !parseNumber(text.fromFirstOccurrenceOf("=", false, false), value))
-                return (error = "--set takes ID=VALUE, for example depth=12", false);
+                return (error = "--set takes ID=VALUE with a number, for example depth=12", false);
             o.settings.parameters.emplace_back(id, (float) value);
+        }
+        else if (a == "--preset")
+        {
+            if (!next(text))
+                return false;
+            const auto& presets = quill::getFactoryPresets();
+            int found = -1;
+            for (int p = 0; p < (int) presets.size(); ++p)
+                if (text == presets[(size_t) p].name || text == presets[(size_t) p].id
+                    || text == juce::String(p + 1))
+                    found = p;
+            if (found < 0)
+                return (error = "unknown preset: " + text, false);
+            // The preset sets all 53 parameters; any --set given earlier or later still wins.
+            std::vector<std::pair<juce::String, float>> values;
+            for (size_t k = 0; k < quill::presetOrder.size(); ++k)
+                values.emplace_back(quill::presetOrder[k], presets[(size_t) found].values[k]);
+            o.settings.parameters.insert(o.settings.parameters.begin(), values.begin(), values.end());
         }
         else if (a == "--state")
         {
@@ -429,10 +449,7 @@ int main(int argc, char* argv[])
     Options options;
     juce::String error;
     if (!parseArguments(args, options, error))
-    {
-        std::cerr << usageText;
-        return fail(error, exitUsage);
-    }
+        return fail(error + " (see --help)", exitUsage);
 
     if (options.info)
         return printInfo(options.settings.pluginPath);

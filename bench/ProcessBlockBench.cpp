@@ -1,0 +1,168 @@
+// Cost of the block process per stereo frame at 48 kHz with 512-sample blocks on a playing transport at
+// 120 BPM, per mode, next to the floor: a bare loop applying a precomputed gain.
+
+#include "engine/BlockTaps.h"
+#include "engine/DuckingEngine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+
+using namespace quill;
+
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+constexpr double bpm = 120.0;
+constexpr int keyBlocks = 188; // about two seconds of key audio, cycled
+
+// A kick train on the key: a decaying 55 Hz burst on every beat.
+std::vector<float> makeKickTrain()
+{
+    std::vector<float> key(static_cast<size_t>(keyBlocks * blockSize));
+    const int beatSamples = static_cast<int>(sampleRate * 60.0 / bpm);
+    for (size_t i = 0; i < key.size(); ++i)
+    {
+        const double t = static_cast<double>(static_cast<int>(i) % beatSamples) / sampleRate;
+        key[i] = static_cast<float>(0.9 * std::exp(-t * 25.0) * std::sin(2.0 * M_PI * 55.0 * t));
+    }
+    return key;
+}
+
+std::vector<float> makeProgram(int channel)
+{
+    std::vector<float> program(blockSize);
+    for (int i = 0; i < blockSize; ++i)
+        program[static_cast<size_t>(i)] =
+            0.3f * std::sin(0.031f * static_cast<float>(i) + static_cast<float>(channel));
+    return program;
+}
+
+void setPerFrameCounter(benchmark::State& state)
+{
+    // Time per stereo frame: the frame rate, inverted.
+    state.counters["per_frame"] =
+        benchmark::Counter(static_cast<double>(blockSize),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void runEngine(benchmark::State& state, const RawParameters& params)
+{
+    DuckingEngine engine;
+    engine.prepare(sampleRate);
+    NullBlockTaps taps;
+
+    const std::vector<float> sourceLeft = makeProgram(0);
+    const std::vector<float> sourceRight = makeProgram(1);
+    std::vector<float> left(blockSize), right(blockSize);
+    float* main[] = {left.data(), right.data()};
+    const std::vector<float> keyTrain = makeKickTrain();
+
+    HostPosition host;
+    host.present = host.hasBpm = host.hasPpq = host.playing = host.hasTimeSignature = true;
+    host.bpm = bpm;
+    const double beatsPerBlock = blockSize * bpm / (sampleRate * 60.0);
+
+    long block = 0;
+    for (auto _ : state)
+    {
+        // Fresh program audio every block, so repeated gains do not drive it towards zero.
+        std::memcpy(left.data(), sourceLeft.data(), sizeof(float) * blockSize);
+        std::memcpy(right.data(), sourceRight.data(), sizeof(float) * blockSize);
+        const float* key[] = {keyTrain.data() + (block % keyBlocks) * blockSize};
+        AudioBlockView view;
+        view.main = main;
+        view.numMainChannels = 2;
+        view.key = key;
+        view.numKeyChannels = 1;
+        view.numSamples = blockSize;
+
+        host.ppq = static_cast<double>(block) * beatsPerBlock;
+        benchmark::DoNotOptimize(engine.processBlock(view, params, host, false, 0.0, taps));
+        benchmark::ClobberMemory();
+        ++block;
+    }
+    setPerFrameCounter(state);
+}
+
+void BM_SyncReadyShape(benchmark::State& state)
+{
+    runEngine(state, RawParameters{});
+}
+
+void BM_SyncCustomWithNode(benchmark::State& state)
+{
+    RawParameters params;
+    params.customShape = 1.0f;
+    params.syncNodeEnabled = 1.0f;
+    params.syncNodePosition = 30.0f;
+    params.syncNodeDepth = 80.0f;
+    runEngine(state, params);
+}
+
+void BM_SyncPatternTwelvePoints(benchmark::State& state)
+{
+    RawParameters params;
+    params.patternEnabled = 1.0f;
+    params.patternCount = 12.0f;
+    for (int k = 0; k < 12; ++k)
+    {
+        params.points[static_cast<size_t>(3 * k)] = 100.0f * static_cast<float>(k) / 11.0f;
+        params.points[static_cast<size_t>(3 * k + 1)] = k % 2 == 0 ? 100.0f : 20.0f;
+        params.points[static_cast<size_t>(3 * k + 2)] = static_cast<float>(k % 3);
+    }
+    runEngine(state, params);
+}
+
+void BM_KickFollow(benchmark::State& state)
+{
+    RawParameters params;
+    params.mode = 1.0f;
+    runEngine(state, params);
+}
+
+void BM_KickCurve(benchmark::State& state)
+{
+    RawParameters params;
+    params.mode = 1.0f;
+    params.kickBehavior = 1.0f;
+    runEngine(state, params);
+}
+
+// The floor: copying the block in and multiplying both channels by a precomputed gain.
+void BM_FloorPrecomputedGain(benchmark::State& state)
+{
+    const std::vector<float> sourceLeft = makeProgram(0);
+    const std::vector<float> sourceRight = makeProgram(1);
+    std::vector<float> left(blockSize), right(blockSize), gain(blockSize);
+    for (int i = 0; i < blockSize; ++i)
+        gain[static_cast<size_t>(i)] = 0.5f + 0.4f * std::cos(0.01f * static_cast<float>(i));
+
+    for (auto _ : state)
+    {
+        std::memcpy(left.data(), sourceLeft.data(), sizeof(float) * blockSize);
+        std::memcpy(right.data(), sourceRight.data(), sizeof(float) * blockSize);
+        for (int i = 0; i < blockSize; ++i)
+        {
+            left[static_cast<size_t>(i)] *= gain[static_cast<size_t>(i)];
+            right[static_cast<size_t>(i)] *= gain[static_cast<size_t>(i)];
+        }
+        benchmark::DoNotOptimize(left.data());
+        benchmark::DoNotOptimize(right.data());
+        benchmark::ClobberMemory();
+    }
+    setPerFrameCounter(state);
+}
+
+} // namespace
+
+BENCHMARK(BM_SyncReadyShape);
+BENCHMARK(BM_SyncCustomWithNode);
+BENCHMARK(BM_SyncPatternTwelvePoints);
+BENCHMARK(BM_KickFollow);
+BENCHMARK(BM_KickCurve);
+BENCHMARK(BM_FloorPrecomputedGain);

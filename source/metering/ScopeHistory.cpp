@@ -1,0 +1,236 @@
+#include "metering/ScopeHistory.h"
+
+#include "metering/MeterReadings.h"
+#include "metering/TaggedWord.h"
+
+namespace quill
+{
+
+namespace
+{
+float finiteWordValue(std::uint64_t word, bool& ok) noexcept
+{
+    const float value = wordFloat(word);
+    ok = std::isfinite(value);
+    return value;
+}
+} // namespace
+
+ScopeHistory::ScopeHistory() : frames(new ScopeFrame[ringFrames])
+{
+    for (int f = 0; f < ringFrames; ++f)
+        for (auto& word : frames[f].words)
+            word.store(0, std::memory_order_relaxed);
+}
+
+int ScopeHistory::frameThresholdFor(double sampleRate) noexcept
+{
+    if (!std::isfinite(sampleRate))
+        return 44100;
+    // The clock is an int that overshoots the threshold by up to 119; keep well clear of overflow.
+    const double rounded = std::round(std::clamp(sampleRate, 0.0, 1.0e9));
+    return std::max(framesPerSecond, static_cast<int>(rounded));
+}
+
+void ScopeHistory::clearFrameAccumulators() noexcept
+{
+    bins.fill(FrameBin {});
+    keyPeak = 0.0f;
+    smallestGain = 1.0f;
+    hitSeen = false;
+    firstHitValue = 0.0f;
+    inputMin = inputMax = keyMin = keyMax = 0.0f;
+    levelsValid = true;
+    hitPosition = -1.0f;
+    sampleInFrame = 0;
+}
+
+void ScopeHistory::startFrame() noexcept
+{
+    bins.fill(FrameBin {});
+    hitPosition = -1.0f;
+    sampleInFrame = 0;
+    // Whole samples until the clock reaches the threshold: frames carry the remainder, so at 44.1 kHz they
+    // alternate between 368 and 367 samples and still make exactly 120 per second.
+    frameLength = std::max(1, (frameThreshold - frameClock + framesPerSecond - 1) / framesPerSecond);
+}
+
+void ScopeHistory::resetScopeHistory() noexcept
+{
+    frameSeq += ringFrames;
+    latestSeq.store(frameSeq, std::memory_order_release);
+    frameClock = 0;
+    clearFrameAccumulators();
+}
+
+void ScopeHistory::completeFrame(bool gateOpen) noexcept
+{
+    ++frameSeq;
+    frameClock -= frameThreshold;
+    const std::uint64_t seq = frameSeq;
+    const std::uint32_t tag = ScopeFrame::tagFor(seq);
+    auto& words = frames[seq % ringFrames].words;
+    const auto put = [&words, tag](int index, float value) {
+        words[static_cast<std::size_t>(index)].store(packTaggedFloat(tag, value), std::memory_order_relaxed);
+    };
+    const float nan = floatFromBits(quietNaNBits);
+
+    put(ScopeFrame::inputMinWord, levelsValid ? inputMin : nan);
+    put(ScopeFrame::inputMaxWord, levelsValid ? inputMax : nan);
+    put(ScopeFrame::keyMinWord, levelsValid ? keyMin : nan);
+    put(ScopeFrame::keyMaxWord, levelsValid ? keyMax : nan);
+    put(ScopeFrame::hitPositionWord, hitPosition);
+
+    float outputMin = 0.0f;
+    float outputMax = 0.0f;
+    bool outputAvailable = levelsValid;
+    for (int b = 0; b < ScopeFrame::numBins; ++b)
+    {
+        const FrameBin& bin = bins[static_cast<std::size_t>(b)];
+        put(ScopeFrame::binWord(b, ScopeFrame::binInputMin), bin.valid ? bin.inputMin : nan);
+        put(ScopeFrame::binWord(b, ScopeFrame::binInputMax), bin.valid ? bin.inputMax : nan);
+        put(ScopeFrame::binWord(b, ScopeFrame::binOutputMin), bin.valid ? bin.outputMin : nan);
+        put(ScopeFrame::binWord(b, ScopeFrame::binOutputMax), bin.valid ? bin.outputMax : nan);
+        put(ScopeFrame::binWord(b, ScopeFrame::binKeyMin), bin.valid ? bin.keyMin : nan);
+        put(ScopeFrame::binWord(b, ScopeFrame::binKeyMax), bin.valid ? bin.keyMax : nan);
+        put(ScopeFrame::binWord(b, ScopeFrame::binCount), static_cast<float>(bin.count));
+        put(ScopeFrame::binWord(b, ScopeFrame::binMinGain), bin.gainValid ? bin.minGain : nan);
+        if (bin.valid)
+        {
+            outputMin = std::min(outputMin, bin.outputMin);
+            outputMax = std::max(outputMax, bin.outputMax);
+        }
+        else if (bin.count != 0)
+        {
+            outputAvailable = false;
+        }
+    }
+    put(ScopeFrame::outputMinWord, outputAvailable ? outputMin : nan);
+    put(ScopeFrame::outputMaxWord, outputAvailable ? outputMax : nan);
+
+    put(ScopeFrame::hitValueWord, firstHitValue);
+    put(ScopeFrame::keyPeakWord, keyPeak);
+    // The header word goes last: it carries the flags and completes the frame for a reader.
+    const std::uint32_t flaggedTag = tag | (gateOpen ? ScopeFrame::gateOpenBit : 0u) | (hitSeen ? ScopeFrame::hitBit : 0u);
+    const float reduction = MeterReadings::reductionFromGain(smallestGain);
+    words[ScopeFrame::reductionWord].store(packTaggedFloat(flaggedTag, std::isnan(reduction) ? 0.0f : reduction),
+                                           std::memory_order_relaxed);
+
+    latestSeq.store(seq, std::memory_order_release);
+    clearFrameAccumulators();
+}
+
+std::uint64_t ScopeHistory::readScopeFrames(ScopeWindow& window, std::uint64_t endSeq, bool endGiven) const noexcept
+{
+    const std::uint64_t latest = latestSeq.load(std::memory_order_acquire);
+    const std::uint64_t end = endGiven ? endSeq : latest;
+    constexpr int numFrames = ScopeWindow::numFrames;
+
+    for (int k = 0; k < numFrames; ++k)
+    {
+        ScopeFrameView& out = window[k];
+        out = ScopeFrameView {};
+        const std::uint64_t back = static_cast<std::uint64_t>(numFrames - 1 - k);
+        if (end < back + 1) // frame numbers start at 1
+            continue;
+        const std::uint64_t f = end - back;
+        if (f > latest || latest - f >= static_cast<std::uint64_t>(ringFrames))
+            continue;
+
+        const std::uint32_t t = ScopeFrame::tagFor(f);
+        const auto& words = frames[f % ringFrames].words;
+        std::array<std::uint64_t, ScopeFrame::numWords> w;
+        for (std::size_t i = 0; i < w.size(); ++i)
+            w[i] = words[i].load(std::memory_order_relaxed);
+        const auto carries = [&w, t](int index) { return wordTag(w[static_cast<std::size_t>(index)]) == t; };
+        const auto value = [&w](int index) { return wordFloat(w[static_cast<std::size_t>(index)]); };
+
+        const std::uint32_t header = wordTag(w[ScopeFrame::reductionWord]);
+        if (carries(ScopeFrame::keyPeakWord) && carries(ScopeFrame::hitValueWord) &&
+            (header & ScopeFrame::tagMask) == t)
+        {
+            out.keyPeak = value(ScopeFrame::keyPeakWord);
+            out.reductionDb = value(ScopeFrame::reductionWord);
+            out.gateOpen = (header & ScopeFrame::gateOpenBit) != 0;
+            out.hit = (header & ScopeFrame::hitBit) != 0;
+            out.valid = true;
+            out.hitValue = value(ScopeFrame::hitValueWord);
+        }
+
+        {
+            bool allOk = true;
+            float levels[4];
+            for (int i = 0; i < 4; ++i)
+            {
+                bool ok = false;
+                levels[i] = finiteWordValue(w[static_cast<std::size_t>(ScopeFrame::inputMinWord + i)], ok);
+                allOk = allOk && ok && carries(ScopeFrame::inputMinWord + i);
+            }
+            if (allOk)
+            {
+                out.inputMin = levels[0];
+                out.inputMax = levels[1];
+                out.keyMin = levels[2];
+                out.keyMax = levels[3];
+                out.levelsValid = true;
+            }
+        }
+
+        if (carries(ScopeFrame::hitPositionWord))
+            out.hitPosition = value(ScopeFrame::hitPositionWord);
+
+        if (carries(ScopeFrame::outputMinWord) && carries(ScopeFrame::outputMaxWord) &&
+            std::isfinite(value(ScopeFrame::outputMinWord)) && std::isfinite(value(ScopeFrame::outputMaxWord)))
+        {
+            out.outputMin = value(ScopeFrame::outputMinWord);
+            out.outputMax = value(ScopeFrame::outputMaxWord);
+        }
+
+        for (int b = 0; b < ScopeFrame::numBins; ++b)
+        {
+            bool complete = true;
+            for (int item = 0; item < ScopeFrame::wordsPerBin; ++item)
+                complete = complete && carries(ScopeFrame::binWord(b, item));
+            if (!complete)
+                continue;
+            const float count = value(ScopeFrame::binWord(b, ScopeFrame::binCount));
+            if (!(std::isfinite(count) && count >= 1.0f && count <= 16777216.0f))
+                continue;
+
+            ScopeBinView& bin = out.bins[static_cast<std::size_t>(b)];
+            bin.count = static_cast<int>(count);
+            float items[6];
+            bool extremaOk = true;
+            for (int item = 0; item < 6; ++item)
+            {
+                items[item] = value(ScopeFrame::binWord(b, item));
+                extremaOk = extremaOk && std::isfinite(items[item]);
+            }
+            if (extremaOk)
+            {
+                bin.inputMin = items[ScopeFrame::binInputMin];
+                bin.inputMax = items[ScopeFrame::binInputMax];
+                bin.outputMin = items[ScopeFrame::binOutputMin];
+                bin.outputMax = items[ScopeFrame::binOutputMax];
+                bin.keyMin = items[ScopeFrame::binKeyMin];
+                bin.keyMax = items[ScopeFrame::binKeyMax];
+                bin.binValid = true;
+            }
+            const float minGain = value(ScopeFrame::binWord(b, ScopeFrame::binMinGain));
+            if (std::isfinite(minGain))
+            {
+                bin.minGain = minGain;
+                bin.gainValid = true;
+            }
+        }
+    }
+
+    // A requested window whose end left the ring while we decoded is not worth showing in pieces.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    const std::uint64_t latestNow = latestSeq.load(std::memory_order_relaxed);
+    if (endGiven && end <= latest && latestNow - end > static_cast<std::uint64_t>(ringFrames - 1))
+        window.clear();
+    return end;
+}
+
+} // namespace quill

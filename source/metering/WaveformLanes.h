@@ -1,0 +1,132 @@
+#pragma once
+
+#include "metering/WaveformCapture.h"
+#include "metering/WaveformMode.h"
+#include "metering/WaveformSnapshot.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+
+namespace quill
+{
+
+// The Sync waveform lanes: the input, key and output of every 1/1024 of the ducking cycle, captured on the
+// audio thread in step with the playhead and read by the editor without a lock.
+//
+// Hand-over: the audio thread makes waveformSeq odd for the duration of every block that writes points and
+// even again at its end; the editor brackets its copy with that counter and with the mode word, and throws
+// away any copy that overlapped a block or a change of choice. Each point also carries its buffer's tag,
+// so points invalidated by a restart read as empty.
+class WaveformLanes
+{
+public:
+    WaveformLanes() noexcept = default;
+    WaveformLanes(const WaveformLanes&) = delete;
+    WaveformLanes& operator=(const WaveformLanes&) = delete;
+
+    // Editor ---------------------------------------------------------------------------------------------
+
+    // Sets the lane choice; each change also advances the counter in the bits above the mode, so a
+    // reader can tell "changed and changed back" from "unchanged". Values outside the choices mean off.
+    void setWaveformMode(WaveformMode mode) noexcept;
+    std::uint64_t waveformModeWord() const noexcept { return modeWord.load(std::memory_order_acquire); }
+
+    // 0 until the first block has written, odd while a block writes, even otherwise.
+    std::uint64_t waveformSeq() const noexcept { return sequence.load(std::memory_order_acquire); }
+
+    // Fills the snapshot with the lanes of the current choice. Returns the sequence it read, or 0 after
+    // clearing the snapshot when no consistent copy could be made.
+    std::uint64_t readWaveforms(WaveformSnapshot& snapshot) const noexcept;
+
+    // Audio thread (or the thread that prepares/resets the processor while no block runs) -----------------
+
+    // Invalidates every point and forgets the point being filled. The last mode and epoch are kept, so the
+    // next block refills the buffers without restarting the capture.
+    void resetWaveformCapture() noexcept;
+
+    // Opens a block: phase is the ducking cycle's phase at the block start (-1 when the clock does not
+    // follow the host), phasePerSample its increment, positionEpoch the host-jump count of the cycle clock.
+    void beginWaveformBlock(double phase, double phasePerSample, bool hasMain, bool hasKey,
+                            int positionEpoch) noexcept;
+
+    // True when this block's samples are to be handed to accumulateWaveformSample.
+    bool isRecording() const noexcept { return activeThisBlock && anyEnabled(); }
+
+    void accumulateWaveformSample(float inL, float inR, bool hasInR, float outL, float outR, float keyL, float keyR,
+                                  bool hasKeyL, bool hasKeyR) noexcept;
+
+    void endWaveformBlock() noexcept;
+
+private:
+    bool anyEnabled() const noexcept { return input.enabled || output.enabled || key.enabled; }
+    void commitPoint() noexcept;
+
+    WaveformCapture input, key, output;
+
+    std::atomic<std::uint64_t> modeWord {0};
+    std::atomic<std::uint64_t> sequence {0};
+    std::atomic<std::uint64_t> captureModeWord {0}; // the mode word the capture was (re)started with
+
+    // The audio thread's own state.
+    double position = 0.0;     // in points, 0 <= position < 1024
+    double positionStep = 0.0; // points per sample
+    double phaseStep = 0.0;    // cycles per sample
+    double lastPosition = -1.0;
+    int currentIndex = -1; // the point being filled
+    std::uint64_t lastModeWord = 0;
+    int lastEpoch = 0;
+    bool activeThisBlock = false;
+    std::uint64_t seqAtBlockStart = 0;
+};
+
+inline void WaveformLanes::accumulateWaveformSample(float inL, float inR, bool hasInR, float outL, float outR,
+                                                    float keyL, float keyR, bool hasKeyL, bool hasKeyR) noexcept
+{
+    if (!activeThisBlock || !anyEnabled())
+        return;
+
+    constexpr double points = static_cast<double>(WaveformSnapshot::numPoints);
+    if (position >= points)
+    {
+        const double cycles = position / points;
+        position = (cycles - std::floor(cycles)) * points;
+    }
+    int index = static_cast<int>(position);
+    index = index < 0 ? 0 : (index >= WaveformSnapshot::numPoints ? WaveformSnapshot::numPoints - 1 : index);
+
+    // A new point starts when the playhead enters the next one, jumps back, or skips whole points per sample.
+    if (index != currentIndex || lastPosition > position + 1.0e-6 || phaseStep >= 1.0)
+    {
+        commitPoint();
+        currentIndex = index;
+        input.clearAccumulator();
+        output.clearAccumulator();
+        key.clearAccumulator();
+    }
+
+    if (input.enabled)
+    {
+        input.fold(inL);
+        if (hasInR)
+            input.fold(inR);
+    }
+    if (output.enabled)
+    {
+        output.fold(outL);
+        if (hasInR)
+            output.fold(outR);
+    }
+    if (key.enabled)
+    {
+        if (hasKeyL)
+            key.fold(keyL);
+        if (hasKeyR)
+            key.fold(keyR);
+    }
+
+    lastPosition = position;
+    position += positionStep;
+}
+
+} // namespace quill

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "metering/WaveformSnapshot.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace quill
+{
+
+class WaveformLanes;
+
+// Why the Sync waveform lane shows what it shows.
+enum class LaneStatus
+{
+    Ready,
+    NotPlaying,
+    KeyInactive,
+};
+
+// The editor's copy of the Sync waveform lanes and how it keeps it fresh: at most every 33 ms, only when the
+// audio thread has written since the last read, and only a consistent copy replaces the stored one.
+class WaveformPoller
+{
+public:
+    static constexpr double pollIntervalMs = 33.0;
+
+    struct Repaint
+    {
+        bool lane = false;      // the waveform lane area
+        bool curveArea = false; // the curve display behind it
+        bool legend = false;    // the legend row with the status text
+    };
+
+    WaveformPoller();
+
+    // One refresh tick in Sync mode with a choice other than off. cyclePhase is the playhead's phase
+    // (negative when the host is not playing), keyBusActive the published flag.
+    Repaint poll(const WaveformLanes& lanes, int choice, double cyclePhase, bool keyBusActive, double nowMs) noexcept;
+
+    // Forgets the stored lanes (choice change, Sync/Kick change, leaving playback). Returns whether anything
+    // visible was cleared, in which case the lane and the curve area need a repaint.
+    bool clear() noexcept;
+
+    const WaveformSnapshot& snapshot() const noexcept { return *stored; }
+    LaneStatus status() const noexcept { return laneStatus; }
+    std::uint64_t lastSequence() const noexcept { return lastWaveformSeq; }
+
+private:
+    std::unique_ptr<WaveformSnapshot> stored;
+    std::unique_ptr<WaveformSnapshot> scratch;
+    std::uint64_t lastWaveformSeq = 0;
+    double lastWaveformPoll = 0.0;
+    bool havePolled = false;
+    LaneStatus laneStatus = LaneStatus::Ready;
+};
+
+} // namespace quill
