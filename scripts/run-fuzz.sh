@@ -2,6 +2,7 @@
 # Fuzzes the saved-state reader for a bounded time (default 60 s) with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer. Any crash, sanitizer report or broken invariant fails the run.
 set -euo pipefail
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${PLINTH_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${PLINTH_FUZZ_SECONDS:-60}"

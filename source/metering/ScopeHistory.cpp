@@ -71,7 +71,7 @@ void ScopeHistory::completeFrame(bool gateOpen) noexcept
     const std::uint32_t tag = ScopeFrame::tagFor(seq);
     auto& words = frames[seq % ringFrames].words;
     const auto put = [&words, tag](int index, float value) {
-        words[static_cast<std::size_t>(index)].store(packTaggedFloat(tag, value), std::memory_order_relaxed);
+        words[static_cast<std::size_t>(index)].store(packTaggedFloat(tag, value), std::memory_order_release);
     };
     const float nan = floatFromBits(quietNaNBits);
 
@@ -114,7 +114,7 @@ void ScopeHistory::completeFrame(bool gateOpen) noexcept
     const std::uint32_t flaggedTag = tag | (gateOpen ? ScopeFrame::gateOpenBit : 0u) | (hitSeen ? ScopeFrame::hitBit : 0u);
     const float reduction = MeterReadings::reductionFromGain(smallestGain);
     words[ScopeFrame::reductionWord].store(packTaggedFloat(flaggedTag, std::isnan(reduction) ? 0.0f : reduction),
-                                           std::memory_order_relaxed);
+                                           std::memory_order_release);
 
     latestSeq.store(seq, std::memory_order_release);
     clearFrameAccumulators();
@@ -141,7 +141,7 @@ std::uint64_t ScopeHistory::readScopeFrames(ScopeWindow& window, std::uint64_t e
         const auto& words = frames[f % ringFrames].words;
         std::array<std::uint64_t, ScopeFrame::numWords> w;
         for (std::size_t i = 0; i < w.size(); ++i)
-            w[i] = words[i].load(std::memory_order_relaxed);
+            w[i] = words[i].load(std::memory_order_acquire);
         const auto carries = [&w, t](int index) { return wordTag(w[static_cast<std::size_t>(index)]) == t; };
         const auto value = [&w](int index) { return wordFloat(w[static_cast<std::size_t>(index)]); };
 
@@ -226,8 +226,7 @@ std::uint64_t ScopeHistory::readScopeFrames(ScopeWindow& window, std::uint64_t e
     }
 
     // A requested window whose end left the ring while we decoded is not worth showing in pieces.
-    std::atomic_thread_fence(std::memory_order_acquire);
-    const std::uint64_t latestNow = latestSeq.load(std::memory_order_relaxed);
+    const std::uint64_t latestNow = latestSeq.load(std::memory_order_acquire);
     if (endGiven && end <= latest && latestNow - end > static_cast<std::uint64_t>(ringFrames - 1))
         window.clear();
     return end;

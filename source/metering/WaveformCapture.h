@@ -16,7 +16,9 @@ namespace quill
 // editor reads while the audio thread writes; everything else is the audio thread's own.
 //
 // Every stored word carries the buffer's capture tag in its upper half. Bumping the tag invalidates all
-// points at once without touching 1024 x 3 words on the audio thread.
+// points at once without touching 1024 x 3 words on the audio thread. Published words are stored with
+// release and loaded with acquire: a reader that sees a word of a new block also sees that block's odd
+// sequence number, which is what lets WaveformLanes discard the copy.
 class WaveformCapture
 {
 public:
@@ -39,7 +41,7 @@ public:
         std::uint32_t next = captureTag.load(std::memory_order_relaxed) + 1u;
         if (next == 0u)
             next = 1u;
-        captureTag.store(next, std::memory_order_relaxed);
+        captureTag.store(next, std::memory_order_release);
     }
 
     // Non-finite samples are left out so that one bad sample cannot blank a point's extrema.
@@ -67,9 +69,9 @@ public:
         const std::uint32_t tag = count > 0 ? captureTag.load(std::memory_order_relaxed) : 0u;
         const float mean = count > 0 ? static_cast<float>(sum / static_cast<double>(count)) : 0.0f;
         auto& point = points[static_cast<std::size_t>(index)];
-        point.minimum.store(packTaggedFloat(tag, minimum), std::memory_order_relaxed);
-        point.maximum.store(packTaggedFloat(tag, maximum), std::memory_order_relaxed);
-        point.mean.store(packTaggedFloat(tag, mean), std::memory_order_relaxed);
+        point.minimum.store(packTaggedFloat(tag, minimum), std::memory_order_release);
+        point.maximum.store(packTaggedFloat(tag, maximum), std::memory_order_release);
+        point.mean.store(packTaggedFloat(tag, mean), std::memory_order_release);
     }
 
     bool enabled = false;
@@ -79,13 +81,13 @@ public:
     // Copies every point into the lane; a point is valid only when all three words carry the current tag.
     void readInto(WaveformSnapshot::Lane& lane) const noexcept
     {
-        const std::uint32_t tag = captureTag.load(std::memory_order_relaxed);
+        const std::uint32_t tag = captureTag.load(std::memory_order_acquire);
         for (int i = 0; i < numPoints; ++i)
         {
             const auto& point = points[static_cast<std::size_t>(i)];
-            const std::uint64_t lo = point.minimum.load(std::memory_order_relaxed);
-            const std::uint64_t hi = point.maximum.load(std::memory_order_relaxed);
-            const std::uint64_t mid = point.mean.load(std::memory_order_relaxed);
+            const std::uint64_t lo = point.minimum.load(std::memory_order_acquire);
+            const std::uint64_t hi = point.maximum.load(std::memory_order_acquire);
+            const std::uint64_t mid = point.mean.load(std::memory_order_acquire);
             auto& out = lane[static_cast<std::size_t>(i)];
             if (wordTag(lo) == tag && wordTag(hi) == tag && wordTag(mid) == tag)
                 out = WaveformPoint {wordFloat(lo), wordFloat(hi), true, wordFloat(mid)};

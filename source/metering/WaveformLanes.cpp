@@ -26,7 +26,6 @@ void WaveformLanes::resetWaveformCapture() noexcept
 {
     const std::uint64_t before = sequence.load(std::memory_order_relaxed);
     sequence.store(before + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
 
     currentIndex = -1;
     activeThisBlock = false;
@@ -62,8 +61,8 @@ void WaveformLanes::beginWaveformBlock(double phase, double phasePerSample, bool
         return;
 
     seqAtBlockStart = sequence.load(std::memory_order_relaxed);
+    // The words written after this (all release stores) carry the odd value along to any reader that sees them.
     sequence.store(seqAtBlockStart + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
     activeThisBlock = true;
 
     if (restart)
@@ -72,7 +71,7 @@ void WaveformLanes::beginWaveformBlock(double phase, double phasePerSample, bool
         lastPosition = -1.0;
         currentIndex = -1;
         lastModeWord = word;
-        captureModeWord.store(word, std::memory_order_relaxed);
+        captureModeWord.store(word, std::memory_order_release);
     }
 
     const auto update = [restart](WaveformCapture& buffer, bool wanted) {
@@ -114,7 +113,7 @@ std::uint64_t WaveformLanes::readWaveforms(WaveformSnapshot& snapshot) const noe
 {
     const std::uint64_t seq = sequence.load(std::memory_order_acquire);
     const std::uint64_t word = modeWord.load(std::memory_order_acquire);
-    if (seq == 0 || (seq & 1u) != 0 || word != captureModeWord.load(std::memory_order_relaxed))
+    if (seq == 0 || (seq & 1u) != 0 || word != captureModeWord.load(std::memory_order_acquire))
     {
         snapshot.clear();
         return 0;
@@ -141,8 +140,7 @@ std::uint64_t WaveformLanes::readWaveforms(WaveformSnapshot& snapshot) const noe
     else
         snapshot.clearLane(WaveformSnapshot::keyLane);
 
-    // Orders the point loads before the second look at the counters.
-    std::atomic_thread_fence(std::memory_order_acquire);
+    // The point loads were acquire loads, so these two loads cannot be answered from before them.
     if (sequence.load(std::memory_order_relaxed) == seq && modeWord.load(std::memory_order_relaxed) == word)
         return seq;
 

@@ -13,6 +13,8 @@ WaveformPoller::WaveformPoller()
 
 bool WaveformPoller::clear() noexcept
 {
+    // The next poll reads afresh instead of waiting for the audio thread to write again.
+    lastWaveformSeq = 0;
     if (!stored->hasValidPoint())
         return false;
     stored->clear();

@@ -102,6 +102,7 @@ void PlinthProcessor::reset()
 
 void PlinthProcessor::resetPublishedState() noexcept
 {
+    lv2Position.reset();
     meters.reset();
 }
 
@@ -147,41 +148,67 @@ RawParameters PlinthProcessor::readParameters() const noexcept
     return p;
 }
 
-HostPosition PlinthProcessor::readHostPosition() const noexcept
+HostPosition PlinthProcessor::readHostPosition(int numSamples) noexcept
 {
     HostPosition h;
     h.offline = isNonRealtime();
     auto* hostPlayHead = getPlayHead();
-    if (hostPlayHead == nullptr)
-        return h;
+    const auto position = hostPlayHead != nullptr ? hostPlayHead->getPosition() : juce::nullopt;
 
-    const auto position = hostPlayHead->getPosition();
+    if (wrapperType == wrapperType_LV2)
+    {
+        Lv2PositionReport report;
+        if (position.hasValue())
+        {
+            report.position = fillHostPosition(*position, h);
+            if (const auto frame = position->getTimeInSamples())
+            {
+                report.hasFrame = true;
+                report.frame = *frame;
+            }
+            if (const auto bar = position->getBarCount())
+            {
+                report.hasBar = true;
+                report.bar = *bar;
+            }
+        }
+        else
+        {
+            report.position = h;
+        }
+        return lv2Position.adapt(report, numSamples, hostSampleRate);
+    }
+
     if (!position.hasValue())
         return h;
+    return fillHostPosition(*position, h);
+}
 
+HostPosition PlinthProcessor::fillHostPosition(const juce::AudioPlayHead::PositionInfo& info, HostPosition h) noexcept
+{
     h.present = true;
-    if (const auto bpm = position->getBpm())
+    if (const auto bpm = info.getBpm())
     {
         h.hasBpm = true;
         h.bpm = *bpm;
     }
-    if (const auto ppq = position->getPpqPosition())
+    if (const auto ppq = info.getPpqPosition())
     {
         h.hasPpq = true;
         h.ppq = *ppq;
     }
-    if (const auto barStart = position->getPpqPositionOfLastBarStart())
+    if (const auto barStart = info.getPpqPositionOfLastBarStart())
     {
         h.hasLastBarStart = true;
         h.lastBarStart = *barStart;
     }
-    if (const auto sig = position->getTimeSignature())
+    if (const auto sig = info.getTimeSignature())
     {
         h.hasTimeSignature = true;
         h.numerator = sig->numerator;
         h.denominator = sig->denominator;
     }
-    h.playing = position->getIsPlaying();
+    h.playing = info.getIsPlaying();
     return h;
 }
 
@@ -217,7 +244,7 @@ void PlinthProcessor::runBlock(juce::AudioBuffer<float>& buffer, bool bypassed) 
 
     ProcessorTaps taps(meters);
     taps.numSamples = numSamples;
-    engine.processBlock(audio, readParameters(), readHostPosition(), bypassed,
+    engine.processBlock(audio, readParameters(), readHostPosition(numSamples), bypassed,
                         juce::Time::getMillisecondCounterHiRes(), taps);
 }
 

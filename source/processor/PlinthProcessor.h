@@ -3,6 +3,7 @@
 #include "engine/DuckingEngine.h"
 #include "engine/EngineTypes.h"
 #include "metering/MeterReadings.h"
+#include "processor/Lv2PositionAdapter.h"
 #include "processor/ParameterIds.h"
 #include "processor/ProcessorState.h"
 
@@ -69,7 +70,8 @@ public:
 private:
     void runBlock(juce::AudioBuffer<float>& buffer, bool bypassed) noexcept;
     RawParameters readParameters() const noexcept;
-    HostPosition readHostPosition() const noexcept;
+    HostPosition readHostPosition(int numSamples) noexcept;
+    static HostPosition fillHostPosition(const juce::AudioPlayHead::PositionInfo& info, HostPosition h) noexcept;
     void resetPublishedState() noexcept;
 
     // Raw-value pointers, looked up once: the audio thread never searches by ID.
@@ -96,6 +98,7 @@ private:
     } raw;
 
     double hostSampleRate = 44100.0;
+    Lv2PositionAdapter lv2Position; // LV2 hosts only: see the adapter
     DuckingEngine engine;
     MeterReadings meters;
 

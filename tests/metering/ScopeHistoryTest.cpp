@@ -231,7 +231,9 @@ TEST(ScopeHistory, NonFiniteSamplesInvalidateTheirBinOnly)
             EXPECT_EQ(bin.binValid, b != 2 || c.samplesValid) << c.name << " bin " << b;
             EXPECT_EQ(bin.gainValid, b != 2 || !c.samplesValid) << c.name << " bin " << b;
             if (bin.binValid)
+            {
                 EXPECT_EQ(bin.outputMax, 0.25f) << c.name << " bin " << b;
+            }
         }
         // The frame's output extrema need every bin; its input and key extrema just skip the bad value.
         EXPECT_EQ(frame.outputMax, c.samplesValid ? 0.25f : 0.0f) << c.name;
@@ -301,7 +303,7 @@ TEST(ScopeHistory, OnlyRetainedFramesOfARequestedWindowDecode)
         int lastValid;
     } cases[] = {
         {latest, 0, 239},
-        {latest - 100, 0, 239},
+        {latest - 100, 40, 239},
         {latest - 200, 140, 239},          // frames older than latest - 299 have left the ring
         {latest - 350, -1, -1},            // the end itself is gone: the window is cleared
         {latest + 40, 0, 199},             // frames not written yet
