@@ -52,14 +52,14 @@ std::vector<float> makeProgram(int channel)
 void setPerFrameCounter(benchmark::State& state)
 {
     // Time per stereo frame: the frame rate, inverted.
-    state.counters["per_frame"] = benchmark::Counter(static_cast<double>(blockSize),
-                                                     benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+    state.counters["per_frame"] =
+        benchmark::Counter(static_cast<double>(blockSize),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 RawParameters syncReady()
 {
-    return RawParameters {};
+    return RawParameters{};
 }
 
 RawParameters kick(bool curve)
@@ -70,8 +70,7 @@ RawParameters kick(bool curve)
     return params;
 }
 
-template <bool withMetering>
-void runEngine(benchmark::State& state, const RawParameters& params)
+template <bool withMetering> void runEngine(benchmark::State& state, const RawParameters& params)
 {
     DuckingEngine engine;
     engine.prepare(sampleRate);
@@ -134,12 +133,30 @@ void runEngine(benchmark::State& state, const RawParameters& params)
     }
 }
 
-void BM_EditorOpen_SyncReady(benchmark::State& state) { runEngine<true>(state, syncReady()); }
-void BM_EditorOpen_KickFollow(benchmark::State& state) { runEngine<true>(state, kick(false)); }
-void BM_EditorOpen_KickCurve(benchmark::State& state) { runEngine<true>(state, kick(true)); }
-void BM_NoMetering_SyncReady(benchmark::State& state) { runEngine<false>(state, syncReady()); }
-void BM_NoMetering_KickFollow(benchmark::State& state) { runEngine<false>(state, kick(false)); }
-void BM_NoMetering_KickCurve(benchmark::State& state) { runEngine<false>(state, kick(true)); }
+void BM_EditorOpen_SyncReady(benchmark::State& state)
+{
+    runEngine<true>(state, syncReady());
+}
+void BM_EditorOpen_KickFollow(benchmark::State& state)
+{
+    runEngine<true>(state, kick(false));
+}
+void BM_EditorOpen_KickCurve(benchmark::State& state)
+{
+    runEngine<true>(state, kick(true));
+}
+void BM_NoMetering_SyncReady(benchmark::State& state)
+{
+    runEngine<false>(state, syncReady());
+}
+void BM_NoMetering_KickFollow(benchmark::State& state)
+{
+    runEngine<false>(state, kick(false));
+}
+void BM_NoMetering_KickCurve(benchmark::State& state)
+{
+    runEngine<false>(state, kick(true));
+}
 
 // The floor: copying the block in and multiplying both channels by a precomputed gain.
 void BM_FloorPrecomputedGain(benchmark::State& state)

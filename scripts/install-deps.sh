@@ -10,7 +10,7 @@ packages=(
   libgl-dev libcurl4-gnutls-dev
   libgtest-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth fonts-open-sans
+  xvfb xauth fonts-noto-core
 )
 if [ "${PLINTH_WITH_ARDOUR:-0}" = 1 ]; then
   packages+=(ardour)

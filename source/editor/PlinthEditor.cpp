@@ -1,31 +1,142 @@
 #include "editor/PlinthEditor.h"
 
-#include "PlinthBinaryData.h"
+#include "editor/AboutPanel.h"
+#include "editor/Content.h"
+#include "editor/Theme.h"
 #include "processor/BuildInfo.h"
 #include "processor/PlinthProcessor.h"
 
 namespace quill
 {
 
-PlinthEditor::PlinthEditor(PlinthProcessor& owner) : juce::AudioProcessorEditor(owner), plinth(owner)
+void PlinthEditor::ResizeLimits::resizeStart()
 {
-    identity = juce::Drawable::createFromImageData(PlinthBinaryData::PLINTHIdentity_svg,
-                                                   PlinthBinaryData::PLINTHIdentity_svgSize);
-    setSize(designWidth, designHeight);
+    userDragActive = true;
 }
 
-PlinthEditor::~PlinthEditor() = default;
+void PlinthEditor::ResizeLimits::resizeEnd()
+{
+    // A corner drag stores its width once, when it ends.
+    userDragActive = false;
+    editor.persistWidth(editor.getWidth());
+}
+
+void PlinthEditor::ResizeLimits::applyBoundsToComponent(juce::Component& component,
+                                                        juce::Rectangle<int> bounds)
+{
+    const auto before = editor.getWidth();
+    juce::ComponentBoundsConstrainer::applyBoundsToComponent(component, bounds);
+    if (!userDragActive && !editor.applyingWidth && editor.getWidth() != before)
+        editor.persistWidth(editor.getWidth());
+}
+
+PlinthEditor::PlinthEditor(PlinthProcessor& owner)
+    : juce::AudioProcessorEditor(owner), plinth(owner), theme(std::make_unique<Theme>()),
+      limits(std::make_unique<ResizeLimits>(*this))
+{
+    limits->setSizeLimits(editorsize::minWidth, editorsize::minHeight, editorsize::maxWidth,
+                          editorsize::maxHeight);
+    limits->setFixedAspectRatio(editorsize::aspectRatio);
+    content = std::make_unique<Content>(owner, *this);
+
+    setTitle("RIZURozori PLINTH");
+    setOpaque(true);
+    addAndMakeVisible(*content);
+    setLookAndFeel(theme.get());
+
+    applyEditorWidth(plinth.getEditorSettings().width);
+    lastSeenWidth = getWidth();
+
+    setConstrainer(limits.get());
+    setResizable(true, true);
+}
+
+PlinthEditor::~PlinthEditor()
+{
+    aboutPanel.reset();
+    setResizable(false, false);
+    setConstrainer(nullptr);
+    setLookAndFeel(nullptr);
+    content.reset();
+    limits.reset();
+    theme.reset();
+}
+
+void PlinthEditor::persistWidth(int width)
+{
+    lastSeenWidth = width;
+    plinth.setEditorWidth(editorsize::storedFromWidth(width));
+}
+
+void PlinthEditor::applyEditorWidth(int width)
+{
+    const auto w =
+        juce::jlimit(limits->getMinimumWidth(), limits->getMaximumWidth(), width < 1 ? designWidth : width);
+    const juce::ScopedValueSetter<bool> applying(applyingWidth, true);
+    setSize(w, editorsize::heightForWidth(w));
+}
+
+void PlinthEditor::applyZoomPreset(int percent)
+{
+    auto w = juce::roundToInt(percent * designWidth / 100.0);
+    if (w < 1)
+        w = designWidth;
+    w = juce::jlimit(limits->getMinimumWidth(), limits->getMaximumWidth(), w);
+    {
+        const juce::ScopedValueSetter<bool> applying(applyingWidth, true);
+        setSize(w, editorsize::heightForWidth(w));
+    }
+    persistWidth(getWidth());
+}
 
 void PlinthEditor::paint(juce::Graphics& g)
 {
-    g.fillAll(juce::Colour(0xff12161e));
-    if (identity != nullptr)
-        identity->drawWithin(g, juce::Rectangle<float>(24.0f, 18.0f, 214.0f, 48.0f), juce::RectanglePlacement::xLeft,
-                             1.0f);
-    g.setColour(juce::Colour(0xff8a93a3));
-    g.setFont(13.0f);
-    g.drawText(getBuildVersionText(), getLocalBounds().removeFromTop(84).reduced(24, 0),
-               juce::Justification::centredRight);
+    g.fillAll(juce::Colour(0xff202221u));
+}
+
+void PlinthEditor::resized()
+{
+    const auto width = getWidth(), height = getHeight();
+    if (width < 1 || height < 1)
+        return;
+
+    const auto scale = editorsize::fitScale(width, height);
+    content->setTransform(
+        juce::AffineTransform::scale(scale).translated(((float)width - scale * (float)designWidth) * 0.5f,
+                                                       ((float)height - scale * (float)designHeight) * 0.5f));
+
+    auto& zoom = content->getZoomSelector();
+    zoom.currentWidth = width;
+    zoom.currentHeight = height;
+    zoom.currentScale = scale;
+    const auto text = editorsize::zoomText(width, height);
+    if (zoom.getText() != text)
+        zoom.setText(text, juce::dontSendNotification);
+
+    if (aboutPanel != nullptr)
+        aboutPanel->setBounds(getLocalBounds());
+
+    // Hosts that resize the window themselves (the VST3 wrapper sets the bounds directly, bypassing the
+    // constrainer) still get their width remembered.
+    if (!applyingWidth && !limits->isUserDragActive() && width != lastSeenWidth)
+        persistWidth(width);
+    else if (applyingWidth)
+        lastSeenWidth = width;
+}
+
+void PlinthEditor::showBuildInformation()
+{
+    if (aboutPanel == nullptr)
+    {
+        aboutPanel =
+            std::make_unique<BuildInfoOverlay>([this] { content->getAboutBadge().grabKeyboardFocus(); });
+        addChildComponent(*aboutPanel);
+    }
+    aboutPanel->setBounds(getLocalBounds());
+    aboutPanel->setInformation(getBuildInformationText());
+    aboutPanel->setVisible(true);
+    aboutPanel->toFront(false);
+    aboutPanel->getCloseButton().grabKeyboardFocus();
 }
 
 } // namespace quill

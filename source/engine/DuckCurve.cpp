@@ -79,59 +79,46 @@ DuckCurve makeCustomCurve(float holdPercent, float returnPercent, bool nodeEnabl
 
 float cutAt(const DuckCurve& curve, double phase) noexcept
 {
+    return CurveEvaluator(curve).cutAt(phase);
+}
+
+void CurveEvaluator::prepare(const DuckCurve& curve) noexcept
+{
+    // An enabled pattern replaces the whole curve, invert included.
     if (curve.pattern.enabled)
-        return patternCutAt(curve.pattern, phase);
-
-    if (!std::isfinite(phase))
-        return 0.0f;
-
-    const double attack =
-        curve.invert ? clampValue(curve.hold, invertedAttackMin, invertedAttackMax) : normalAttack;
-    if (phase < attack)
     {
-        const float s = smoothstep(static_cast<float>(clampValue(phase / attack, 0.0, 1.0)));
-        return curve.invert ? 1.0f - s : s;
+        kind = Kind::pattern;
+        pattern.prepare(curve.pattern);
+        return;
     }
 
-    if (curve.nodeEnabled)
-    {
-        double start, end, y0, y1, m0, m1;
-        if (phase >= curve.nodePhase)
-        {
-            start = curve.nodePhase;
-            end = curve.returnPhase;
-            y0 = static_cast<double>(curve.nodeLevel);
-            y1 = 0.0;
-            m0 = curve.nodeSlope;
-            m1 = 0.0;
-        }
-        else
-        {
-            start = curve.hold;
-            end = curve.nodePhase;
-            y0 = 1.0;
-            y1 = static_cast<double>(curve.nodeLevel);
-            m0 = 0.0;
-            m1 = curve.nodeSlope;
-        }
-        if (curve.invert)
-        {
-            y0 = 1.0 - y0;
-            y1 = 1.0 - y1;
-            m0 = -m0;
-            m1 = -m1;
-        }
-        const double length = end - start;
-        const double t = clampValue((phase - start) / length, 0.0, 1.0);
-        const double result =
-            lerp(y0, y1, smoothstep(t)) + length * t * (1.0 - t) * (m0 * (1.0 - t) - m1 * t);
-        return static_cast<float>(result);
-    }
+    kind = curve.nodeEnabled ? Kind::node : Kind::plain;
+    invert = curve.invert;
+    attack = curve.invert ? clampValue(curve.hold, invertedAttackMin, invertedAttackMax) : normalAttack;
+    hold = curve.hold;
+    returnLength = curve.returnPhase - curve.hold;
+    nodePhase = curve.nodePhase;
 
-    const float t =
-        static_cast<float>(clampValue((phase - curve.hold) / (curve.returnPhase - curve.hold), 0.0, 1.0));
-    const float s = smoothstep(t);
-    return curve.invert ? s : 1.0f - s;
+    // From the hold at full cut down to the node, then from the node down to no cut at the return.
+    beforeNode = {curve.hold, curve.nodePhase - curve.hold,
+                  1.0,        static_cast<double>(curve.nodeLevel),
+                  0.0,        curve.nodeSlope};
+    afterNode = {curve.nodePhase,
+                 curve.returnPhase - curve.nodePhase,
+                 static_cast<double>(curve.nodeLevel),
+                 0.0,
+                 curve.nodeSlope,
+                 0.0};
+    if (curve.invert)
+    {
+        for (HermitePiece* piece : {&beforeNode, &afterNode})
+        {
+            piece->y0 = 1.0 - piece->y0;
+            piece->y1 = 1.0 - piece->y1;
+            piece->m0 = -piece->m0;
+            piece->m1 = -piece->m1;
+        }
+    }
 }
 
 } // namespace quill

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/EngineMath.h"
 #include "engine/MultipointPattern.h"
+
+#include <cmath>
 
 namespace quill
 {
@@ -35,5 +38,84 @@ DuckCurve makeCustomCurve(float holdPercent, float returnPercent, bool nodeEnabl
 
 // The single curve evaluator shared by the audio engine and every view that draws a curve.
 float cutAt(const DuckCurve& curve, double phase) noexcept;
+
+// The evaluator behind cutAt, for callers that read one curve at many phases (the engine, per sample): what
+// depends only on the curve (the kind of curve, the attack length, the node pieces with the invert applied,
+// the pattern's points) is worked out once in prepare(), and a pattern remembers its segment between phases.
+// The results are those of cutAt for every curve and phase, bit for bit: the same operations on the same
+// values, only fewer of them per phase.
+class CurveEvaluator
+{
+public:
+    CurveEvaluator() noexcept { prepare(DuckCurve{}); }
+    explicit CurveEvaluator(const DuckCurve& curve) noexcept { prepare(curve); }
+
+    void prepare(const DuckCurve& curve) noexcept;
+
+    // Not const: a pattern remembers the segment it found.
+    float cutAt(double phase) noexcept;
+
+private:
+    enum class Kind
+    {
+        pattern,
+        node,
+        plain
+    };
+
+    // One cubic Hermite piece of a curve with a node, its end values and slopes already inverted if need be.
+    struct HermitePiece
+    {
+        double start = 0.0;
+        double length = 1.0;
+        double y0 = 0.0;
+        double y1 = 0.0;
+        double m0 = 0.0;
+        double m1 = 0.0;
+    };
+
+    float hermiteCut(const HermitePiece& piece, double phase) const noexcept;
+
+    Kind kind = Kind::plain;
+    bool invert = false;
+    double attack = 0.0;
+    double hold = 0.0;
+    double returnLength = 1.0; // return phase minus hold
+    double nodePhase = 0.0;
+    HermitePiece beforeNode;
+    HermitePiece afterNode;
+    PatternEvaluator pattern;
+};
+
+inline float CurveEvaluator::hermiteCut(const HermitePiece& piece, double phase) const noexcept
+{
+    const double length = piece.length;
+    const double t = clampValue((phase - piece.start) / length, 0.0, 1.0);
+    const double result = lerp(piece.y0, piece.y1, smoothstep(t)) +
+                          length * t * (1.0 - t) * (piece.m0 * (1.0 - t) - piece.m1 * t);
+    return static_cast<float>(result);
+}
+
+inline float CurveEvaluator::cutAt(double phase) noexcept
+{
+    if (kind == Kind::pattern)
+        return pattern.cutAt(phase);
+
+    if (!std::isfinite(phase))
+        return 0.0f;
+
+    if (phase < attack)
+    {
+        const float s = smoothstep(static_cast<float>(clampValue(phase / attack, 0.0, 1.0)));
+        return invert ? 1.0f - s : s;
+    }
+
+    if (kind == Kind::node)
+        return hermiteCut(phase >= nodePhase ? afterNode : beforeNode, phase);
+
+    const float t = static_cast<float>(clampValue((phase - hold) / returnLength, 0.0, 1.0));
+    const float s = smoothstep(t);
+    return invert ? s : 1.0f - s;
+}
 
 } // namespace quill

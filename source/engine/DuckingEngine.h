@@ -3,6 +3,7 @@
 #include "engine/BlockSettings.h"
 #include "engine/BlockTiming.h"
 #include "engine/CycleClock.h"
+#include "engine/DuckCurve.h"
 #include "engine/EngineTypes.h"
 #include "engine/GainComputer.h"
 #include "engine/KickCurveEngine.h"
@@ -15,6 +16,111 @@
 
 namespace quill
 {
+
+namespace blockprocess
+{
+
+// Sync and Kick go through the block in chunks of this many samples, in passes over each chunk (see
+// DuckingEngine::runSync).
+constexpr int chunkSize = 128;
+
+// The block's channels as the sample loops read and write them.
+struct BlockChannels
+{
+    float* mainLeft = nullptr;
+    float* mainRight = nullptr;
+    const float* keyLeft = nullptr;
+    const float* keyRight = nullptr;
+
+    // The larger absolute key sample; a non-finite sample counts as silence.
+    float keyLevel(int i) const noexcept
+    {
+        const float keyL = keyLeft != nullptr ? keyLeft[i] : 0.0f;
+        const float keyR = keyRight != nullptr ? keyRight[i] : 0.0f;
+        const float absKeyL = std::isfinite(keyL) ? std::abs(keyL) : 0.0f;
+        const float absKeyR = std::isfinite(keyR) ? std::abs(keyR) : 0.0f;
+        return std::max(absKeyL, absKeyR);
+    }
+};
+
+// What every sample does once its gain is known: the bypass blend, the meters, the audio and the taps. A
+// plain value that the sample loops copy in and out, so that its running values stay in registers: the
+// compiler cannot tell the audio writes apart from anything it reaches through a reference.
+template <typename Taps> struct SampleOutput
+{
+    BlockChannels channels;
+    Taps* taps = nullptr;
+    float bypassMix = 1.0f;
+    float bypassStep = 1.0f;
+    float hitValue = 0.0f;
+    bool bypassed = false;
+    bool recording = false;
+    bool levelsEnabled = false;
+
+    float inputPeak = 0.0f;
+    float outputPeak = 0.0f;
+    float keyEnvelopeMax = 0.0f;
+    float minGain = 1.0f;
+    float appliedGain = 1.0f;
+    float engineGain = 1.0f;
+    int hits = 0;
+
+    // kick: Kick mode (hits count, the scope gets every sample). fullMix: not bypassed with the mix at 1,
+    // where every step clamps the mix back to exactly 1 and the gain stays as it is.
+    template <bool kick, bool fullMix>
+    void write(int i, float gain, float keyEnvelope, bool hitNow, bool gateOpen) noexcept
+    {
+        float* const mainLeft = channels.mainLeft;
+        float* const mainRight = channels.mainRight;
+        const float inL = mainLeft != nullptr ? mainLeft[i] : 0.0f;
+        const float inR = mainRight != nullptr ? mainRight[i] : inL;
+        inputPeak = std::max(inputPeak, std::max(std::abs(inL), std::abs(inR)));
+        engineGain = gain;
+
+        if constexpr (!fullMix)
+        {
+            bypassMix = clampValue(bypassed ? bypassMix - bypassStep : bypassMix + bypassStep, 0.0f, 1.0f);
+            if (bypassMix <= 0.0f)
+                gain = 1.0f;
+            else if (bypassMix < 1.0f)
+                gain = (gain - 1.0f) * bypassMix + 1.0f;
+        }
+
+        keyEnvelopeMax = std::max(keyEnvelopeMax, keyEnvelope);
+        if (kick && hitNow)
+            ++hits;
+
+        // At unity the samples are left untouched, bit for bit.
+        float outL = inL;
+        float outR = inR;
+        if (gain != 1.0f)
+        {
+            if (mainLeft != nullptr)
+            {
+                outL = inL * gain;
+                mainLeft[i] = outL;
+            }
+            outR = inR * gain;
+            if (mainRight != nullptr)
+                mainRight[i] = outR;
+        }
+        outputPeak = std::max(outputPeak, std::max(std::abs(outL), std::abs(outR)));
+
+        const float keyL = channels.keyLeft != nullptr ? channels.keyLeft[i] : 0.0f;
+        const float keyR = channels.keyRight != nullptr ? channels.keyRight[i] : 0.0f;
+        if constexpr (kick)
+            taps->writeScopeSample(keyEnvelope, gain, hitNow, gateOpen, hitValue, levelsEnabled, inL, inR,
+                                   keyL, keyR, outL, outR);
+        if (recording)
+            taps->accumulateWaveformSample(inL, inR, mainRight != nullptr, outL, outR, keyL, keyR,
+                                           channels.keyLeft != nullptr, channels.keyRight != nullptr);
+
+        minGain = std::min(minGain, gain);
+        appliedGain = gain;
+    }
+};
+
+} // namespace blockprocess
 
 // The whole ducking engine as the processor owns it: both per-sample engines, the host clock, the bypass
 // blend and the little state the block process keeps between blocks. processBlock runs on the audio
@@ -51,6 +157,37 @@ public:
     bool isKickCurveActive() const noexcept { return kickCurveActive; }
 
 private:
+    // The sample loops of processBlock, one per engine, each compiled for a settled or a moving bypass mix.
+    // Sync and Curve evaluate curves, whose lerp uses a fused multiply-add: their loops (the run... bodies)
+    // are also compiled for processors with FMA instructions, and process... picks one at run time.
+    template <bool fullMix, typename Taps>
+    blockprocess::SampleOutput<Taps> processSync(blockprocess::SampleOutput<Taps> out,
+                                                 const BlockSettings& settings, const BlockTiming& timing,
+                                                 int numSamples) noexcept;
+    template <bool fullMix, typename Taps>
+    QUILL_TARGET_FMA blockprocess::SampleOutput<Taps>
+    processSyncFused(blockprocess::SampleOutput<Taps> out, const BlockSettings& settings,
+                     const BlockTiming& timing, int numSamples) noexcept;
+    template <bool fullMix, typename Taps>
+    QUILL_ALWAYS_INLINE blockprocess::SampleOutput<Taps>
+    runSync(blockprocess::SampleOutput<Taps> out, const BlockSettings& settings, const BlockTiming& timing,
+            int numSamples) noexcept;
+    template <bool fullMix, typename Taps>
+    blockprocess::SampleOutput<Taps> processFollow(blockprocess::SampleOutput<Taps> out,
+                                                   int numSamples) noexcept;
+    template <bool fullMix, typename Taps>
+    blockprocess::SampleOutput<Taps> processCurve(blockprocess::SampleOutput<Taps> out,
+                                                  const BlockSettings& settings, const RawParameters& params,
+                                                  const BlockTiming& timing, int numSamples) noexcept;
+    template <bool fullMix, typename Taps>
+    QUILL_TARGET_FMA blockprocess::SampleOutput<Taps>
+    processCurveFused(blockprocess::SampleOutput<Taps> out, const BlockSettings& settings,
+                      const RawParameters& params, const BlockTiming& timing, int numSamples) noexcept;
+    template <bool fullMix, typename Taps>
+    QUILL_ALWAYS_INLINE blockprocess::SampleOutput<Taps>
+    runCurve(blockprocess::SampleOutput<Taps> out, const BlockSettings& settings, const RawParameters& params,
+             const BlockTiming& timing, int numSamples) noexcept;
+
     static BlockSettings makeBlockSettings(const RawParameters& params, const BlockTiming& timing) noexcept;
     void switchEngine(bool curveActive) noexcept;
 
@@ -62,6 +199,7 @@ private:
     bool bypassMixInitialised = false;
     bool kickCurveActive = false;
     bool lastBlockKick = false;
+    bool fusedMultiplyAdd = cpuHasFusedMultiplyAdd();
 };
 
 template <typename Taps>
@@ -114,100 +252,239 @@ BlockResults DuckingEngine::processBlock(const AudioBlockView& audio, const RawP
 
     gainComputer.updateCaches(settings.depth, settings.threshold, settings.recovery);
 
-    const float bypassStep = static_cast<float>(1.0 / std::max(1.0, hostSampleRate * 0.002)); // 2 ms ramp
-    const bool levelsEnabled = taps.scopeLevelsEnabled();
-    const float hitValue = curveActive ? static_cast<float>(timing.curveSeconds) : 0.0f;
+    blockprocess::SampleOutput<Taps> out;
+    out.channels = {mainLeft, mainRight, keyLeft, keyRight};
+    out.taps = &taps;
+    out.bypassMix = bypassMix;
+    out.bypassStep = static_cast<float>(1.0 / std::max(1.0, hostSampleRate * 0.002)); // 2 ms ramp
+    out.hitValue = curveActive ? static_cast<float>(timing.curveSeconds) : 0.0f;
+    out.bypassed = bypassed;
+    out.recording = recording;
+    out.levelsEnabled = taps.scopeLevelsEnabled();
 
-    float inputPeak = 0.0f;
-    float outputPeak = 0.0f;
-    float keyEnvelopeMax = 0.0f;
-    float minGain = 1.0f;
-    float appliedGain = 1.0f;
-    float engineGain = 1.0f;
-    int hits = 0;
-
-    for (int i = 0; i < numSamples; ++i)
+    if (!bypassed && bypassMix >= 1.0f)
     {
-        const float inL = hasMain ? mainLeft[i] : 0.0f;
-        const float inR = mainRight != nullptr ? mainRight[i] : inL;
-        const float keyL = hasKey ? keyLeft[i] : 0.0f;
-        const float keyR = keyRight != nullptr ? keyRight[i] : 0.0f;
-        inputPeak = std::max(inputPeak, std::max(std::abs(inL), std::abs(inR)));
-
-        const float absKeyL = std::isfinite(keyL) ? std::abs(keyL) : 0.0f;
-        const float absKeyR = std::isfinite(keyR) ? std::abs(keyR) : 0.0f;
-        const float keyLevel = std::max(absKeyL, absKeyR);
-
-        const double position = static_cast<double>(i) * timing.beatsPerSample + timing.blockStartPosition;
-        float gain = gainComputer.step(settings, timing.synced, position, keyLevel);
-        if (curveActive)
-            gain = kickCurveEngine.step(keyLevel, params.threshold, settings.curve, params.depth,
-                                        timing.curveSeconds);
-        engineGain = gain;
-
-        bypassMix = clampValue(bypassed ? bypassMix - bypassStep : bypassMix + bypassStep, 0.0f, 1.0f);
-        if (bypassMix <= 0.0f)
-            gain = 1.0f;
-        else if (bypassMix < 1.0f)
-            gain = (gain - 1.0f) * bypassMix + 1.0f;
-
-        const float keyEnvelope = curveActive ? kickCurveEngine.getEnvelope() : gainComputer.getEnvelope();
-        keyEnvelopeMax = std::max(keyEnvelopeMax, keyEnvelope);
-
-        const bool hitNow = curveActive ? kickCurveEngine.wasHit() : gainComputer.wasHit();
-        if (kickMode && hitNow)
-            ++hits;
-
-        // At unity the samples are left untouched, bit for bit.
-        float outL = inL;
-        float outR = inR;
-        if (gain != 1.0f)
-        {
-            if (hasMain)
-            {
-                outL = inL * gain;
-                mainLeft[i] = outL;
-            }
-            outR = inR * gain;
-            if (mainRight != nullptr)
-                mainRight[i] = outR;
-        }
-        outputPeak = std::max(outputPeak, std::max(std::abs(outL), std::abs(outR)));
-
-        if (kickMode)
-        {
-            const bool gateOpen = !curveActive && gainComputer.isGateOpen();
-            taps.writeScopeSample(keyEnvelope, gain, hitNow, gateOpen, hitValue, levelsEnabled, inL, inR,
-                                  keyL, keyR, outL, outR);
-        }
-        if (recording)
-            taps.accumulateWaveformSample(inL, inR, mainRight != nullptr, outL, outR, keyL, keyR, hasKey,
-                                          keyRight != nullptr);
-
-        minGain = std::min(minGain, gain);
-        appliedGain = gain;
+        if (!kickMode)
+            out = processSync<true>(out, settings, timing, numSamples);
+        else if (!curveActive)
+            out = processFollow<true>(out, numSamples);
+        else
+            out = processCurve<true>(out, settings, params, timing, numSamples);
     }
+    else
+    {
+        if (!kickMode)
+            out = processSync<false>(out, settings, timing, numSamples);
+        else if (!curveActive)
+            out = processFollow<false>(out, numSamples);
+        else
+            out = processCurve<false>(out, settings, params, timing, numSamples);
+    }
+    bypassMix = out.bypassMix;
 
     taps.endWaveformBlock();
 
     // At least 0.05 dB of reduction counts as ducking.
     constexpr float duckingGainLimit = 0.99426007f; // 10^(-0.0025)
 
-    results.keyEnvelopeMax = keyEnvelopeMax;
-    results.inputPeak = inputPeak;
-    results.outputPeak = outputPeak;
-    results.lastGain = appliedGain;
-    results.minGain = minGain;
-    results.hits = hits;
+    results.keyEnvelopeMax = out.keyEnvelopeMax;
+    results.inputPeak = out.inputPeak;
+    results.outputPeak = out.outputPeak;
+    results.lastGain = out.appliedGain;
+    results.minGain = out.minGain;
+    results.hits = out.hits;
     results.kickMode = kickMode;
     results.keyBusActive = hasKey;
     results.followGateOpen = kickMode && !curveActive && gainComputer.isGateOpen();
     results.curvePlaying = curveActive && !bypassed && kickCurveEngine.isActive();
-    results.duckingNow = kickMode && !bypassed && engineGain <= duckingGainLimit;
+    results.duckingNow = kickMode && !bypassed && out.engineGain <= duckingGainLimit;
     results.hostBypassed = bypassed;
     results.bypassMix = bypassMix;
     taps.publishMeters(results);
     return results;
+}
+
+// Sync mode, in passes over each chunk of the block: the cut of every sample from the block's curve, then the
+// target gains (an exponential only where the cut changed), then the detector and the gain smoothing, then
+// the audio. Splitting the step this way is exact, since neither the detector nor the cut ever depends on the
+// gain; it keeps the library calls of the second pass from forcing the whole per-sample state out of
+// registers and back, and lets every pass keep just its own state in registers.
+template <bool fullMix, typename Taps>
+blockprocess::SampleOutput<Taps> DuckingEngine::runSync(blockprocess::SampleOutput<Taps> out,
+                                                        const BlockSettings& settings,
+                                                        const BlockTiming& timing, int numSamples) noexcept
+{
+    using blockprocess::chunkSize;
+    GainComputer gc = gainComputer;       // a local copy: the audio writes cannot alias it
+    CurveEvaluator curve(settings.curve); // prepared once for all the samples of the block
+    const blockprocess::BlockChannels channels = out.channels;
+    const bool onGrid = GainComputer::gridUsable(timing.synced, timing.cycleLength);
+    const bool slowerSmoothing = GainComputer::usesSlowerSmoothing(settings);
+    const double beatsPerSample = timing.beatsPerSample;
+    const double blockStartPosition = timing.blockStartPosition;
+    const double cycleLength = timing.cycleLength;
+
+    float gains[chunkSize]; // cuts, then target gains, then gains
+    for (int chunkStart = 0; chunkStart < numSamples; chunkStart += chunkSize)
+    {
+        const int chunkLength = std::min(chunkSize, numSamples - chunkStart);
+
+        if (onGrid)
+        {
+            for (int j = 0; j < chunkLength; ++j)
+            {
+                const double position =
+                    static_cast<double>(chunkStart + j) * beatsPerSample + blockStartPosition;
+                gains[j] =
+                    std::isfinite(position) ? curve.cutAt(fractionalPart(position / cycleLength)) : 0.0f;
+            }
+        }
+        else
+        {
+            std::fill(gains, gains + chunkLength, 0.0f);
+        }
+
+        for (int j = 0; j < chunkLength; ++j)
+            gains[j] = gc.targetFor(gains[j]);
+
+        // The detector runs in every mode; in Sync mode only the key meter reads it.
+        float keyEnvelopeMax = out.keyEnvelopeMax;
+        for (int j = 0; j < chunkLength; ++j)
+        {
+            gc.advanceDetector(channels.keyLevel(chunkStart + j));
+            keyEnvelopeMax = std::max(keyEnvelopeMax, gc.getEnvelope());
+            gains[j] = gc.smoothTowards(gains[j], slowerSmoothing);
+        }
+
+        // The envelope maximum is complete; writing 0 leaves it as it is (envelopes are never negative).
+        out.keyEnvelopeMax = keyEnvelopeMax;
+        for (int j = 0; j < chunkLength; ++j)
+            out.template write<false, fullMix>(chunkStart + j, gains[j], 0.0f, false, false);
+    }
+    gainComputer = gc;
+    return out;
+}
+
+// Kick Follow: the detector, the Follow cut and the gain for a chunk, then the audio.
+template <bool fullMix, typename Taps>
+blockprocess::SampleOutput<Taps> DuckingEngine::processFollow(blockprocess::SampleOutput<Taps> out,
+                                                              int numSamples) noexcept
+{
+    using blockprocess::chunkSize;
+    GainComputer gc = gainComputer; // a local copy: the audio writes cannot alias it
+    const blockprocess::BlockChannels channels = out.channels;
+
+    float gains[chunkSize];
+    float envelopes[chunkSize];
+    bool hitFlags[chunkSize];
+    bool gateFlags[chunkSize];
+    for (int chunkStart = 0; chunkStart < numSamples; chunkStart += chunkSize)
+    {
+        const int chunkLength = std::min(chunkSize, numSamples - chunkStart);
+        for (int j = 0; j < chunkLength; ++j)
+        {
+            gc.advanceDetector(channels.keyLevel(chunkStart + j));
+            gains[j] = gc.applyCut(gc.followCut(), false);
+            envelopes[j] = gc.getEnvelope();
+            hitFlags[j] = gc.wasHit();
+            gateFlags[j] = gc.isGateOpen();
+        }
+        for (int j = 0; j < chunkLength; ++j)
+            out.template write<true, fullMix>(chunkStart + j, gains[j], envelopes[j], hitFlags[j],
+                                              gateFlags[j]);
+    }
+    gainComputer = gc;
+    return out;
+}
+
+// Kick Curve, in passes like Sync: both detectors with the Follow cut and the curve's cut, then the target
+// gains (the Follow one is still computed: its gain is carried over when the block switches back), then both
+// gain smoothings, then the audio.
+template <bool fullMix, typename Taps>
+blockprocess::SampleOutput<Taps>
+DuckingEngine::runCurve(blockprocess::SampleOutput<Taps> out, const BlockSettings& settings,
+                        const RawParameters& params, const BlockTiming& timing, int numSamples) noexcept
+{
+    using blockprocess::chunkSize;
+    GainComputer gc = gainComputer; // a local copy: the audio writes cannot alias it
+    const blockprocess::BlockChannels channels = out.channels;
+    kickCurveEngine.updateThreshold(params.threshold); // the same for every sample of the block
+    const float rawDepth = params.depth;
+    const double curveSeconds = timing.curveSeconds;
+
+    float keyLevels[chunkSize];
+    float followTargets[chunkSize];
+    float gains[chunkSize]; // the curve's cuts, then target gains, then gains
+    float depths[chunkSize];
+    float envelopes[chunkSize];
+    bool hitFlags[chunkSize];
+    for (int chunkStart = 0; chunkStart < numSamples; chunkStart += chunkSize)
+    {
+        const int chunkLength = std::min(chunkSize, numSamples - chunkStart);
+        for (int j = 0; j < chunkLength; ++j)
+        {
+            const float keyLevel = channels.keyLevel(chunkStart + j);
+            keyLevels[j] = keyLevel;
+            gc.advanceDetector(keyLevel);
+            followTargets[j] = gc.followCut();
+        }
+        kickCurveEngine.advance(keyLevels, chunkLength, settings.curve, rawDepth, curveSeconds, gains, depths,
+                                envelopes, hitFlags);
+        for (int j = 0; j < chunkLength; ++j)
+            followTargets[j] = gc.targetFor(followTargets[j]);
+        for (int j = 0; j < chunkLength; ++j)
+            gains[j] = kickCurveEngine.targetFor(gains[j], depths[j]);
+        for (int j = 0; j < chunkLength; ++j)
+        {
+            gc.smoothTowards(followTargets[j], false);
+            gains[j] = kickCurveEngine.smoothTowards(gains[j]);
+        }
+        for (int j = 0; j < chunkLength; ++j)
+            out.template write<true, fullMix>(chunkStart + j, gains[j], envelopes[j], hitFlags[j], false);
+    }
+    gainComputer = gc;
+    return out;
+}
+
+template <bool fullMix, typename Taps>
+blockprocess::SampleOutput<Taps>
+DuckingEngine::processSync(blockprocess::SampleOutput<Taps> out, const BlockSettings& settings,
+                           const BlockTiming& timing, int numSamples) noexcept
+{
+#if QUILL_FMA_DISPATCH
+    if (fusedMultiplyAdd)
+        return processSyncFused<fullMix>(out, settings, timing, numSamples);
+#endif
+    return runSync<fullMix>(out, settings, timing, numSamples);
+}
+
+template <bool fullMix, typename Taps>
+QUILL_TARGET_FMA blockprocess::SampleOutput<Taps>
+DuckingEngine::processSyncFused(blockprocess::SampleOutput<Taps> out, const BlockSettings& settings,
+                                const BlockTiming& timing, int numSamples) noexcept
+{
+    return runSync<fullMix>(out, settings, timing, numSamples);
+}
+
+template <bool fullMix, typename Taps>
+blockprocess::SampleOutput<Taps>
+DuckingEngine::processCurve(blockprocess::SampleOutput<Taps> out, const BlockSettings& settings,
+                            const RawParameters& params, const BlockTiming& timing, int numSamples) noexcept
+{
+#if QUILL_FMA_DISPATCH
+    if (fusedMultiplyAdd)
+        return processCurveFused<fullMix>(out, settings, params, timing, numSamples);
+#endif
+    return runCurve<fullMix>(out, settings, params, timing, numSamples);
+}
+
+template <bool fullMix, typename Taps>
+QUILL_TARGET_FMA blockprocess::SampleOutput<Taps>
+DuckingEngine::processCurveFused(blockprocess::SampleOutput<Taps> out, const BlockSettings& settings,
+                                 const RawParameters& params, const BlockTiming& timing,
+                                 int numSamples) noexcept
+{
+    return runCurve<fullMix>(out, settings, params, timing, numSamples);
 }
 
 } // namespace quill

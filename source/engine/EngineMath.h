@@ -1,9 +1,26 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 namespace quill
 {
+
+// Fused multiply-adds are exact (one rounding), so hardware and library give the same bits; the hardware
+// instruction is just much cheaper than the library call that x86-64 code built for the baseline makes. Hot
+// loops that use lerp are therefore also compiled for FMA-capable processors and chosen at run time.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QUILL_FMA_DISPATCH 1
+#define QUILL_TARGET_FMA __attribute__((target("fma")))
+#define QUILL_ALWAYS_INLINE __attribute__((always_inline)) inline
+#else
+#define QUILL_FMA_DISPATCH 0
+#define QUILL_TARGET_FMA
+#define QUILL_ALWAYS_INLINE inline
+#endif
+
+// Whether the processor has the fused multiply-add instructions (always false where nothing dispatches).
+bool cpuHasFusedMultiplyAdd() noexcept;
 
 // ln(10) / 20: exp(dB x this) is the amplitude ratio of a level in decibels.
 constexpr float decibelsToNepers = 0.115129255f;
@@ -12,8 +29,21 @@ constexpr float decibelsToNepers = 0.115129255f;
 constexpr float closeLineRatio = 0.5011872f;
 
 // Linear interpolation in double precision that is exact at both ends and, for t up to 1, never passes b.
-// Editor and engine both draw through it, so the curve on screen is the curve that is heard.
-double lerp(double a, double b, double t) noexcept;
+// Editor and engine both draw through it, so the curve on screen is the curve that is heard. Defined here so
+// that the per-sample curve and pattern evaluation inline it.
+inline double lerp(double a, double b, double t) noexcept
+{
+    // With the ends on opposite sides of zero the plain form cannot overshoot and is exact at both ends.
+    if ((a <= 0.0 && b >= 0.0) || (a >= 0.0 && b <= 0.0))
+        return t * b + (1.0 - t) * a;
+
+    if (t == 1.0)
+        return b;
+
+    const double x = std::fma(t, b - a, a);
+    // One rounding in the fused form; the limit keeps the result from stepping past b near t = 1.
+    return (t > 1.0) == (b > a) ? std::max(b, x) : std::min(b, x);
+}
 
 inline float smoothstep(float t) noexcept
 {

@@ -33,6 +33,20 @@ public:
 
     float step(const BlockSettings& settings, bool synced, double beatPosition, float keyLevel) noexcept;
 
+    // step() in its parts, for the block process, which decides per block where the cut comes from, reads
+    // the Sync curve through a prepared CurveEvaluator and may run the parts over several samples at a time.
+    // step() is advanceDetector(), then the cut (the Follow cut in Kick mode, the curve at the cycle phase in
+    // Sync mode when the grid is usable and the position finite, else 0), then applyCut() with
+    // usesSlowerSmoothing(); applyCut() is targetFor() then smoothTowards(). The detector never depends on
+    // the gain, and targetFor() only on the cut and the depth of the last updateCaches().
+    void advanceDetector(float keyLevel) noexcept;
+    float followCut() const noexcept;
+    float targetFor(float cut) noexcept; // not const: it keeps the last exponential
+    float smoothTowards(float target, bool slowerSmoothing) noexcept;
+    float applyCut(float cut, bool slowerSmoothing) noexcept;
+    static bool usesSlowerSmoothing(const BlockSettings& settings) noexcept;
+    static bool gridUsable(bool synced, double cycleLength) noexcept;
+
     float getEnvelope() const noexcept { return envelope; }
     float getGain() const noexcept { return gain; }
     bool isGateOpen() const noexcept { return open; }
@@ -86,8 +100,7 @@ private:
     bool hit = false;
 };
 
-inline float GainComputer::step(const BlockSettings& settings, bool synced, double beatPosition,
-                                float keyLevel) noexcept
+inline void GainComputer::advanceDetector(float keyLevel) noexcept
 {
     const float k = std::isfinite(keyLevel) ? std::max(keyLevel, 0.0f) : 0.0f;
 
@@ -130,57 +143,73 @@ inline float GainComputer::step(const BlockSettings& settings, bool synced, doub
         belowCount = 0;
     }
 
-    float followCut;
     if (open)
-    {
         recoveryProgress = 0.0;
-        followCut = 1.0f;
-    }
     else
-    {
         recoveryProgress = std::min(1.0, recoveryProgress + recoveryStep);
-        followCut = 1.0f - smoothstep(static_cast<float>(recoveryProgress));
-    }
+}
 
-    float cut;
-    if (settings.mode == modeKick)
-    {
-        cut = followCut;
-    }
-    else
-    {
-        const double cycleLength = settings.cycleLength;
-        const bool onGrid =
-            synced && std::isfinite(beatPosition) && std::isfinite(cycleLength) && cycleLength > 0.0;
-        cut = onGrid ? cutAt(settings.curve, fractionalPart(beatPosition / cycleLength)) : 0.0f;
-    }
+inline float GainComputer::followCut() const noexcept
+{
+    return open ? 1.0f : 1.0f - smoothstep(static_cast<float>(recoveryProgress));
+}
 
-    float target;
+inline float GainComputer::targetFor(float cut) noexcept
+{
     if (!(cut > 0.0f))
-    {
-        target = 1.0f;
-    }
-    else if (cut >= 1.0f)
-    {
-        target = fullDepthGain;
-    }
-    else
-    {
-        // A curve or recovery that stays on one value (or repeats it) needs no new exponential.
-        if (cut != lastPartialCut)
-        {
-            lastPartialCut = cut;
-            lastPartialTarget = std::exp(-depthCache * cut * decibelsToNepers);
-        }
-        target = lastPartialTarget;
-    }
+        return 1.0f;
+    if (cut >= 1.0f)
+        return fullDepthGain;
 
-    const bool slowerSmoothing =
-        settings.mode == modeSync && settings.curve.invert && !settings.curve.pattern.enabled;
+    // A curve or recovery that stays on one value (or repeats it) needs no new exponential.
+    if (cut != lastPartialCut)
+    {
+        lastPartialCut = cut;
+        lastPartialTarget = std::exp(-depthCache * cut * decibelsToNepers);
+    }
+    return lastPartialTarget;
+}
+
+inline float GainComputer::smoothTowards(float target, bool slowerSmoothing) noexcept
+{
     gain += (target - gain) * (slowerSmoothing ? smoothingB : smoothingA);
     if (std::abs(target - gain) < snapDistance)
         gain = target;
     return gain;
+}
+
+inline float GainComputer::applyCut(float cut, bool slowerSmoothing) noexcept
+{
+    return smoothTowards(targetFor(cut), slowerSmoothing);
+}
+
+inline bool GainComputer::usesSlowerSmoothing(const BlockSettings& settings) noexcept
+{
+    return settings.mode == modeSync && settings.curve.invert && !settings.curve.pattern.enabled;
+}
+
+inline bool GainComputer::gridUsable(bool synced, double cycleLength) noexcept
+{
+    return synced && std::isfinite(cycleLength) && cycleLength > 0.0;
+}
+
+inline float GainComputer::step(const BlockSettings& settings, bool synced, double beatPosition,
+                                float keyLevel) noexcept
+{
+    advanceDetector(keyLevel);
+
+    float cut;
+    if (settings.mode == modeKick)
+    {
+        cut = followCut();
+    }
+    else
+    {
+        const double cycleLength = settings.cycleLength;
+        const bool onGrid = gridUsable(synced, cycleLength) && std::isfinite(beatPosition);
+        cut = onGrid ? cutAt(settings.curve, fractionalPart(beatPosition / cycleLength)) : 0.0f;
+    }
+    return applyCut(cut, usesSlowerSmoothing(settings));
 }
 
 } // namespace quill

@@ -56,4 +56,18 @@ void KickCurveEngine::reset(float startGain) noexcept
     hit = false;
 }
 
+void KickCurveEngine::startCurve(const DuckCurve& blockCurve, float rawDepth, double curveSeconds) noexcept
+{
+    curve = blockCurve; // later edits reach only the next hit
+    curveEvaluator.prepare(curve);
+    depth = std::isfinite(rawDepth) ? clampValue(rawDepth, 0.0f, 96.0f) : 24.0f;
+    const double duration =
+        (std::isfinite(curveSeconds) && curveSeconds > 0.0) ? curveSeconds : fallbackCurveSeconds;
+    progress = 0.0;
+    active = true;
+    hit = true;
+    lockout = lockoutSamples; // the caller keeps its running count and takes this value back
+    increment = 1.0 / std::max(1.0, engineRate * duration);
+}
+
 } // namespace quill

@@ -27,6 +27,19 @@ public:
     float step(float keyLevel, float rawThreshold, const DuckCurve& blockCurve, float rawDepth,
                double curveSeconds) noexcept;
 
+    // step() in its parts, for the block process, whose threshold is the same for the whole block and which
+    // may run the parts over several samples at a time. step() is updateThreshold(), then advance(), which
+    // runs the detector, takes a hit and moves the curve on, returning this sample's cut (in [0, 1]), then
+    // targetFor() with that cut and the depth that getDepth() gave right after advance(), then
+    // smoothTowards(). Nothing before the smoothing depends on the gain.
+    void updateThreshold(float rawThreshold) noexcept;
+    float advance(float keyLevel, const DuckCurve& blockCurve, float rawDepth, double curveSeconds) noexcept;
+    // advance() for several samples in a row, with each sample's cut, depth, envelope and hit flag.
+    void advance(const float* keyLevels, int numSamples, const DuckCurve& blockCurve, float rawDepth,
+                 double curveSeconds, float* cuts, float* depths, float* envelopes, bool* hits) noexcept;
+    float targetFor(float cut, float depthAtCut) noexcept; // not const: it keeps the last power
+    float smoothTowards(float target) noexcept;
+
     float getEnvelope() const noexcept { return envelope; }
     float getGain() const noexcept { return gain; }
     bool wasHit() const noexcept { return hit; }
@@ -47,6 +60,7 @@ private:
     static constexpr float snapDistance = 1e-6f;
 
     void computeSampleCounts() noexcept;
+    void startCurve(const DuckCurve& blockCurve, float rawDepth, double curveSeconds) noexcept;
 
     double engineRate = 48000.0;
     double progress = 1.0;
@@ -70,77 +84,137 @@ private:
     bool active = false;
     bool hit = false;
     DuckCurve curve = makePresetCurve(shapeSmooth);
+    CurveEvaluator curveEvaluator{curve}; // always prepared from curve
 };
 
-inline float KickCurveEngine::step(float keyLevel, float rawThreshold, const DuckCurve& blockCurve,
-                                   float rawDepth, double curveSeconds) noexcept
+inline void KickCurveEngine::updateThreshold(float rawThreshold) noexcept
 {
-    const float k = std::isfinite(keyLevel) ? std::abs(keyLevel) : 0.0f;
-
-    envelope = std::max(envelope * decay, k);
-    if (envelope < silenceFloor)
-        envelope = 0.0f;
-
     const float threshold = std::isfinite(rawThreshold) ? clampValue(rawThreshold, -120.0f, 0.0f) : -30.0f;
     if (threshold != thresholdCache)
     {
         thresholdCache = threshold;
         openLevel = std::pow(10.0f, threshold * 0.05f);
     }
+}
 
-    hit = false;
-    if (lockout > 0)
-        --lockout;
+inline float KickCurveEngine::step(float keyLevel, float rawThreshold, const DuckCurve& blockCurve,
+                                   float rawDepth, double curveSeconds) noexcept
+{
+    updateThreshold(rawThreshold);
+    const float cut = advance(keyLevel, blockCurve, rawDepth, curveSeconds);
+    return smoothTowards(targetFor(cut, depth));
+}
 
-    if (k < openLevel * closeLineRatio)
-    {
-        belowCount = std::min(belowCount + 1, 1 + armSamples);
-        if (belowCount >= armSamples)
-            armed = true;
-    }
-    else
-    {
-        belowCount = 0;
-    }
+inline float KickCurveEngine::advance(float keyLevel, const DuckCurve& blockCurve, float rawDepth,
+                                      double curveSeconds) noexcept
+{
+    float cut;
+    float depthAtCut;
+    float envelopeAtCut;
+    bool hitAtCut;
+    advance(&keyLevel, 1, blockCurve, rawDepth, curveSeconds, &cut, &depthAtCut, &envelopeAtCut, &hitAtCut);
+    return cut;
+}
 
-    if (armed && k >= openLevel)
+inline void KickCurveEngine::advance(const float* keyLevels, int numSamples, const DuckCurve& blockCurve,
+                                     float rawDepth, double curveSeconds, float* cuts, float* depths,
+                                     float* envelopes, bool* hits) noexcept
+{
+    // The running state in locals, so that it stays in registers over the samples; the members are written
+    // back before a hit starts the curve (which sets its own part of them) and at the end.
+    float env = envelope;
+    int below = belowCount;
+    int lock = lockout;
+    bool isArmed = armed;
+    bool isActive = active;
+    bool hitNow = hit;
+    double position = progress;
+    double step = increment;
+    float curveDepth = depth;
+    const float open = openLevel;
+    const float closeLevel = open * closeLineRatio;
+
+    for (int i = 0; i < numSamples; ++i)
     {
-        armed = false; // a crossing inside the lockout only disarms
-        if (lockout == 0)
+        const float keyLevel = keyLevels[i];
+        const float k = std::isfinite(keyLevel) ? std::abs(keyLevel) : 0.0f;
+
+        env = std::max(env * decay, k);
+        if (env < silenceFloor)
+            env = 0.0f;
+
+        hitNow = false;
+        if (lock > 0)
+            --lock;
+
+        if (k < closeLevel)
         {
-            curve = blockCurve; // later edits reach only the next hit
-            depth = std::isfinite(rawDepth) ? clampValue(rawDepth, 0.0f, 96.0f) : 24.0f;
-            const double duration =
-                (std::isfinite(curveSeconds) && curveSeconds > 0.0) ? curveSeconds : fallbackCurveSeconds;
-            progress = 0.0;
-            active = true;
-            hit = true;
-            lockout = lockoutSamples;
-            increment = 1.0 / std::max(1.0, engineRate * duration);
+            below = std::min(below + 1, 1 + armSamples);
+            if (below >= armSamples)
+                isArmed = true;
         }
+        else
+        {
+            below = 0;
+        }
+
+        if (isArmed && k >= open)
+        {
+            isArmed = false; // a crossing inside the lockout only disarms
+            if (lock == 0)
+            {
+                startCurve(blockCurve, rawDepth, curveSeconds);
+                isActive = active;
+                hitNow = hit;
+                position = progress;
+                step = increment;
+                curveDepth = depth;
+                lock = lockout;
+            }
+        }
+
+        float cut = isActive ? curveEvaluator.cutAt(position) : 0.0f;
+        cut = cut > 0.0f ? std::min(cut, 1.0f) : 0.0f; // also keeps a NaN out of the gain
+
+        if (isActive)
+        {
+            position += step;
+            if (position >= 1.0)
+                isActive = false;
+        }
+
+        cuts[i] = cut;
+        depths[i] = curveDepth;
+        envelopes[i] = env;
+        hits[i] = hitNow;
     }
 
-    float cut = active ? cutAt(curve, progress) : 0.0f;
-    cut = cut > 0.0f ? std::min(cut, 1.0f) : 0.0f; // also keeps a NaN out of the gain
+    envelope = env;
+    belowCount = below;
+    lockout = lock;
+    armed = isArmed;
+    active = isActive;
+    hit = hitNow;
+    progress = position;
+}
+
+inline float KickCurveEngine::targetFor(float cut, float depthAtCut) noexcept
+{
     // While the curve holds a value, or nothing plays, the target does not change: skip the power.
-    if (cut != lastCut || depth != lastDepth)
+    if (cut != lastCut || depthAtCut != lastDepth)
     {
         lastCut = cut;
-        lastDepth = depth;
-        lastTarget = std::pow(10.0f, -depth * cut * 0.05f);
+        lastDepth = depthAtCut;
+        lastTarget = std::pow(10.0f, -depthAtCut * cut * 0.05f);
     }
-    const float target = lastTarget;
+    return lastTarget;
+}
 
+inline float KickCurveEngine::smoothTowards(float target) noexcept
+{
     gain += (target - gain) * smoothing;
     if (std::abs(target - gain) < snapDistance)
         gain = target;
-
-    if (active)
-    {
-        progress += increment;
-        if (progress >= 1.0)
-            active = false;
-    }
     return gain;
 }
 

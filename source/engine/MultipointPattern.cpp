@@ -102,53 +102,31 @@ MultipointPattern normalisePattern(const MultipointPattern& source) noexcept
 
 float patternCutAt(const MultipointPattern& pattern, double phase) noexcept
 {
-    if (!pattern.enabled || !std::isfinite(phase))
-        return 0.0f;
+    return PatternEvaluator(pattern).cutAt(phase);
+}
 
-    const int n = clampValue(pattern.count, minPatternPoints, maxPatternPoints);
+void PatternEvaluator::prepare(const MultipointPattern& pattern) noexcept
+{
+    enabled = pattern.enabled;
+    count = clampValue(pattern.count, minPatternPoints, maxPatternPoints);
+    segmentHint = 1;
 
     // Read defensively: the pattern may come from the editor without normalisation.
-    const auto cutOf = [&pattern](int k) noexcept
+    for (int k = 0; k < count; ++k)
     {
-        const float cut = pattern.points[static_cast<size_t>(k)].cut;
-        return std::isfinite(cut) ? static_cast<double>(clampValue(cut, 0.0f, 1.0f)) : 0.0;
-    };
-    const auto phaseOf = [&pattern, n](int k) noexcept
-    {
-        const float p = pattern.points[static_cast<size_t>(k)].phase;
-        return static_cast<double>(std::isfinite(p) ? clampValue(p, 0.0f, 1.0f) : spreadPhase(k, n));
-    };
-
-    if (phase <= 0.0)
-        return static_cast<float>(cutOf(0));
-    if (phase >= 1.0)
-        return static_cast<float>(cutOf(n - 1));
-
-    int i = 1;
-    while (i < n && phaseOf(i) < phase)
-        ++i;
-    if (i == n)
-        return static_cast<float>(cutOf(n - 1));
-
-    const double end = phaseOf(i);
-    const double start = phaseOf(i - 1);
-    if (phase == end || !(end > start))
-        return static_cast<float>(cutOf(i)); // a step's jump belongs to the next point's time
-
-    const double t = clampValue((phase - start) / (end - start), 0.0, 1.0);
-    double shape = t;
-    switch (pattern.points[static_cast<size_t>(i - 1)].segment)
-    {
-    case segmentStep:
-        shape = 0.0;
-        break;
-    case segmentSmooth:
-        shape = smoothstep(t);
-        break;
-    default:
-        break;
+        const PatternPoint& point = pattern.points[static_cast<size_t>(k)];
+        const float p = point.phase;
+        phases[static_cast<size_t>(k)] =
+            static_cast<double>(std::isfinite(p) ? clampValue(p, 0.0f, 1.0f) : spreadPhase(k, count));
+        cuts[static_cast<size_t>(k)] =
+            std::isfinite(point.cut) ? static_cast<double>(clampValue(point.cut, 0.0f, 1.0f)) : 0.0;
+        segments[static_cast<size_t>(k)] = point.segment;
     }
-    return static_cast<float>(clampValue(lerp(cutOf(i - 1), cutOf(i), shape), 0.0, 1.0));
+
+    ordered = true;
+    for (int k = 2; k < count; ++k)
+        if (phases[static_cast<size_t>(k)] < phases[static_cast<size_t>(k - 1)])
+            ordered = false;
 }
 
 } // namespace quill

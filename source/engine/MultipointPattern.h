@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/EngineMath.h"
+
 #include <array>
+#include <cmath>
 
 namespace quill
 {
@@ -62,5 +65,89 @@ MultipointPattern normalisePattern(const MultipointPattern& pattern) noexcept;
 
 // The cut at a cycle phase; 0 for a disabled pattern or a non-finite phase.
 float patternCutAt(const MultipointPattern& pattern, double phase) noexcept;
+
+// The pattern evaluator behind patternCutAt, for callers that read one pattern at many phases: the point
+// values are read (clamped, non-finite ones replaced) once in prepare() instead of at every phase, and the
+// segment found last is remembered, so a phase that moves forward costs a comparison or two instead of a
+// search from the first point. A phase that jumps back, or a pattern whose points are out of order, searches
+// from the start again. The results are those of patternCutAt for every pattern and phase, bit for bit.
+class PatternEvaluator
+{
+public:
+    PatternEvaluator() noexcept = default; // a disabled pattern
+    explicit PatternEvaluator(const MultipointPattern& pattern) noexcept { prepare(pattern); }
+
+    void prepare(const MultipointPattern& pattern) noexcept;
+
+    bool isEnabled() const noexcept { return enabled; }
+
+    // Not const: it remembers the segment it found.
+    float cutAt(double phase) noexcept;
+
+private:
+    // The first point index i in 1..count-1 whose phase is not below the given one, or count.
+    int findSegmentEnd(double phase) noexcept;
+
+    bool enabled = false;
+    bool ordered = false; // the phases of points 1..count-1 never decrease, so a remembered segment is valid
+    int count = minPatternPoints;
+    int segmentHint = 1;
+    std::array<double, maxPatternPoints> phases{};
+    std::array<double, maxPatternPoints> cuts{};
+    std::array<int, maxPatternPoints> segments{};
+};
+
+inline int PatternEvaluator::findSegmentEnd(double phase) noexcept
+{
+    int i = 1;
+    if (ordered)
+    {
+        // Every point before the remembered end lies below the phase as long as the one just before it does.
+        i = segmentHint;
+        if (i > 1 && !(phases[static_cast<size_t>(i - 1)] < phase))
+            i = 1;
+    }
+    while (i < count && phases[static_cast<size_t>(i)] < phase)
+        ++i;
+    segmentHint = i;
+    return i;
+}
+
+inline float PatternEvaluator::cutAt(double phase) noexcept
+{
+    if (!enabled || !std::isfinite(phase))
+        return 0.0f;
+
+    if (phase <= 0.0)
+        return static_cast<float>(cuts[0]);
+    if (phase >= 1.0)
+        return static_cast<float>(cuts[static_cast<size_t>(count - 1)]);
+
+    const int i = findSegmentEnd(phase);
+    if (i == count)
+        return static_cast<float>(cuts[static_cast<size_t>(count - 1)]);
+
+    const double end = phases[static_cast<size_t>(i)];
+    const double start = phases[static_cast<size_t>(i - 1)];
+    if (phase == end || !(end > start))
+        return static_cast<float>(
+            cuts[static_cast<size_t>(i)]); // a step's jump belongs to the next point's time
+
+    const double t = clampValue((phase - start) / (end - start), 0.0, 1.0);
+    double shape = t;
+    switch (segments[static_cast<size_t>(i - 1)])
+    {
+    case segmentStep:
+        shape = 0.0;
+        break;
+    case segmentSmooth:
+        shape = smoothstep(t);
+        break;
+    default:
+        break;
+    }
+    return static_cast<float>(
+        clampValue(lerp(cuts[static_cast<size_t>(i - 1)], cuts[static_cast<size_t>(i)], shape), 0.0, 1.0));
+}
 
 } // namespace quill

@@ -18,7 +18,8 @@ bool FreezeSnapshot::isSameSetting(float captured, float live) noexcept
 }
 
 void FreezeSnapshot::apply(bool isFrozen, bool partial, const ScopeWindow& window, std::uint64_t windowEnd,
-                           const FreezeSettings& current, bool haveCapturedHit, std::uint64_t capturedHitSeq) noexcept
+                           const FreezeSettings& current, bool haveCapturedHit,
+                           std::uint64_t capturedHitSeq) noexcept
 {
     frozen = isFrozen;
     partialCapture = isFrozen && haveCapturedHit && partial;
@@ -49,7 +50,7 @@ void FreezeSnapshot::apply(bool isFrozen, bool partial, const ScopeWindow& windo
 
 void FreezeSnapshot::clear() noexcept
 {
-    *this = FreezeSnapshot {};
+    *this = FreezeSnapshot{};
 }
 
 bool FreezeSnapshot::selectHit(int index) noexcept

@@ -69,7 +69,7 @@ private:
     bool frozen = false;
     bool partialCapture = false;
     FreezeSettings settings;
-    std::array<int, 240> retainedHits {};
+    std::array<int, 240> retainedHits{};
     int hitCount = 0;
     int validFrameCount = 0;
     int selectedHit = noHit;

@@ -7,7 +7,8 @@
 namespace quill
 {
 
-KickScopeModel::KickScopeModel() : shown(std::make_unique<ScopeWindow>()), scratch(std::make_unique<ScopeWindow>())
+KickScopeModel::KickScopeModel()
+    : shown(std::make_unique<ScopeWindow>()), scratch(std::make_unique<ScopeWindow>())
 {
 }
 
@@ -51,8 +52,9 @@ bool KickScopeModel::toggleNextHitCapture(const ScopeHistory& history, double no
     return true;
 }
 
-KickScopeModel::Update KickScopeModel::freezeScope(bool frozen, bool useCapturedHit, const ScopeHistory& history,
-                                                   const FreezeSettings& current, int& spanMs) noexcept
+KickScopeModel::Update KickScopeModel::freezeScope(bool frozen, bool useCapturedHit,
+                                                   const ScopeHistory& history, const FreezeSettings& current,
+                                                   int& spanMs) noexcept
 {
     Update update;
     const bool captured = useCapturedHit && nextHit.isArmed() && nextHit.isHitFound();

@@ -34,15 +34,16 @@ public:
 
     // Refresh tick in Kick mode. current holds the live control values (kept if the capture freezes);
     // spanMs is the scope's current span and may be switched to fullSpanMs by a freeze.
-    Update pollScope(const ScopeHistory& history, const FreezeSettings& current, int& spanMs, double nowMs) noexcept;
+    Update pollScope(const ScopeHistory& history, const FreezeSettings& current, int& spanMs,
+                     double nowMs) noexcept;
 
     // The "Next hit" button. Returns false when it is not available (the scope is frozen).
     bool toggleNextHitCapture(const ScopeHistory& history, double nowMs) noexcept;
 
     // Freezes (true) or resumes (false). With useCapturedHit, the window ends the capture's framesAfterHit
     // frames after its hit, and a hit that is no longer retained ends the capture as missed instead.
-    Update freezeScope(bool frozen, bool useCapturedHit, const ScopeHistory& history, const FreezeSettings& current,
-                       int& spanMs) noexcept;
+    Update freezeScope(bool frozen, bool useCapturedHit, const ScopeHistory& history,
+                       const FreezeSettings& current, int& spanMs) noexcept;
 
     bool selectHit(int index) noexcept { return snapshot.selectHit(index); }
 

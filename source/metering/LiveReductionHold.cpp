@@ -33,9 +33,8 @@ bool LiveReductionHold::update(float reductionDb, float reductionPeakDb, bool ne
     heldActive = heldReduction >= visibleDb && nowMs <= heldUntil;
     shownReduction = o;
 
-    const auto visibleChange = [](float before, float after) {
-        return before != after && (before >= visibleDb || after >= visibleDb);
-    };
+    const auto visibleChange = [](float before, float after)
+    { return before != after && (before >= visibleDb || after >= visibleDb); };
     return visibleChange(oldShown, shownReduction) || visibleChange(oldHeld, heldReduction) ||
            wasActive != heldActive || (heldActive && oldHeld != heldReduction);
 }

@@ -35,7 +35,8 @@ MeterBallistics::Repaint MeterBallistics::tick(const Readings& readings, double 
     const bool flowing = isAudioFlowing(nowMs);
 
     Repaint repaint;
-    repaint.keyMeter = key.update(newBlock && flowing ? readings.keyLevel : 0.0f, nowMs, dt, false).needsRepaint;
+    repaint.keyMeter =
+        key.update(newBlock && flowing ? readings.keyLevel : 0.0f, nowMs, dt, false).needsRepaint;
     repaint.inputMeter = input.update(newBlock ? readings.inputPeak : 0.0f, nowMs, dt, true).needsRepaint;
     repaint.outputMeter = output.update(newBlock ? readings.outputPeak : 0.0f, nowMs, dt, true).needsRepaint;
     repaint.reductionReadout =

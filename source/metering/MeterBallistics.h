@@ -45,7 +45,10 @@ public:
     const PeakLane& inputLane() const noexcept { return input; }
     const PeakLane& outputLane() const noexcept { return output; }
     const LiveReductionHold& reduction() const noexcept { return reductionHold; }
-    bool isAudioFlowing(double nowMs) const noexcept { return haveBlock && nowMs - lastBlockTime <= flowingMs; }
+    bool isAudioFlowing(double nowMs) const noexcept
+    {
+        return haveBlock && nowMs - lastBlockTime <= flowingMs;
+    }
 
 private:
     PeakLane key, input, output;

@@ -22,7 +22,7 @@ void MeterReadings::setHoldSamples(int samples) noexcept
 
 void MeterReadings::reset() noexcept
 {
-    keyHeld = inputHeld = outputHeld = reductionHeld = Held {};
+    keyHeld = inputHeld = outputHeld = reductionHeld = Held{};
     for (auto* a : {&keyLevel, &inputPeak, &outputPeak, &reductionDb, &reductionPeakDb})
         a->store(0.0f, std::memory_order_relaxed);
     for (auto* b : {&keyBusActive, &curvePlaying, &followGateOpen, &duckingNow, &hostBypassed})
@@ -32,7 +32,7 @@ void MeterReadings::reset() noexcept
 
 void MeterReadings::clearReductionHold() noexcept
 {
-    reductionHeld = Held {};
+    reductionHeld = Held{};
 }
 
 float MeterReadings::reductionFromGain(float gain) noexcept

@@ -13,7 +13,8 @@ namespace quill
 class MeterReadings
 {
 public:
-    // The 50 ms meter hold, in samples, for the given host rate (at least 1; 2205 for a rate that is not usable).
+    // The 50 ms meter hold, in samples, for the given host rate (at least 1; 2205 for a rate that is not
+    // usable).
     static int holdSamplesFor(double sampleRate) noexcept;
 
     void setHoldSamples(int samples) noexcept;
@@ -59,11 +60,11 @@ private:
     int holdSamples = 2205;
     Held keyHeld, inputHeld, outputHeld, reductionHeld;
 
-    std::atomic<float> keyLevel {0.0f}, inputPeak {0.0f}, outputPeak {0.0f};
-    std::atomic<float> reductionDb {0.0f}, reductionPeakDb {0.0f};
-    std::atomic<bool> keyBusActive {false}, curvePlaying {false}, followGateOpen {false};
-    std::atomic<bool> duckingNow {false}, hostBypassed {false};
-    std::atomic<std::int32_t> hitCount {0}, blockCount {0};
+    std::atomic<float> keyLevel{0.0f}, inputPeak{0.0f}, outputPeak{0.0f};
+    std::atomic<float> reductionDb{0.0f}, reductionPeakDb{0.0f};
+    std::atomic<bool> keyBusActive{false}, curvePlaying{false}, followGateOpen{false};
+    std::atomic<bool> duckingNow{false}, hostBypassed{false};
+    std::atomic<std::int32_t> hitCount{0}, blockCount{0};
 };
 
 } // namespace quill

@@ -47,7 +47,10 @@ public:
 
     void setWaveformMode(WaveformMode mode) noexcept { lanes.setWaveformMode(mode); }
     std::uint64_t waveformSeq() const noexcept { return lanes.waveformSeq(); }
-    std::uint64_t readWaveforms(WaveformSnapshot& snapshot) const noexcept { return lanes.readWaveforms(snapshot); }
+    std::uint64_t readWaveforms(WaveformSnapshot& snapshot) const noexcept
+    {
+        return lanes.readWaveforms(snapshot);
+    }
 
     void setLevelsEnabled(bool enabled) noexcept { scope.setLevelsEnabled(enabled); }
     std::uint64_t latestFrameSeq() const noexcept { return scope.latestFrameSeq(); }
@@ -74,7 +77,8 @@ public:
     {
     }
 
-    void beginWaveformBlock(double cyclePhaseAtStart, double phasePerSample, bool hasMain, bool hasKey) noexcept
+    void beginWaveformBlock(double cyclePhaseAtStart, double phasePerSample, bool hasMain,
+                            bool hasKey) noexcept
     {
         beginWaveformBlock(cyclePhaseAtStart, phasePerSample, hasMain, hasKey,
                            clock != nullptr ? clock->getPositionEpoch() : 0);
@@ -85,24 +89,28 @@ public:
         hub.lanes.beginWaveformBlock(cyclePhaseAtStart, phasePerSample, hasMain, hasKey, positionEpoch);
     }
     bool waveformRecording() const noexcept { return hub.lanes.isRecording(); }
-    void accumulateWaveformSample(float inL, float inR, bool hasInR, float outL, float outR, float keyL, float keyR,
-                                  bool hasKeyL, bool hasKeyR) noexcept
+    void accumulateWaveformSample(float inL, float inR, bool hasInR, float outL, float outR, float keyL,
+                                  float keyR, bool hasKeyL, bool hasKeyR) noexcept
     {
         hub.lanes.accumulateWaveformSample(inL, inR, hasInR, outL, outR, keyL, keyR, hasKeyL, hasKeyR);
     }
     void endWaveformBlock() noexcept { hub.lanes.endWaveformBlock(); }
 
     bool scopeLevelsEnabled() const noexcept { return hub.scope.areLevelsEnabled(); }
-    void writeScopeSample(float keyEnvelope, float gain, bool hit, bool gateOpen, float hitValue, bool levelsEnabled,
-                          float inL, float inR, float keyL, float keyR, float outL, float outR) noexcept
+    void writeScopeSample(float keyEnvelope, float gain, bool hit, bool gateOpen, float hitValue,
+                          bool levelsEnabled, float inL, float inR, float keyL, float keyR, float outL,
+                          float outR) noexcept
     {
-        hub.scope.writeScopeSample(keyEnvelope, gain, hit, gateOpen, hitValue, levelsEnabled, inL, inR, keyL, keyR,
-                                   outL, outR);
+        hub.scope.writeScopeSample(keyEnvelope, gain, hit, gateOpen, hitValue, levelsEnabled, inL, inR, keyL,
+                                   keyR, outL, outR);
     }
     void resetScopeHistory() noexcept { hub.scope.resetScopeHistory(); }
 
     void clearReductionHold() noexcept { hub.meterReadings.clearReductionHold(); }
-    void publishMeters(const BlockResults& results) noexcept { hub.meterReadings.publish(results, numSamples); }
+    void publishMeters(const BlockResults& results) noexcept
+    {
+        hub.meterReadings.publish(results, numSamples);
+    }
 
 private:
     MeteringHub& hub;

@@ -16,8 +16,8 @@ NextHitCapture::CaptureLength NextHitCapture::captureLengthFor(float hitValue) n
     const double d = static_cast<double>(hitValue) + 0.1;
     // The micro-second allowance keeps a target that is a whole number of frames from rounding up by one.
     const double frames = std::ceil((d - 1.0e-6) * 120.0);
-    length.framesAfterHit = static_cast<int>(std::clamp(frames, static_cast<double>(minFramesAfterHit),
-                                                        static_cast<double>(maxFramesAfterHit)));
+    length.framesAfterHit = static_cast<int>(
+        std::clamp(frames, static_cast<double>(minFramesAfterHit), static_cast<double>(maxFramesAfterHit)));
     length.partial = d > 1.800001;
     return length;
 }
@@ -78,8 +78,8 @@ bool NextHitCapture::advanceWaitIndicator(double nowMs) noexcept
         return false;
     const double sinceArmed = nowMs - armedAt;
     const double elapsed = std::isfinite(sinceArmed) ? std::max(sinceArmed, 0.0) : 0.0;
-    const int step = std::clamp(static_cast<int>(std::fmod(elapsed, waitCycleMs) / waitCycleMs * waitSteps), 0,
-                                waitSteps - 1);
+    const int step = std::clamp(static_cast<int>(std::fmod(elapsed, waitCycleMs) / waitCycleMs * waitSteps),
+                                0, waitSteps - 1);
     if (step == waitStep)
         return false;
     waitStep = step;
@@ -100,7 +100,7 @@ void NextHitCapture::finish() noexcept
 
 void NextHitCapture::clear() noexcept
 {
-    *this = NextHitCapture {};
+    *this = NextHitCapture{};
 }
 
 NextHitCapture::State NextHitCapture::state() const noexcept

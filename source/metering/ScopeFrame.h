@@ -42,7 +42,10 @@ struct ScopeFrame
         binMinGain = 7,
     };
 
-    static constexpr int binWord(int bin, int item) noexcept { return firstBinWord + wordsPerBin * bin + item; }
+    static constexpr int binWord(int bin, int item) noexcept
+    {
+        return firstBinWord + wordsPerBin * bin + item;
+    }
 
     // Tags use 30 bits so that word 1 keeps two flag bits; they are never 0, the value of a zeroed ring.
     static constexpr std::uint32_t tagMask = 0x3FFFFFFFu;
@@ -53,7 +56,7 @@ struct ScopeFrame
         return static_cast<std::uint32_t>(frameSeq % 1073741823u) + 1u;
     }
 
-    std::array<std::atomic<std::uint64_t>, numWords> words {};
+    std::array<std::atomic<std::uint64_t>, numWords> words{};
 };
 
 static_assert(sizeof(ScopeFrame) == 592, "a scope frame is 74 plain 64-bit words");

@@ -34,7 +34,7 @@ int ScopeHistory::frameThresholdFor(double sampleRate) noexcept
 
 void ScopeHistory::clearFrameAccumulators() noexcept
 {
-    bins.fill(FrameBin {});
+    bins.fill(FrameBin{});
     keyPeak = 0.0f;
     smallestGain = 1.0f;
     hitSeen = false;
@@ -47,12 +47,14 @@ void ScopeHistory::clearFrameAccumulators() noexcept
 
 void ScopeHistory::startFrame() noexcept
 {
-    bins.fill(FrameBin {});
+    bins.fill(FrameBin{});
     hitPosition = -1.0f;
     sampleInFrame = 0;
     // Whole samples until the clock reaches the threshold: frames carry the remainder, so at 44.1 kHz they
     // alternate between 368 and 367 samples and still make exactly 120 per second.
     frameLength = std::max(1, (frameThreshold - frameClock + framesPerSecond - 1) / framesPerSecond);
+    binIndex = 0;
+    nextBinStart = binStart(1);
 }
 
 void ScopeHistory::resetScopeHistory() noexcept
@@ -70,9 +72,8 @@ void ScopeHistory::completeFrame(bool gateOpen) noexcept
     const std::uint64_t seq = frameSeq;
     const std::uint32_t tag = ScopeFrame::tagFor(seq);
     auto& words = frames[seq % ringFrames].words;
-    const auto put = [&words, tag](int index, float value) {
-        words[static_cast<std::size_t>(index)].store(packTaggedFloat(tag, value), std::memory_order_release);
-    };
+    const auto put = [&words, tag](int index, float value)
+    { words[static_cast<std::size_t>(index)].store(packTaggedFloat(tag, value), std::memory_order_release); };
     const float nan = floatFromBits(quietNaNBits);
 
     put(ScopeFrame::inputMinWord, levelsValid ? inputMin : nan);
@@ -111,16 +112,18 @@ void ScopeHistory::completeFrame(bool gateOpen) noexcept
     put(ScopeFrame::hitValueWord, firstHitValue);
     put(ScopeFrame::keyPeakWord, keyPeak);
     // The header word goes last: it carries the flags and completes the frame for a reader.
-    const std::uint32_t flaggedTag = tag | (gateOpen ? ScopeFrame::gateOpenBit : 0u) | (hitSeen ? ScopeFrame::hitBit : 0u);
+    const std::uint32_t flaggedTag =
+        tag | (gateOpen ? ScopeFrame::gateOpenBit : 0u) | (hitSeen ? ScopeFrame::hitBit : 0u);
     const float reduction = MeterReadings::reductionFromGain(smallestGain);
-    words[ScopeFrame::reductionWord].store(packTaggedFloat(flaggedTag, std::isnan(reduction) ? 0.0f : reduction),
-                                           std::memory_order_release);
+    words[ScopeFrame::reductionWord].store(
+        packTaggedFloat(flaggedTag, std::isnan(reduction) ? 0.0f : reduction), std::memory_order_release);
 
     latestSeq.store(seq, std::memory_order_release);
     clearFrameAccumulators();
 }
 
-std::uint64_t ScopeHistory::readScopeFrames(ScopeWindow& window, std::uint64_t endSeq, bool endGiven) const noexcept
+std::uint64_t ScopeHistory::readScopeFrames(ScopeWindow& window, std::uint64_t endSeq,
+                                            bool endGiven) const noexcept
 {
     const std::uint64_t latest = latestSeq.load(std::memory_order_acquire);
     const std::uint64_t end = endGiven ? endSeq : latest;
@@ -129,7 +132,7 @@ std::uint64_t ScopeHistory::readScopeFrames(ScopeWindow& window, std::uint64_t e
     for (int k = 0; k < numFrames; ++k)
     {
         ScopeFrameView& out = window[k];
-        out = ScopeFrameView {};
+        out = ScopeFrameView{};
         const std::uint64_t back = static_cast<std::uint64_t>(numFrames - 1 - k);
         if (end < back + 1) // frame numbers start at 1
             continue;
@@ -180,7 +183,8 @@ std::uint64_t ScopeHistory::readScopeFrames(ScopeWindow& window, std::uint64_t e
             out.hitPosition = value(ScopeFrame::hitPositionWord);
 
         if (carries(ScopeFrame::outputMinWord) && carries(ScopeFrame::outputMaxWord) &&
-            std::isfinite(value(ScopeFrame::outputMinWord)) && std::isfinite(value(ScopeFrame::outputMaxWord)))
+            std::isfinite(value(ScopeFrame::outputMinWord)) &&
+            std::isfinite(value(ScopeFrame::outputMaxWord)))
         {
             out.outputMin = value(ScopeFrame::outputMinWord);
             out.outputMax = value(ScopeFrame::outputMaxWord);

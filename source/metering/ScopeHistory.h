@@ -36,8 +36,9 @@ public:
 
     // Folds one sample into the frame being built and publishes the frame when its 1/120 s is complete.
     // gain is the applied gain after the bypass blend; input values are before it, output values after it.
-    void writeScopeSample(float keyEnvelope, float gain, bool hitNow, bool gateOpen, float hitValue, bool levelsOn,
-                          float inL, float inR, float keyL, float keyR, float outL, float outR) noexcept;
+    void writeScopeSample(float keyEnvelope, float gain, bool hitNow, bool gateOpen, float hitValue,
+                          bool levelsOn, float inL, float inR, float keyL, float keyR, float outL,
+                          float outR) noexcept;
 
     // Makes every stored frame unreachable (the sequence moves on by a whole ring) and starts a new frame.
     // Also called while no block runs, from prepare and reset.
@@ -71,12 +72,18 @@ private:
     };
 
     void startFrame() noexcept;
+    // The first sample of bin b: the smallest n with n * 8 / N >= b.
+    int binStart(int b) const noexcept
+    {
+        return static_cast<int>((static_cast<std::int64_t>(b) * frameLength + ScopeFrame::numBins - 1) /
+                                ScopeFrame::numBins);
+    }
     void completeFrame(bool gateOpen) noexcept;
     void clearFrameAccumulators() noexcept;
 
     std::unique_ptr<ScopeFrame[]> frames;
-    std::atomic<std::uint64_t> latestSeq {0};
-    std::atomic<bool> levelsEnabled {false};
+    std::atomic<std::uint64_t> latestSeq{0};
+    std::atomic<bool> levelsEnabled{false};
 
     // The audio thread's frame being built.
     std::uint64_t frameSeq = 0; // the newest completed frame; the next one is frameSeq + 1
@@ -84,7 +91,9 @@ private:
     int frameThreshold = 44100;
     int frameLength = 1; // N: samples in the frame being built
     int sampleInFrame = 0;
-    std::array<FrameBin, ScopeFrame::numBins> bins {};
+    int binIndex = 0;     // the bin of sampleInFrame
+    int nextBinStart = 1; // the first sample of bin binIndex + 1
+    std::array<FrameBin, ScopeFrame::numBins> bins{};
     float keyPeak = 0.0f;
     float smallestGain = 1.0f;
     bool hitSeen = false;
@@ -94,9 +103,9 @@ private:
     float hitPosition = -1.0f;
 };
 
-inline void ScopeHistory::writeScopeSample(float keyEnvelope, float gain, bool hitNow, bool gateOpen, float hitValue,
-                                           bool levelsOn, float inL, float inR, float keyL, float keyR, float outL,
-                                           float outR) noexcept
+inline void ScopeHistory::writeScopeSample(float keyEnvelope, float gain, bool hitNow, bool gateOpen,
+                                           float hitValue, bool levelsOn, float inL, float inR, float keyL,
+                                           float keyR, float outL, float outR) noexcept
 {
     if (frameClock == 0 || bins[0].count == 0)
         startFrame();
@@ -107,10 +116,13 @@ inline void ScopeHistory::writeScopeSample(float keyEnvelope, float gain, bool h
     const bool sampleValid = levelsOn && finiteIn && finiteKey && finite(outL) && finite(outR);
     const bool gainFinite = finite(gain);
 
-    const int b = std::min(ScopeFrame::numBins - 1,
-                           static_cast<int>(static_cast<std::int64_t>(sampleInFrame) * ScopeFrame::numBins /
-                                            frameLength));
-    FrameBin& bin = bins[static_cast<std::size_t>(b)];
+    // The bin of sample n is min(7, n * 8 / N); stepping to the next boundary saves a division per sample.
+    while (binIndex < ScopeFrame::numBins - 1 && sampleInFrame >= nextBinStart)
+    {
+        ++binIndex;
+        nextBinStart = binStart(binIndex + 1);
+    }
+    FrameBin& bin = bins[static_cast<std::size_t>(binIndex)];
     if (bin.count == 0)
     {
         bin.valid = sampleValid;

@@ -36,7 +36,7 @@ struct ScopeFrameView
     bool levelsValid = false;
     float outputMin = 0.0f;
     float outputMax = 0.0f;
-    std::array<ScopeBinView, 8> bins {};
+    std::array<ScopeBinView, 8> bins{};
     float hitPosition = -1.0f;
 };
 
@@ -46,12 +46,15 @@ struct ScopeWindow
 {
     static constexpr int numFrames = 240;
 
-    std::array<ScopeFrameView, numFrames> frames {};
+    std::array<ScopeFrameView, numFrames> frames{};
 
     ScopeFrameView& operator[](int index) noexcept { return frames[static_cast<std::size_t>(index)]; }
-    const ScopeFrameView& operator[](int index) const noexcept { return frames[static_cast<std::size_t>(index)]; }
+    const ScopeFrameView& operator[](int index) const noexcept
+    {
+        return frames[static_cast<std::size_t>(index)];
+    }
 
-    void clear() noexcept { frames.fill(ScopeFrameView {}); }
+    void clear() noexcept { frames.fill(ScopeFrameView{}); }
 };
 
 } // namespace quill

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace quill
 {
@@ -26,11 +27,11 @@ public:
 
     // Audio thread -----------------------------------------------------------------------------------
 
+    // An empty accumulator holds the extremes, so folding needs no first-sample branch.
     void clearAccumulator() noexcept
     {
-        minimum = 0.0f;
-        maximum = 0.0f;
-        hasValue = false;
+        minimum = std::numeric_limits<float>::infinity();
+        maximum = -std::numeric_limits<float>::infinity();
         sum = 0.0;
         count = 0;
     }
@@ -49,16 +50,8 @@ public:
     {
         if (!std::isfinite(value))
             return;
-        if (!hasValue)
-        {
-            minimum = maximum = value;
-            hasValue = true;
-        }
-        else
-        {
-            minimum = std::min(minimum, value);
-            maximum = std::max(maximum, value);
-        }
+        minimum = std::min(minimum, value);
+        maximum = std::max(maximum, value);
         sum += static_cast<double>(value);
         ++count;
     }
@@ -90,26 +83,25 @@ public:
             const std::uint64_t mid = point.mean.load(std::memory_order_acquire);
             auto& out = lane[static_cast<std::size_t>(i)];
             if (wordTag(lo) == tag && wordTag(hi) == tag && wordTag(mid) == tag)
-                out = WaveformPoint {wordFloat(lo), wordFloat(hi), true, wordFloat(mid)};
+                out = WaveformPoint{wordFloat(lo), wordFloat(hi), true, wordFloat(mid)};
             else
-                out = WaveformPoint {};
+                out = WaveformPoint{};
         }
     }
 
 private:
     struct TaggedPoint
     {
-        std::atomic<std::uint64_t> minimum {0};
-        std::atomic<std::uint64_t> maximum {0};
-        std::atomic<std::uint64_t> mean {0};
+        std::atomic<std::uint64_t> minimum{0};
+        std::atomic<std::uint64_t> maximum{0};
+        std::atomic<std::uint64_t> mean{0};
     };
 
-    std::array<TaggedPoint, numPoints> points {};
-    std::atomic<std::uint32_t> captureTag {1};
+    std::array<TaggedPoint, numPoints> points{};
+    std::atomic<std::uint32_t> captureTag{1};
 
-    float minimum = 0.0f;
-    float maximum = 0.0f;
-    bool hasValue = false;
+    float minimum = std::numeric_limits<float>::infinity();
+    float maximum = -std::numeric_limits<float>::infinity();
     double sum = 0.0;
     std::int64_t count = 0;
 };

@@ -16,7 +16,7 @@ void WaveformLanes::setWaveformMode(WaveformMode mode) noexcept
     std::uint64_t word = modeWord.load(std::memory_order_relaxed);
     while ((word & 7u) != wanted)
     {
-        const std::uint64_t next = wanted | ((word + 8u) & ~std::uint64_t {7u});
+        const std::uint64_t next = wanted | ((word + 8u) & ~std::uint64_t{7u});
         if (modeWord.compare_exchange_weak(word, next, std::memory_order_acq_rel, std::memory_order_relaxed))
             return;
     }
@@ -61,7 +61,8 @@ void WaveformLanes::beginWaveformBlock(double phase, double phasePerSample, bool
         return;
 
     seqAtBlockStart = sequence.load(std::memory_order_relaxed);
-    // The words written after this (all release stores) carry the odd value along to any reader that sees them.
+    // The words written after this (all release stores) carry the odd value along to any reader that sees
+    // them.
     sequence.store(seqAtBlockStart + 1, std::memory_order_relaxed);
     activeThisBlock = true;
 
@@ -74,7 +75,8 @@ void WaveformLanes::beginWaveformBlock(double phase, double phasePerSample, bool
         captureModeWord.store(word, std::memory_order_release);
     }
 
-    const auto update = [restart](WaveformCapture& buffer, bool wanted) {
+    const auto update = [restart](WaveformCapture& buffer, bool wanted)
+    {
         if (restart || buffer.enabled != wanted)
         {
             buffer.enabled = wanted;
@@ -125,8 +127,9 @@ std::uint64_t WaveformLanes::readWaveforms(WaveformSnapshot& snapshot) const noe
     {
         input.readInto(lanes[WaveformSnapshot::inputLane]);
         output.readInto(lanes[WaveformSnapshot::outputLane]);
-        lanes[WaveformSnapshot::primaryLane] = waveformPrimaryIsInput(mode) ? lanes[WaveformSnapshot::inputLane]
-                                                                            : lanes[WaveformSnapshot::outputLane];
+        lanes[WaveformSnapshot::primaryLane] = waveformPrimaryIsInput(mode)
+                                                   ? lanes[WaveformSnapshot::inputLane]
+                                                   : lanes[WaveformSnapshot::outputLane];
     }
     else
     {

@@ -53,8 +53,8 @@ public:
     // True when this block's samples are to be handed to accumulateWaveformSample.
     bool isRecording() const noexcept { return activeThisBlock && anyEnabled(); }
 
-    void accumulateWaveformSample(float inL, float inR, bool hasInR, float outL, float outR, float keyL, float keyR,
-                                  bool hasKeyL, bool hasKeyR) noexcept;
+    void accumulateWaveformSample(float inL, float inR, bool hasInR, float outL, float outR, float keyL,
+                                  float keyR, bool hasKeyL, bool hasKeyR) noexcept;
 
     void endWaveformBlock() noexcept;
 
@@ -64,9 +64,9 @@ private:
 
     WaveformCapture input, key, output;
 
-    std::atomic<std::uint64_t> modeWord {0};
-    std::atomic<std::uint64_t> sequence {0};
-    std::atomic<std::uint64_t> captureModeWord {0}; // the mode word the capture was (re)started with
+    std::atomic<std::uint64_t> modeWord{0};
+    std::atomic<std::uint64_t> sequence{0};
+    std::atomic<std::uint64_t> captureModeWord{0}; // the mode word the capture was (re)started with
 
     // The audio thread's own state.
     double position = 0.0;     // in points, 0 <= position < 1024
@@ -81,7 +81,8 @@ private:
 };
 
 inline void WaveformLanes::accumulateWaveformSample(float inL, float inR, bool hasInR, float outL, float outR,
-                                                    float keyL, float keyR, bool hasKeyL, bool hasKeyR) noexcept
+                                                    float keyL, float keyR, bool hasKeyL,
+                                                    bool hasKeyR) noexcept
 {
     if (!activeThisBlock || !anyEnabled())
         return;

@@ -26,7 +26,8 @@ WaveformPoller::Repaint WaveformPoller::poll(const WaveformLanes& lanes, int cho
 {
     Repaint repaint;
     const LaneStatus before = laneStatus;
-    const auto clearStored = [this, &repaint] {
+    const auto clearStored = [this, &repaint]
+    {
         if (clear())
             repaint.lane = repaint.curveArea = true;
     };
@@ -63,7 +64,8 @@ WaveformPoller::Repaint WaveformPoller::poll(const WaveformLanes& lanes, int cho
         const std::uint64_t seq = lanes.waveformSeq();
         if (seq != lastWaveformSeq)
         {
-            // A torn read comes back as 0 and leaves the stored lanes as they were; the next poll tries again.
+            // A torn read comes back as 0 and leaves the stored lanes as they were; the next poll tries
+            // again.
             const std::uint64_t read = lanes.readWaveforms(*scratch);
             if (read != 0)
             {

@@ -36,7 +36,8 @@ public:
 
     // One refresh tick in Sync mode with a choice other than off. cyclePhase is the playhead's phase
     // (negative when the host is not playing), keyBusActive the published flag.
-    Repaint poll(const WaveformLanes& lanes, int choice, double cyclePhase, bool keyBusActive, double nowMs) noexcept;
+    Repaint poll(const WaveformLanes& lanes, int choice, double cyclePhase, bool keyBusActive,
+                 double nowMs) noexcept;
 
     // Forgets the stored lanes (choice change, Sync/Kick change, leaving playback). Returns whether anything
     // visible was cleared, in which case the lane and the curve area need a repaint.

@@ -16,7 +16,8 @@ struct WaveformPoint
 
     bool operator==(const WaveformPoint& other) const noexcept
     {
-        return valid == other.valid && minimum == other.minimum && maximum == other.maximum && mean == other.mean;
+        return valid == other.valid && minimum == other.minimum && maximum == other.maximum &&
+               mean == other.mean;
     }
     bool operator!=(const WaveformPoint& other) const noexcept { return !(*this == other); }
 };
@@ -35,15 +36,15 @@ struct WaveformSnapshot
         outputLane = 3,
     };
 
-    std::array<Lane, 4> lanes {};
+    std::array<Lane, 4> lanes{};
 
     void clear() noexcept
     {
         for (auto& lane : lanes)
-            lane.fill(WaveformPoint {});
+            lane.fill(WaveformPoint{});
     }
 
-    void clearLane(std::size_t lane) noexcept { lanes[lane].fill(WaveformPoint {}); }
+    void clearLane(std::size_t lane) noexcept { lanes[lane].fill(WaveformPoint{}); }
 
     bool hasValidPoint() const noexcept
     {

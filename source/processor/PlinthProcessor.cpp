@@ -2,7 +2,6 @@
 
 #include "editor/PlinthEditor.h"
 #include "processor/ParameterLayout.h"
-#include "processor/ProcessorTaps.h"
 
 #include <cmath>
 
@@ -88,27 +87,21 @@ bool PlinthProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
 void PlinthProcessor::prepareToPlay(double sampleRate, int)
 {
     hostSampleRate = sampleRate;
-    const double holdLength = std::isfinite(sampleRate) ? std::round(sampleRate * 0.05) : 1.0;
-    meters.setHoldSamples(holdLength > 1.0 && holdLength < 1.0e9 ? (int) holdLength : 1);
     engine.prepare(sampleRate);
-    resetPublishedState();
+    metering.prepare(sampleRate);
+    lv2Position.reset();
 }
 
 void PlinthProcessor::reset()
 {
     engine.reset();
-    resetPublishedState();
-}
-
-void PlinthProcessor::resetPublishedState() noexcept
-{
+    metering.reset();
     lv2Position.reset();
-    meters.reset();
 }
 
 void PlinthProcessor::releaseResources()
 {
-    meters.setHostBypassed(false);
+    metering.releaseResources();
 }
 
 void PlinthProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -242,8 +235,7 @@ void PlinthProcessor::runBlock(juce::AudioBuffer<float>& buffer, bool bypassed) 
     audio.numKeyChannels = numKey;
     audio.numSamples = numSamples;
 
-    ProcessorTaps taps(meters);
-    taps.numSamples = numSamples;
+    auto taps = metering.makeTaps(numSamples, engine.getClock());
     engine.processBlock(audio, readParameters(), readHostPosition(numSamples), bypassed,
                         juce::Time::getMillisecondCounterHiRes(), taps);
 }

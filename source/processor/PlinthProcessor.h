@@ -2,7 +2,7 @@
 
 #include "engine/DuckingEngine.h"
 #include "engine/EngineTypes.h"
-#include "metering/MeterReadings.h"
+#include "metering/MeteringHub.h"
 #include "processor/Lv2PositionAdapter.h"
 #include "processor/ParameterIds.h"
 #include "processor/ProcessorState.h"
@@ -62,7 +62,9 @@ public:
     double getBeatsPerBar() const noexcept { return engine.getBeatsPerBar(); }
     std::pair<int, int> getTimeSignature() const noexcept { return engine.getTimeSignature(); }
     float getHostBpm() const noexcept { return engine.getHostBpm(); }
-    const MeterReadings& getMeterReadings() const noexcept { return meters; }
+    const MeterReadings& getMeterReadings() const noexcept { return metering.meters(); }
+    // Waveform lanes and scope frames for the editor, and the two switches the editor writes back.
+    MeteringHub& getMetering() noexcept { return metering; }
     double getHostSampleRate() const noexcept { return hostSampleRate; }
 
     juce::AudioProcessorValueTreeState parameters;
@@ -72,7 +74,6 @@ private:
     RawParameters readParameters() const noexcept;
     HostPosition readHostPosition(int numSamples) noexcept;
     static HostPosition fillHostPosition(const juce::AudioPlayHead::PositionInfo& info, HostPosition h) noexcept;
-    void resetPublishedState() noexcept;
 
     // Raw-value pointers, looked up once: the audio thread never searches by ID.
     struct RawPointers
@@ -100,12 +101,14 @@ private:
     double hostSampleRate = 44100.0;
     Lv2PositionAdapter lv2Position; // LV2 hosts only: see the adapter
     DuckingEngine engine;
-    MeterReadings meters;
-
     juce::CriticalSection stateLock;
     ComparisonState comparison;
     EditorSettings editorSettings;
     std::atomic<int> stateRestoreCount {0};
+
+    // Declared last so that it goes first: the scope history's heap block is freed before the state lock
+    // and the parameters.
+    MeteringHub metering;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PlinthProcessor)
 };

@@ -28,26 +28,26 @@ int comparisonValueCount(const juce::String& version)
     return 0;
 }
 
-ComparisonState parseComparison(const juce::ValueTree& element, juce::AudioProcessorValueTreeState& state)
+ComparisonState parseComparison(const juce::XmlElement* element, juce::AudioProcessorValueTreeState& state)
 {
     ComparisonState invalid;
-    if (!element.isValid())
+    if (element == nullptr)
         return invalid;
 
-    const int count = comparisonValueCount(element.getProperty("version").toString());
-    const auto active = element.getProperty("active").toString();
+    const int count = comparisonValueCount(element->getStringAttribute("version"));
+    const auto active = element->getStringAttribute("active");
     if (count == 0 || (active != "A" && active != "B"))
         return invalid;
 
     ComparisonState parsed;
     for (int i = 0; i < numParameters; ++i)
     {
-        const juce::Identifier id(snapshotOrder[(size_t) i]);
+        const juce::String id(snapshotOrder[(size_t) i]);
         if (i < count)
         {
-            if (!element.hasProperty(id))
+            if (!element->hasAttribute(id))
                 return invalid;
-            const auto text = element.getProperty(id).toString().toStdString();
+            const auto text = element->getStringAttribute(id).toStdString();
             const auto value = parseStrictFloat(text);
             if (!value || *value < 0.0f || *value > 1.0f)
                 return invalid;
@@ -55,7 +55,7 @@ ComparisonState parseComparison(const juce::ValueTree& element, juce::AudioProce
         }
         else
         {
-            auto* parameter = state.getParameter(id.toString());
+            auto* parameter = state.getParameter(id);
             parsed.values[(size_t) i] = parameter != nullptr ? parameter->getDefaultValue() : 0.0f;
         }
     }
@@ -64,20 +64,20 @@ ComparisonState parseComparison(const juce::ValueTree& element, juce::AudioProce
     return parsed;
 }
 
-int readEditorInt(const juce::ValueTree& element, const char* name, int fallback)
+int readEditorInt(const juce::XmlElement& element, const char* name, int fallback)
 {
-    const juce::Identifier id(name);
-    if (!element.hasProperty(id))
+    if (!element.hasAttribute(name))
         return fallback;
-    const auto value = parseStrictInt(element.getProperty(id).toString().toStdString());
+    const auto value = parseStrictInt(element.getStringAttribute(name).toStdString());
     return value ? *value : fallback;
 }
 
-EditorSettings parseEditorSettings(const juce::ValueTree& element)
+EditorSettings parseEditorSettings(const juce::XmlElement* found)
 {
     const EditorSettings initial;
-    if (!element.isValid() || element.getProperty("version").toString() != "1")
+    if (found == nullptr || found->getStringAttribute("version") != "1")
         return initial;
+    const auto& element = *found;
 
     const auto oneOf = [](int v, std::initializer_list<int> allowed, int fallback) {
         return std::find(allowed.begin(), allowed.end(), v) != allowed.end() ? v : fallback;
@@ -139,40 +139,35 @@ void PlinthProcessor::setStateInformation(const void* data, int sizeInBytes)
     if (xml == nullptr || !xml->hasTagName(parameters.state.getType()))
         return;
 
-    auto tree = juce::ValueTree::fromXml(*xml);
-    if (!tree.isValid())
-        return;
+    const auto parsedComparison = parseComparison(xml->getChildByName("COMPARISON"), parameters);
+    const auto parsedEditor = parseEditorSettings(xml->getChildByName("EDITOR"));
 
-    const auto parsedComparison = parseComparison(tree.getChildWithName("COMPARISON"), parameters);
-    const auto parsedEditor = parseEditorSettings(tree.getChildWithName("EDITOR"));
-
-    for (int i = tree.getNumChildren(); --i >= 0;)
-    {
-        const auto type = tree.getChild(i).getType().toString();
-        if (type == "COMPARISON" || type == "EDITOR")
-            tree.removeChild(i, nullptr);
-    }
-
-    // An older or partial state lacks some parameters: those go to their defaults, not to whatever the
-    // instance held before.
-    // A value that reads as NaN or infinity would pass straight through the framework's range
-    // conversion, so it is treated like a missing one.
-    for (const auto* id : snapshotOrder)
+    // The live tree is rebuilt from scratch with one PARAM per known parameter: nothing else from the
+    // file (unknown elements, stray attributes, names that are not valid XML) can reach the state that the
+    // next save writes out. A parameter the file lacks, or whose value does not read as a finite number,
+    // goes to its default rather than keeping whatever the instance held before.
+    juce::ValueTree tree(parameters.state.getType());
+    for (const auto* id : presetOrder)
     {
         auto* parameter = parameters.getParameter(id);
         if (parameter == nullptr)
             continue;
-        const float defaultValue = parameter->convertFrom0to1(parameter->getDefaultValue());
-        auto existing = tree.getChildWithProperty("id", juce::String(id));
-        if (existing.isValid())
+        double value = parameter->convertFrom0to1(parameter->getDefaultValue());
+        for (auto* child : xml->getChildWithTagNameIterator("PARAM"))
         {
-            if (!std::isfinite((float) existing.getProperty("value")))
-                existing.setProperty("value", defaultValue, nullptr);
-            continue;
+            if (child->getStringAttribute("id") != id)
+                continue;
+            if (child->hasAttribute("value"))
+            {
+                const double stored = child->getDoubleAttribute("value");
+                if (std::isfinite(stored))
+                    value = stored;
+            }
+            break;
         }
         juce::ValueTree param("PARAM");
         param.setProperty("id", juce::String(id), nullptr);
-        param.setProperty("value", defaultValue, nullptr);
+        param.setProperty("value", value, nullptr);
         tree.appendChild(param, nullptr);
     }
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace quill
 {
@@ -255,6 +257,51 @@ TEST(PatternCutAt, ReadsUnnormalisedPointsSafely)
     EXPECT_NEAR(patternCutAt(pattern, 0.5), 0.2f, 1e-6f);
     pattern.points[2].cut = 5.0f;
     EXPECT_EQ(patternCutAt(pattern, 1.0), 1.0f);
+}
+
+// The engine reads one pattern at many phases through a PatternEvaluator, which remembers its segment; every
+// result must still be exactly what a fresh patternCutAt gives, however the phase moves.
+TEST(PatternEvaluator, RememberedSegmentGivesTheSameCutsAsAFreshLookup)
+{
+    RawParameters params = enabledPattern();
+    params.patternCount = 12.0f;
+    for (int k = 1; k <= 12; ++k)
+        setPoint(params, k, 100.0f * static_cast<float>(k - 1) / 11.0f, k % 2 == 0 ? 100.0f : 30.0f,
+                 static_cast<float>(k % 3));
+
+    std::vector<MultipointPattern> patterns;
+    patterns.push_back(readPattern(params));
+    MultipointPattern unordered = patterns.back(); // straight from an editor: out of order, duplicates
+    unordered.points[3].phase = 0.1f;
+    unordered.points[5].phase = unordered.points[6].phase;
+    unordered.points[8].phase = nan;
+    patterns.push_back(unordered);
+    MultipointPattern shortOne = patterns.back();
+    shortOne.count = 3;
+    patterns.push_back(shortOne);
+
+    std::uint32_t state = 12345u;
+    for (const MultipointPattern& pattern : patterns)
+    {
+        PatternEvaluator evaluator(pattern);
+        double phase = 0.0;
+        for (int i = 0; i < 20000; ++i)
+        {
+            state = state * 1664525u + 1013904223u;
+            const std::uint32_t choice = state >> 24;
+            if (choice < 200)
+                phase += 1.0 / 997.0; // forward, as the cycle moves
+            else if (choice < 230)
+                phase = static_cast<double>(state & 0xffffu) / 65535.0; // a jump anywhere
+            else if (choice < 240)
+                phase = static_cast<double>(pattern.points[(state >> 4) % 12].phase); // exactly on a point
+            else
+                phase -= 1.0 / 331.0; // a step back
+            if (phase >= 1.0)
+                phase -= 1.0;
+            ASSERT_EQ(evaluator.cutAt(phase), patternCutAt(pattern, phase)) << "phase " << phase;
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // libFuzzer target for restoring a saved session. The first byte picks how the rest is fed: as the host's
-// raw memory block, or as XML text wrapped the way the plug-in stores it (so the fuzzer reaches the parsing
-// of every element instead of stopping at the binary header).
+// raw memory block, or as XML text wrapped in the plug-in's binary header exactly as it stores it (so the
+// fuzzer reaches the parsing of every element instead of stopping at the header). The text is wrapped
+// byte for byte, not parsed and rewritten, so malformed XML reaches the plug-in's own reader.
 #include "processor/ParameterIds.h"
 #include "processor/PlinthProcessor.h"
 
@@ -72,13 +73,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     if (asXmlText)
     {
-        const auto text = juce::String::fromUTF8(reinterpret_cast<const char*>(body), bodySize);
-        if (auto xml = juce::XmlDocument::parse(text))
-        {
-            juce::MemoryBlock block;
-            juce::AudioProcessor::copyXmlToBinary(*xml, block);
-            processor->setStateInformation(block.getData(), (int) block.getSize());
-        }
+        // Header of the framework's XML-in-binary format: magic number, text length, text, terminator.
+        juce::MemoryOutputStream block;
+        block.writeInt(0x21324356);
+        block.writeInt(bodySize);
+        block.write(body, (size_t) bodySize);
+        block.writeByte(0);
+        processor->setStateInformation(block.getData(), (int) block.getDataSize());
     }
     else
     {

@@ -1,5 +1,5 @@
-#include "metering/LiveReductionHold.h"
 #include "metering/MeterBallistics.h"
+#include "metering/LiveReductionHold.h"
 #include "metering/PeakLane.h"
 
 #include <gtest/gtest.h>
@@ -49,11 +49,10 @@ TEST(PeakLane, LevelFallsAt64DbPerSecondAndHeldReleasesAfter620Ms)
         float level;
         float held;
     } ticks[] = {
-        {1100.0, 0.1, peak - 6.4f, peak},           // falling level, held peak stays
-        {1600.0, 0.5, peak - 38.4f, peak},          // still within the hold
-        {1700.0, 0.1, peak - 44.8f, peak - 2.88f},  // 80 ms into the release at 36 dB/s
-        {1800.0, 0.1, peak - 51.2f, peak - 6.48f},
-        {5000.0, 5.0, -72.0f, -72.0f}, // both floored
+        {1100.0, 0.1, peak - 6.4f, peak},          // falling level, held peak stays
+        {1600.0, 0.5, peak - 38.4f, peak},         // still within the hold
+        {1700.0, 0.1, peak - 44.8f, peak - 2.88f}, // 80 ms into the release at 36 dB/s
+        {1800.0, 0.1, peak - 51.2f, peak - 6.48f}, {5000.0, 5.0, -72.0f, -72.0f}, // both floored
     };
     for (const auto& t : ticks)
     {

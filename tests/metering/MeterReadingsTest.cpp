@@ -1,5 +1,5 @@
-#include "MeteringTestSupport.h"
 #include "metering/MeterReadings.h"
+#include "MeteringTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +28,14 @@ TEST(MeterReadings, HoldSamplesAreFiftyMillisecondsOfTheHostRate)
     {
         double rate;
         int expected;
-    } cases[] = {{44100.0, 2205}, {48000.0, 2400}, {96000.0, 4800}, {10.0, 1}, {0.0, 1}, {-5.0, 1},
-                 {std::numeric_limits<double>::quiet_NaN(), 2205}, {1.0e300, 100000000}};
+    } cases[] = {{44100.0, 2205},
+                 {48000.0, 2400},
+                 {96000.0, 4800},
+                 {10.0, 1},
+                 {0.0, 1},
+                 {-5.0, 1},
+                 {std::numeric_limits<double>::quiet_NaN(), 2205},
+                 {1.0e300, 100000000}};
     for (const auto& c : cases)
         EXPECT_EQ(MeterReadings::holdSamplesFor(c.rate), c.expected) << c.rate;
 }
@@ -133,7 +139,7 @@ TEST(MeterPublication, SilentInputReadsZero)
 {
     test::Rig rig;
     test::Block block(512, 2, 1);
-    rig.run(block, RawParameters {}, test::playingHost(120.0, 0.0));
+    rig.run(block, RawParameters{}, test::playingHost(120.0, 0.0));
     const MeterReadings& meters = rig.hub->meters();
     EXPECT_EQ(meters.getInputPeak(), 0.0f);
     EXPECT_EQ(meters.getOutputPeak(), 0.0f);
@@ -171,7 +177,7 @@ TEST(MeterPublication, ReductionHoldIsClearedByBypassAndByModeChange)
         const char* name;
         RawParameters next;
         bool bypassed;
-    } cases[] = {{"bypass", test::kickParameters(false), true}, {"kick to sync", RawParameters {}, false}};
+    } cases[] = {{"bypass", test::kickParameters(false), true}, {"kick to sync", RawParameters{}, false}};
 
     for (const auto& c : cases)
     {
@@ -211,7 +217,7 @@ TEST(MeterPublication, HitsAreAddedOncePerBlockInKickModeOnly)
     for (int b = 0; b < 8; ++b)
     {
         block.fillKey(b % 2 == 0 ? 0.9f : 0.0f);
-        rig.run(block, RawParameters {}, test::playingHost(120.0, 0.0));
+        rig.run(block, RawParameters{}, test::playingHost(120.0, 0.0));
     }
     EXPECT_EQ(rig.hub->meters().getHitCount(), expected);
 }
@@ -220,9 +226,9 @@ TEST(MeterPublication, EmptyBlocksChangeNothing)
 {
     test::Rig rig;
     test::Block block(128, 2, 1);
-    rig.run(block, RawParameters {}, test::playingHost(120.0, 0.0));
+    rig.run(block, RawParameters{}, test::playingHost(120.0, 0.0));
     test::Block empty(0, 2, 1);
-    rig.run(empty, RawParameters {}, test::playingHost(120.0, 0.0));
+    rig.run(empty, RawParameters{}, test::playingHost(120.0, 0.0));
     EXPECT_EQ(rig.hub->meters().getBlockCount(), 1);
 
     rig.hub->reset();

@@ -27,8 +27,8 @@ void writeFrame(ScopeHistory& scope, std::uint64_t s)
     const float v = frameValue(s);
     const bool hit = s % 3 == 0;
     for (int i = 0; i < 400; ++i)
-        scope.writeScopeSample(v, 1.0f / v, hit && i == 7, s % 2 == 0, hit ? v * 0.5f : 0.0f, true, -v, v, -2 * v,
-                               2 * v, -v / 4, v / 4);
+        scope.writeScopeSample(v, 1.0f / v, hit && i == 7, s % 2 == 0, hit ? v * 0.5f : 0.0f, true, -v, v,
+                               -2 * v, 2 * v, -v / 4, v / 4);
 }
 
 ::testing::AssertionResult frameConsistent(const ScopeFrameView& frame, std::uint64_t s)
@@ -64,12 +64,14 @@ TEST(MeteringConcurrency, ScopeReaderOnlyAcceptsWholeFrames)
     scope->resetScopeHistory();
 
     constexpr std::uint64_t framesToWrite = 60000;
-    std::atomic<bool> done {false};
-    std::thread writer([&] {
-        for (std::uint64_t n = 0; n < framesToWrite; ++n)
-            writeFrame(*scope, scope->latestFrameSeq() + 1);
-        done.store(true);
-    });
+    std::atomic<bool> done{false};
+    std::thread writer(
+        [&]
+        {
+            for (std::uint64_t n = 0; n < framesToWrite; ++n)
+                writeFrame(*scope, scope->latestFrameSeq() + 1);
+            done.store(true);
+        });
 
     auto window = std::make_unique<ScopeWindow>();
     int validFramesSeen = 0;
@@ -102,9 +104,10 @@ TEST(MeteringConcurrency, ScopeReaderOnlyAcceptsWholeFrames)
     for (int k = 0; k < ScopeWindow::numFrames; ++k)
     {
         ASSERT_TRUE((*window)[k].valid);
-        ASSERT_TRUE(frameConsistent((*window)[k], scope->latestFrameSeq() - static_cast<std::uint64_t>(239 - k)));
+        ASSERT_TRUE(
+            frameConsistent((*window)[k], scope->latestFrameSeq() - static_cast<std::uint64_t>(239 - k)));
     }
-    (void) validFramesSeen;
+    (void)validFramesSeen;
 }
 
 TEST(MeteringConcurrency, WaveformReaderOnlyAcceptsWholeBlocks)
@@ -112,21 +115,24 @@ TEST(MeteringConcurrency, WaveformReaderOnlyAcceptsWholeBlocks)
     auto lanes = std::make_unique<WaveformLanes>();
     lanes->setWaveformMode(WaveformMode::kickPlusOutput);
 
-    // Each block fills exactly one point with one value; the value changes from block to block, so a point
-    // (or a lane) copied across two writes shows it.
-    constexpr int blocks = 400000;
-    std::atomic<bool> done {false};
-    std::thread writer([&] {
-        for (int b = 0; b < blocks; ++b)
+    // Each block fills 64 whole points with one value; the value changes from block to block, so a point, or
+    // two lanes, copied across two writes show it.
+    constexpr int blocks = 100000;
+    std::atomic<bool> done{false};
+    std::thread writer(
+        [&]
         {
-            const float v = static_cast<float>(b % 1000 + 1);
-            lanes->beginWaveformBlock(static_cast<double>(b % 1024) / 1024.0, 1.0 / (1024.0 * 16.0), true, true, 1);
-            for (int i = 0; i < 16; ++i)
-                lanes->accumulateWaveformSample(v, v, true, -v, -v, v * 0.5f, v * 0.5f, true, true);
-            lanes->endWaveformBlock();
-        }
-        done.store(true);
-    });
+            for (int b = 0; b < blocks; ++b)
+            {
+                const float v = static_cast<float>(b % 1000 + 1);
+                const double phase = static_cast<double>((b * 64) % 1024) / 1024.0;
+                lanes->beginWaveformBlock(phase, 1.0 / (1024.0 * 4.0), true, true, 1);
+                for (int i = 0; i < 256; ++i)
+                    lanes->accumulateWaveformSample(v, v, true, -v, -v, v * 0.5f, v * 0.5f, true, true);
+                lanes->endWaveformBlock();
+            }
+            done.store(true);
+        });
 
     auto snapshot = std::make_unique<WaveformSnapshot>();
     int accepted = 0;
@@ -157,8 +163,8 @@ TEST(MeteringConcurrency, WaveformReaderOnlyAcceptsWholeBlocks)
                                            key.maximum == in.minimum * 0.5f && key.mean == key.minimum));
             if (!ok)
             {
-                ADD_FAILURE() << "point " << p << " torn: in " << in.minimum << "/" << in.maximum << "/" << in.mean
-                              << " out " << out.minimum << " key " << key.maximum;
+                ADD_FAILURE() << "point " << p << " torn: in " << in.minimum << "/" << in.maximum << "/"
+                              << in.mean << " out " << out.minimum << " key " << key.maximum;
                 failed = true;
             }
         }

@@ -81,7 +81,8 @@ struct Rig
         hub->prepare(sampleRate);
     }
 
-    BlockResults run(Block& block, const RawParameters& params, const HostPosition& host, bool bypassed = false)
+    BlockResults run(Block& block, const RawParameters& params, const HostPosition& host,
+                     bool bypassed = false)
     {
         auto taps = hub->makeTaps(block.view().numSamples, engine.getClock());
         return engine.processBlock(block.view(), params, host, bypassed, 0.0, taps);

@@ -29,8 +29,8 @@ struct Frames
             for (int i = 0; i < 400; ++i)
             {
                 const bool hit = hitValue >= 0.0f && f == 0 && i == 0;
-                scope.writeScopeSample(hit ? 0.9f : 0.01f, 1.0f, hit, false, hit ? hitValue : 0.0f, false, 0, 0, 0,
-                                       0, 0, 0);
+                scope.writeScopeSample(hit ? 0.9f : 0.01f, 1.0f, hit, false, hit ? hitValue : 0.0f, false, 0,
+                                       0, 0, 0, 0, 0);
             }
     }
 
@@ -45,12 +45,12 @@ TEST(NextHitCapture, CaptureLengthFollowsTheTarget)
         int frames;
         bool partial;
     } cases[] = {
-        {0.0f, 48, false},   // Follow: 400 ms
-        {0.3f, 48, false},   // 0.4 s
-        {0.35f, 54, false},  // 0.45 s
-        {1.0f, 132, false},  // 1.1 s is 131.99988 frames after the allowance
-        {1.7f, 216, false},  // exactly 1.8 s
-        {2.0f, 216, true},   // cut at 1.8 s
+        {0.0f, 48, false},  // Follow: 400 ms
+        {0.3f, 48, false},  // 0.4 s
+        {0.35f, 54, false}, // 0.45 s
+        {1.0f, 132, false}, // 1.1 s is 131.99988 frames after the allowance
+        {1.7f, 216, false}, // exactly 1.8 s
+        {2.0f, 216, true},  // cut at 1.8 s
         {-1.0f, 48, false},
         {std::numeric_limits<float>::quiet_NaN(), 48, false},
         {std::numeric_limits<float>::infinity(), 48, false},
@@ -78,8 +78,8 @@ TEST(NextHitCapture, ArmingCancellingAndWaitIndicator)
         double now;
         bool changed;
         int step;
-    } ticks[] = {{1000.0, false, 0}, {1080.0, false, 0}, {1084.0, true, 1}, {2490.0, true, 17}, {2500.0, true, 0},
-                 {900.0, false, 0}};
+    } ticks[] = {{1000.0, false, 0}, {1080.0, false, 0}, {1084.0, true, 1},
+                 {2490.0, true, 17}, {2500.0, true, 0},  {900.0, false, 0}};
     for (const auto& t : ticks)
     {
         EXPECT_EQ(capture.advanceWaitIndicator(t.now), t.changed) << t.now;
@@ -120,13 +120,14 @@ TEST(NextHitCapture, ExactlyAWindowOfNewFramesIsStillExamined)
     EXPECT_EQ(capture.getHitSeq(), armedAt + 1);
 }
 
-// The whole capture through the editor's scope model ---------------------------------------------------------
+// The whole capture through the editor's scope model
+// ---------------------------------------------------------
 
 struct KickScopeTest : ::testing::Test
 {
     Frames frames;
     KickScopeModel model;
-    FreezeSettings live {-24.0f, -30.0f, 100.0f, true, false};
+    FreezeSettings live{-24.0f, -30.0f, 100.0f, true, false};
     int spanMs = 2000;
 
     KickScopeModel::Update tick(double now = 0.0) { return model.pollScope(frames.scope, live, spanMs, now); }
@@ -153,7 +154,9 @@ TEST_F(KickScopeTest, ACapturedHitFreezesWithItsLengthAfterIt)
         int span;
         int spanAfter;
     } cases[] = {
-        {0.0f, 48, false, 2000, 2000}, {0.3f, 48, false, 1000, 1000}, {1.0f, 132, false, 1000, 2000},
+        {0.0f, 48, false, 2000, 2000},
+        {0.3f, 48, false, 1000, 1000},
+        {1.0f, 132, false, 1000, 2000},
         {2.0f, 216, true, 500, 2000},
     };
     for (const auto& c : cases)
@@ -291,7 +294,7 @@ TEST(FreezeSnapshot, ComparesTheSettingsAtFreezeWithTheLiveOnes)
 {
     auto window = std::make_unique<ScopeWindow>();
     FreezeSnapshot snap;
-    const FreezeSettings atFreeze {-24.0f, -30.0f, 100.0f, true, false};
+    const FreezeSettings atFreeze{-24.0f, -30.0f, 100.0f, true, false};
     snap.apply(true, false, *window, 500, atFreeze, false, 0);
     EXPECT_FALSE(snap.compareWith(atFreeze).any());
 

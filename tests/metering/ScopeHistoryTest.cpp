@@ -28,8 +28,8 @@ struct Sample
 
 void write(ScopeHistory& scope, const Sample& s)
 {
-    scope.writeScopeSample(s.keyEnvelope, s.gain, s.hit, s.gate, s.hitValue, s.levels, s.inL, s.inR, s.keyL, s.keyR,
-                           s.outL, s.outR);
+    scope.writeScopeSample(s.keyEnvelope, s.gain, s.hit, s.gate, s.hitValue, s.levels, s.inL, s.inR, s.keyL,
+                           s.keyR, s.outL, s.outR);
 }
 
 std::unique_ptr<ScopeHistory> preparedScope(double rate)
@@ -71,7 +71,7 @@ TEST(ScopeHistory, FramesAreExactlyOneHundredTwentiethOfASecond)
         const std::uint64_t start = scope->latestFrameSeq();
         const int oneSecond = static_cast<int>(c.rate);
         for (int i = 0; i < 2 * oneSecond; ++i)
-            write(*scope, Sample {});
+            write(*scope, Sample{});
         EXPECT_EQ(scope->latestFrameSeq() - start, 240u) << c.rate;
 
         auto window = std::make_unique<ScopeWindow>();
@@ -265,7 +265,7 @@ TEST(ScopeHistory, ResetMakesEveryStoredFrameUnreachable)
 {
     auto scope = preparedScope(48000.0);
     for (int i = 0; i < 400 * 500; ++i)
-        write(*scope, Sample {});
+        write(*scope, Sample{});
     auto window = std::make_unique<ScopeWindow>();
     scope->readScopeFrames(*window, 0, false);
     ASSERT_TRUE((*window)[0].valid);
@@ -282,7 +282,7 @@ TEST(ScopeHistory, ResetMakesEveryStoredFrameUnreachable)
 
     // New frames are numbered on from the reset and decode normally.
     for (int i = 0; i < 400; ++i)
-        write(*scope, Sample {});
+        write(*scope, Sample{});
     scope->readScopeFrames(*window, 0, false);
     EXPECT_TRUE((*window)[239].valid);
     EXPECT_FALSE((*window)[238].valid);
@@ -292,7 +292,7 @@ TEST(ScopeHistory, OnlyRetainedFramesOfARequestedWindowDecode)
 {
     auto scope = preparedScope(48000.0);
     for (int i = 0; i < 400 * 700; ++i)
-        write(*scope, Sample {});
+        write(*scope, Sample{});
     const std::uint64_t latest = scope->latestFrameSeq();
     auto window = std::make_unique<ScopeWindow>();
 
@@ -302,11 +302,10 @@ TEST(ScopeHistory, OnlyRetainedFramesOfARequestedWindowDecode)
         int firstValid; // -1: none
         int lastValid;
     } cases[] = {
-        {latest, 0, 239},
-        {latest - 100, 40, 239},
-        {latest - 200, 140, 239},          // frames older than latest - 299 have left the ring
-        {latest - 350, -1, -1},            // the end itself is gone: the window is cleared
-        {latest + 40, 0, 199},             // frames not written yet
+        {latest, 0, 239},         {latest - 100, 40, 239},
+        {latest - 200, 140, 239}, // frames older than latest - 299 have left the ring
+        {latest - 350, -1, -1},   // the end itself is gone: the window is cleared
+        {latest + 40, 0, 199},    // frames not written yet
     };
     for (const auto& c : cases)
     {

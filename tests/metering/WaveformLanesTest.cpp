@@ -23,8 +23,8 @@ struct Signal
 
 // One block of numSamples samples starting at phase, four samples per point unless told otherwise. The
 // output is the input halved.
-void runBlock(WaveformLanes& lanes, double phase, int numSamples, int epoch = 1, const Signal& signal = Signal {},
-              double phasePerSample = pointStep / 4.0)
+void runBlock(WaveformLanes& lanes, double phase, int numSamples, int epoch = 1,
+              const Signal& signal = Signal{}, double phasePerSample = pointStep / 4.0)
 {
     lanes.beginWaveformBlock(phase, phasePerSample, signal.hasMain, signal.hasKey, epoch);
     if (lanes.isRecording())
@@ -136,7 +136,8 @@ TEST_F(WaveformLanesTest, RestartsInvalidateTheLanes)
     } cases[] = {
         {"choice change", [](WaveformLanes& l) { l.setWaveformMode(WaveformMode::output); }, 1},
         {"changed and changed back",
-         [](WaveformLanes& l) {
+         [](WaveformLanes& l)
+         {
              l.setWaveformMode(WaveformMode::output);
              l.setWaveformMode(WaveformMode::programIn);
          },

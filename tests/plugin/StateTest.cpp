@@ -279,3 +279,33 @@ TEST(SessionState, ForeignOrUnreadableDataChangesNothing)
     EXPECT_FLOAT_EQ(p.parameters.getParameter("depth")->getValue(), 0.1f);
     EXPECT_EQ(p.getEditorSettings().width, 800);
 }
+
+TEST(SessionState, MalformedXmlCannotPoisonTheNextSave)
+{
+    // A damaged attribute (an empty name after "depth=,") and an unknown element must not survive into the
+    // document the next save writes: the framework's writer cannot print a nameless attribute.
+    const juce::String text =
+        "<PLINTH><PARAM id=\"depth\" value=\"12.0\" =\"x\"/><UNKNOWN a=\"1\"/><COMPARISON version=\"1\" "
+        "active=\"B\" depth=,0.5\" mode=\"0\"/><EDITOR version=\"1\" width=\"1400\"/></PLINTH>";
+    juce::MemoryOutputStream block;
+    block.writeInt(0x21324356);
+    block.writeInt((int) text.getNumBytesAsUTF8());
+    block.write(text.toRawUTF8(), text.getNumBytesAsUTF8());
+    block.writeByte(0);
+
+    PlinthProcessor p;
+    p.setStateInformation(block.getData(), (int) block.getDataSize());
+
+    auto xml = savedXml(p);
+    ASSERT_NE(xml, nullptr);
+    EXPECT_EQ(xml->getChildByName("UNKNOWN"), nullptr);
+    int params = 0;
+    for (auto* child : xml->getChildIterator())
+    {
+        EXPECT_TRUE(child->hasTagName("PARAM") || child->hasTagName("EDITOR")) << child->getTagName();
+        params += child->hasTagName("PARAM") ? 1 : 0;
+        for (int a = 0; a < child->getNumAttributes(); ++a)
+            EXPECT_TRUE(juce::XmlElement::isValidXmlName(child->getAttributeName(a)));
+    }
+    EXPECT_EQ(params, 53);
+}

@@ -1,0 +1,179 @@
+#include "editor/AboutPanel.h"
+
+#include "editor/ThemeHelpers.h"
+#include "processor/BuildInfo.h"
+
+namespace quill
+{
+
+BuildInfoBadge::BuildInfoBadge() : juce::Button("Build information")
+{
+    setTitle("About PLINTH and build information");
+    setDescription(getBuildVersionText());
+    setTooltip(getBuildInformationText());
+    setWantsKeyboardFocus(true);
+    setBufferedToImage(true);
+}
+
+void BuildInfoBadge::paintButton(juce::Graphics& g, bool highlighted, bool)
+{
+    const bool focused = hasKeyboardFocus(false);
+    const auto colour = (highlighted || isMouseOver() || focused) ? Palette::amberLight : Palette::stone;
+    g.setFont(juce::Font(11.0f));
+    g.setColour(colour);
+    g.drawText(getBuildVersionText(), getLocalBounds(), juce::Justification::centredLeft, false);
+    if (focused)
+    {
+        g.setColour(Palette::amberLight);
+        g.drawRect(getLocalBounds().toFloat().reduced(1.0f), 1.0f);
+    }
+}
+
+PlinthEditor::BuildInfoOverlay::BuildInfoOverlay(std::function<void()> closeCallback)
+    : onClose(std::move(closeCallback))
+{
+    copyToClipboard = [](const juce::String& s) { juce::SystemClipboard::copyTextToClipboard(s); };
+
+    setTitle("PLINTH About overlay");
+    setDescription("Build information and support details. Escape closes.");
+    setWantsKeyboardFocus(true);
+    setFocusContainerType(juce::Component::FocusContainerType::focusContainer);
+    setVisible(false);
+
+    panel.setTitle("PLINTH About panel");
+    panel.setInterceptsMouseClicks(false, true);
+    addAndMakeVisible(panel);
+
+    heading.setText("PLINTH About / Support", juce::dontSendNotification);
+    heading.setFont(themeFont(18.0f, true));
+    heading.setColour(juce::Label::textColourId, Palette::ivory);
+    heading.setInterceptsMouseClicks(false, false);
+    panel.addAndMakeVisible(heading);
+
+    text.setTitle("PLINTH build information text");
+    text.setMultiLine(true, true);
+    text.setReadOnly(true);
+    text.setScrollbarsShown(true);
+    text.setCaretVisible(false);
+    text.setFont(themeFont(14.0f));
+    text.setColour(juce::TextEditor::backgroundColourId, juce::Colour(0xff111513u));
+    text.setColour(juce::TextEditor::textColourId, Palette::ivory);
+    text.setExplicitFocusOrder(1);
+    panel.addAndMakeVisible(text);
+
+    copyButton.setButtonText("Copy build info");
+    copyButton.setTitle("Copy PLINTH build information");
+    copyButton.setTooltip("Copies version, build, channel and source identifier only.");
+    copyButton.setExplicitFocusOrder(2);
+    copyButton.onClick = [this] { copyInformation(); };
+    panel.addAndMakeVisible(copyButton);
+
+    closeButton.setButtonText("Close");
+    closeButton.setTitle("Close PLINTH About");
+    closeButton.setExplicitFocusOrder(3);
+    closeButton.onClick = [this] { close(); };
+    panel.addAndMakeVisible(closeButton);
+
+    for (auto* part : {static_cast<juce::Component*>(&text), static_cast<juce::Component*>(&copyButton),
+                       static_cast<juce::Component*>(&closeButton), static_cast<juce::Component*>(this)})
+        part->addKeyListener(this);
+}
+
+PlinthEditor::BuildInfoOverlay::~BuildInfoOverlay()
+{
+    for (auto* part : {static_cast<juce::Component*>(&text), static_cast<juce::Component*>(&copyButton),
+                       static_cast<juce::Component*>(&closeButton), static_cast<juce::Component*>(this)})
+        part->removeKeyListener(this);
+}
+
+void PlinthEditor::BuildInfoOverlay::setInformation(const juce::String& information)
+{
+    text.setText(information, juce::dontSendNotification);
+}
+
+void PlinthEditor::BuildInfoOverlay::close()
+{
+    setVisible(false);
+    if (onClose)
+        onClose();
+}
+
+void PlinthEditor::BuildInfoOverlay::copyInformation()
+{
+    if (copyToClipboard)
+        copyToClipboard(getBuildInformationText());
+}
+
+void PlinthEditor::BuildInfoOverlay::paint(juce::Graphics& g)
+{
+    g.fillAll(juce::Colours::black.withAlpha(0.7f));
+    const auto r = panel.getBounds().toFloat();
+    g.setColour(juce::Colour(0xff2a2d29u));
+    g.fillRoundedRectangle(r, 8.0f);
+    g.setColour(juce::Colour(0xff85877cu));
+    strokeRoundedRect(g, r.reduced(0.5f), 8.0f, 1.0f);
+}
+
+void PlinthEditor::BuildInfoOverlay::resized()
+{
+    const auto pw = juce::jmin(getWidth() - 24, 360);
+    const auto ph = juce::jmin(getHeight() - 24, 220);
+    panel.setBounds(getLocalBounds().withSizeKeepingCentre(juce::jmax(0, pw), juce::jmax(0, ph)));
+    heading.setBounds(16, 10, pw - 32, 28);
+    text.setBounds(16, 44, pw - 32, ph - 100);
+    copyButton.setBounds(16, ph - 43, 150, 28);
+    closeButton.setBounds(pw - 96, ph - 43, 80, 28);
+}
+
+int PlinthEditor::BuildInfoOverlay::nextFocusIndex(int current, bool backwards) noexcept
+{
+    if (current < 0 || current > 2)
+        return backwards ? 1 : 0;
+    return backwards ? (current + 2) % 3 : (current + 1) % 3;
+}
+
+int PlinthEditor::BuildInfoOverlay::focusedPart() const
+{
+    if (text.hasKeyboardFocus(true))
+        return 0;
+    if (copyButton.hasKeyboardFocus(true))
+        return 1;
+    if (closeButton.hasKeyboardFocus(true))
+        return 2;
+    return -1;
+}
+
+juce::Component* PlinthEditor::BuildInfoOverlay::partAt(int index)
+{
+    switch (index)
+    {
+    case 0:
+        return &text;
+    case 1:
+        return &copyButton;
+    default:
+        return &closeButton;
+    }
+}
+
+bool PlinthEditor::BuildInfoOverlay::keyPressed(const juce::KeyPress& key)
+{
+    return keyPressed(key, this);
+}
+
+bool PlinthEditor::BuildInfoOverlay::keyPressed(const juce::KeyPress& key, juce::Component*)
+{
+    if (key.getKeyCode() == juce::KeyPress::escapeKey)
+    {
+        close();
+        return true;
+    }
+    if (key.getKeyCode() == juce::KeyPress::tabKey)
+    {
+        partAt(nextFocusIndex(focusedPart(), key.getModifiers().isShiftDown()))->grabKeyboardFocus();
+        return true;
+    }
+    return false;
+}
+
+} // namespace quill

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "editor/PlinthEditor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace quill
+{
+
+// The small version badge in the top bar; a click opens the About panel.
+class BuildInfoBadge : public juce::Button
+{
+public:
+    BuildInfoBadge();
+
+protected:
+    void paintButton(juce::Graphics& g, bool highlighted, bool down) override;
+    void focusGained(FocusChangeType) override { repaint(); }
+    void focusLost(FocusChangeType) override { repaint(); }
+};
+
+// The About panel: full build information, a copy button and Close, over the whole window. It is the
+// editor's own child, so it keeps its pixel size at every zoom.
+class PlinthEditor::BuildInfoOverlay : public juce::Component, public juce::KeyListener
+{
+public:
+    explicit BuildInfoOverlay(std::function<void()> closeCallback);
+    ~BuildInfoOverlay() override;
+
+    void setInformation(const juce::String& text);
+    void close();
+    void copyInformation();
+
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+    bool keyPressed(const juce::KeyPress& key) override;
+    bool keyPressed(const juce::KeyPress& key, juce::Component* originatingComponent) override;
+
+    // Focus cycle over the three focusable parts (0 text, 1 Copy, 2 Close; -1 = none of them).
+    static int nextFocusIndex(int current, bool backwards) noexcept;
+
+    juce::Component& getPanel() noexcept { return panel; }
+    juce::Label& getHeading() noexcept { return heading; }
+    juce::TextEditor& getTextField() noexcept { return text; }
+    juce::TextButton& getCopyButton() noexcept { return copyButton; }
+    juce::TextButton& getCloseButton() noexcept { return closeButton; }
+
+    // Where Copy puts the text; the system clipboard unless replaced.
+    std::function<void(const juce::String&)> copyToClipboard;
+
+private:
+    int focusedPart() const;
+    juce::Component* partAt(int index);
+
+    juce::Component panel;
+    juce::Label heading;
+    juce::TextEditor text;
+    juce::TextButton copyButton;
+    juce::TextButton closeButton;
+    std::function<void()> onClose;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(BuildInfoOverlay)
+};
+
+} // namespace quill

@@ -1,0 +1,171 @@
+// What a busy session does around the audio thread: automation from another thread, state saves and
+// restores while processing, resets and re-preparations between blocks, bus layout changes.
+#include "ConformanceSupport.h"
+#include "processor/ParameterIds.h"
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+using namespace conformance;
+
+namespace
+{
+
+// Runs the plug-in on this thread (the audio thread) until stop is set, checking every output.
+void audioLoop(juce::AudioPluginInstance& plugin, MovingTransport& transport, std::atomic<bool>& stop,
+               int blockSize, bool& allFinite)
+{
+    juce::AudioBuffer<float> buffer(4, blockSize);
+    while (!stop.load())
+    {
+        for (int c = 0; c < 2; ++c)
+            juce::FloatVectorOperations::fill(buffer.getWritePointer(c), 0.5f, blockSize);
+        writeKick(buffer, transport.sample, transport.sampleRate);
+        processGuarded(plugin, buffer, false);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < blockSize; ++i)
+                allFinite = allFinite && std::isfinite(buffer.getSample(c, i)) && std::abs(buffer.getSample(c, i)) <= 0.5f;
+        transport.sample += blockSize;
+    }
+}
+
+} // namespace
+
+TEST(AutomationAndState, RandomAutomationFromAnotherThreadWhileProcessing)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE(plugin, nullptr);
+    MovingTransport transport;
+    plugin->setPlayHead(&transport);
+    plugin->prepareToPlay(48000.0, 256);
+
+    // As in a host: automation arrives on the message thread while the audio thread processes.
+    std::atomic<bool> stop {false};
+    bool allFinite = true;
+    std::thread audio([&] { audioLoop(*plugin, transport, stop, 256, allFinite); });
+    juce::Random random(99);
+    const auto& params = plugin->getParameters();
+    const auto until = juce::Time::getMillisecondCounterHiRes() + 3000.0;
+    while (juce::Time::getMillisecondCounterHiRes() < until)
+    {
+        auto* p = params[random.nextInt(quill::numParameters)];
+        const int pick = random.nextInt(4);
+        p->setValue(pick == 0 ? 0.0f : pick == 1 ? 1.0f : random.nextFloat()); // extremes included
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+    }
+    stop = true;
+    audio.join();
+    EXPECT_TRUE(allFinite);
+
+    // The session still saves and restores: a second instance restored from it saves the same document.
+    // (The host's own copies of the values are not snapped to the parameter steps, so compare what the
+    // plug-in writes, not what the host remembers.)
+    juce::MemoryBlock state;
+    plugin->getStateInformation(state);
+    ASSERT_GT(state.getSize(), 0u);
+    auto other = loadPlugin();
+    ASSERT_NE(other, nullptr);
+    other->setStateInformation(state.getData(), (int) state.getSize());
+    juce::MemoryBlock again;
+    other->getStateInformation(again);
+    const auto first = juce::AudioProcessor::getXmlFromBinary(state.getData(), (int) state.getSize());
+    const auto second = juce::AudioProcessor::getXmlFromBinary(again.getData(), (int) again.getSize());
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    int compared = 0;
+    for (auto* param : first->getChildWithTagNameIterator("PARAM"))
+    {
+        const auto id = param->getStringAttribute("id");
+        auto* match = second->getChildByAttribute("id", id);
+        ASSERT_NE(match, nullptr) << id;
+        EXPECT_FLOAT_EQ((float) match->getDoubleAttribute("value"), (float) param->getDoubleAttribute("value")) << id;
+        ++compared;
+    }
+    EXPECT_EQ(compared, quill::numParameters);
+    plugin->releaseResources();
+}
+
+TEST(AutomationAndState, SaveAndRestoreWhileProcessing)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE(plugin, nullptr);
+    MovingTransport transport;
+    plugin->setPlayHead(&transport);
+    plugin->prepareToPlay(48000.0, 128);
+
+    juce::MemoryBlock kickState;
+    {
+        auto source = loadPlugin();
+        ASSERT_NE(source, nullptr);
+        setParameter(*source, "mode", 1.0f);
+        setParameter(*source, "depth", 30.0f);
+        source->getStateInformation(kickState);
+    }
+
+    std::atomic<bool> stop {false};
+    bool allFinite = true;
+    std::thread audio([&] { audioLoop(*plugin, transport, stop, 128, allFinite); });
+    for (int round = 0; round < 200; ++round)
+    {
+        juce::MemoryBlock saved;
+        plugin->getStateInformation(saved);
+        const auto& next = round % 2 == 0 ? kickState : saved;
+        plugin->setStateInformation(next.getData(), (int) next.getSize());
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+    }
+    stop = true;
+    audio.join();
+    EXPECT_TRUE(allFinite);
+    plugin->releaseResources();
+}
+
+TEST(AutomationAndState, ResetPrepareAndLayoutChangesBetweenBlocks)
+{
+    using Set = juce::AudioChannelSet;
+    auto plugin = loadPlugin();
+    ASSERT_NE(plugin, nullptr);
+    MovingTransport transport;
+    plugin->setPlayHead(&transport);
+    setParameter(*plugin, "mode", 1.0f);
+
+    struct Layout
+    {
+        Set main, key;
+    };
+    const Layout layouts[] {{Set::stereo(), Set::stereo()}, {Set::mono(), Set::disabled()},
+                            {Set::stereo(), Set::mono()},   {Set::mono(), Set::stereo()},
+                            {Set::stereo(), Set::disabled()}, {Set::mono(), Set::mono()}};
+    for (const auto& l : layouts)
+    {
+        SCOPED_TRACE(l.main.getDescription() + " / " + l.key.getDescription());
+        plugin->releaseResources();
+        auto layout = plugin->getBusesLayout();
+        layout.inputBuses.getReference(0) = l.main;
+        layout.outputBuses.getReference(0) = l.main;
+        layout.inputBuses.getReference(1) = l.key;
+        ASSERT_TRUE(plugin->setBusesLayout(layout));
+        plugin->prepareToPlay(44100.0, 300);
+
+        const int channels = juce::jmax(plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels());
+        juce::AudioBuffer<float> buffer(channels, 300);
+        for (int block = 0; block < 40; ++block)
+        {
+            buffer.clear();
+            for (int c = 0; c < channels; ++c)
+                for (int i = 0; i < 300; ++i)
+                    buffer.setSample(c, i, c < l.main.size() ? 0.5f : (i % 50 == 0 ? 0.9f : 0.0f));
+            processGuarded(*plugin, buffer, block % 7 == 3);
+            for (int c = 0; c < l.main.size(); ++c)
+                for (int i = 0; i < 300; ++i)
+                {
+                    const float v = buffer.getSample(c, i);
+                    ASSERT_TRUE(std::isfinite(v) && v <= 0.5f && v >= 0.0f) << v;
+                }
+            if (block % 10 == 5)
+                plugin->reset();
+            if (block % 13 == 12)
+                plugin->prepareToPlay(block % 2 == 0 ? 48000.0 : 96000.0, 300);
+        }
+    }
+    plugin->releaseResources();
+}

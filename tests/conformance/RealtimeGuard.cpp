@@ -1,0 +1,226 @@
+#include "RealtimeGuard.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <elf.h>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <new>
+#include <pthread.h>
+#include <unistd.h>
+
+namespace
+{
+
+thread_local bool armed = false;
+thread_local realtime_guard::Counts counted;
+
+// Only offences made by our own code count. JUCE's VST3 host, which plays the DAW here, builds its
+// channel list and takes its own locks around every call, and JUCE 7.0.5's VST3 wrapper inside the plug-in
+// copies its remapped buffer and holds the processor's callback lock around processBlock: those belong to
+// the framework, and a DAW's own habits are not what this suite judges. An offence counts when a frame
+// of its call stack lies in a function of the quill namespace inside the plug-in binary (read from the
+// binary's symbol table), which is where the plug-in's processBlock and everything it calls live.
+struct CodeRange
+{
+    std::uintptr_t begin, end;
+};
+std::vector<CodeRange> ourCode; // offsets into the plug-in binary, sorted
+std::string watchedBinary;
+
+bool inOurCode(void* frame) noexcept
+{
+    Dl_info info;
+    if (dladdr(frame, &info) == 0 || info.dli_fname == nullptr || watchedBinary != info.dli_fname)
+        return false;
+    const auto offset = reinterpret_cast<std::uintptr_t>(frame) - reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+    auto it = std::upper_bound(ourCode.begin(), ourCode.end(), offset,
+                               [](std::uintptr_t o, const CodeRange& r) { return o < r.begin; });
+    return it != ourCode.begin() && offset < std::prev(it)->end;
+}
+
+bool fromOurCode() noexcept
+{
+    void* frames[64];
+    const int n = backtrace(frames, 64);
+    for (int i = 2; i < n; ++i)
+        if (inOurCode(frames[i]))
+            return true;
+    return false;
+}
+
+// PLINTH_GUARD_TRACE=1 prints the call stacks of the first offences.
+void trace() noexcept
+{
+    static int printed = 0;
+    static const bool enabled = std::getenv("PLINTH_GUARD_TRACE") != nullptr;
+    if (!enabled || printed >= 12)
+        return;
+    ++printed;
+    void* frames[16];
+    const int n = backtrace(frames, 16);
+    backtrace_symbols_fd(frames, n, 2);
+    static const char separator[] = "----\n";
+    (void) !write(2, separator, sizeof(separator) - 1);
+}
+
+// Counts an offence of the kind given, with the guard disarmed while it looks at the stack.
+void offence(std::size_t realtime_guard::Counts::*kind) noexcept
+{
+    armed = false;
+    if (fromOurCode())
+    {
+        ++(counted.*kind);
+        trace();
+    }
+    armed = true;
+}
+
+void* allocate(std::size_t size)
+{
+    if (armed)
+        offence(&realtime_guard::Counts::allocations);
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* allocateAligned(std::size_t size, std::align_val_t alignment)
+{
+    if (armed)
+        offence(&realtime_guard::Counts::allocations);
+    const auto a = static_cast<std::size_t>(alignment);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a))
+        return p;
+    throw std::bad_alloc();
+}
+
+void release(void* p) noexcept
+{
+    if (p != nullptr && armed)
+        offence(&realtime_guard::Counts::deallocations);
+    std::free(p);
+}
+
+} // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try
+    {
+        return allocate(size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
+void* operator new(std::size_t size, std::align_val_t a) { return allocateAligned(size, a); }
+void* operator new[](std::size_t size, std::align_val_t a) { return allocateAligned(size, a); }
+void operator delete(void* p) noexcept { release(p); }
+void operator delete[](void* p) noexcept { release(p); }
+void operator delete(void* p, std::size_t) noexcept { release(p); }
+void operator delete[](void* p, std::size_t) noexcept { release(p); }
+void operator delete(void* p, std::align_val_t) noexcept { release(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { release(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { release(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { release(p); }
+
+#if defined(__SANITIZE_THREAD__)
+#define PLINTH_GUARD_LOCKS 0 // ThreadSanitizer intercepts the mutex functions itself
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define PLINTH_GUARD_LOCKS 0
+#endif
+#endif
+#ifndef PLINTH_GUARD_LOCKS
+#define PLINTH_GUARD_LOCKS 1
+#endif
+
+#if PLINTH_GUARD_LOCKS
+// A lock taken on the audio thread is a priority inversion waiting to happen, even when uncontended.
+extern "C" int pthread_mutex_lock(pthread_mutex_t* mutex)
+{
+    using LockFunction = int (*)(pthread_mutex_t*);
+    static const auto next = reinterpret_cast<LockFunction>(dlsym(RTLD_NEXT, "pthread_mutex_lock"));
+    if (armed)
+        offence(&realtime_guard::Counts::locks);
+    return next(mutex);
+}
+#endif
+
+namespace realtime_guard
+{
+
+bool watchPluginBinary(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (bytes.size() < sizeof(Elf64_Ehdr))
+        return false;
+    const auto* header = reinterpret_cast<const Elf64_Ehdr*>(bytes.data());
+    if (std::memcmp(header->e_ident, ELFMAG, SELFMAG) != 0 || header->e_ident[EI_CLASS] != ELFCLASS64
+        || header->e_shoff + (std::size_t) header->e_shnum * sizeof(Elf64_Shdr) > bytes.size())
+        return false;
+    const auto* sections = reinterpret_cast<const Elf64_Shdr*>(bytes.data() + header->e_shoff);
+
+    std::vector<CodeRange> ranges;
+    for (int i = 0; i < header->e_shnum; ++i)
+    {
+        if (sections[i].sh_type != SHT_SYMTAB || sections[i].sh_link >= header->e_shnum)
+            continue;
+        const auto& strings = sections[sections[i].sh_link];
+        const auto* symbols = reinterpret_cast<const Elf64_Sym*>(bytes.data() + sections[i].sh_offset);
+        const auto count = sections[i].sh_size / sizeof(Elf64_Sym);
+        for (std::size_t k = 0; k < count; ++k)
+        {
+            const auto& sym = symbols[k];
+            if (ELF64_ST_TYPE(sym.st_info) != STT_FUNC || sym.st_size == 0 || sym.st_name >= strings.sh_size)
+                continue;
+            const char* name = bytes.data() + strings.sh_offset + sym.st_name;
+            // quill:: functions, their const members and the lambdas inside them (mangled names)
+            if (std::strncmp(name, "_ZN5quill", 9) == 0 || std::strncmp(name, "_ZNK5quill", 10) == 0
+                || std::strncmp(name, "_ZZN5quill", 10) == 0 || std::strncmp(name, "_ZZNK5quill", 11) == 0)
+                ranges.push_back({sym.st_value, sym.st_value + sym.st_size});
+        }
+    }
+    std::sort(ranges.begin(), ranges.end(), [](const CodeRange& a, const CodeRange& b) { return a.begin < b.begin; });
+    ourCode = std::move(ranges);
+    watchedBinary = path;
+    return !ourCode.empty();
+}
+
+Scope::Scope() noexcept : start(counted)
+{
+    static const bool warmedUp = [] {
+        void* frames[4];
+        return backtrace(frames, 4) > 0; // the first call loads the unwinder; not inside a guarded call
+    }();
+    (void) warmedUp;
+    armed = true;
+}
+
+Scope::~Scope()
+{
+    armed = false;
+}
+
+Counts Scope::counts() const noexcept
+{
+    Counts c;
+    c.allocations = counted.allocations - start.allocations;
+    c.deallocations = counted.deallocations - start.deallocations;
+    c.locks = counted.locks - start.locks;
+    return c;
+}
+
+} // namespace realtime_guard

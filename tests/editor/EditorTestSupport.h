@@ -1,0 +1,69 @@
+#pragma once
+
+#include "editor/PlinthEditor.h"
+#include "processor/PlinthProcessor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace quill::testsupport
+{
+
+// Counts the processor's "non-parameter state changed" notifications, i.e. each time a width is stored.
+struct StateChangeCounter : juce::AudioProcessorListener
+{
+    explicit StateChangeCounter(juce::AudioProcessor& p) : processor(p) { processor.addListener(this); }
+    ~StateChangeCounter() override { processor.removeListener(this); }
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (details.nonParameterStateChanged)
+            ++count;
+    }
+    juce::AudioProcessor& processor;
+    int count = 0;
+};
+
+inline juce::MouseEvent makeMouseEvent(juce::Component& c, juce::Point<float> position,
+                                       juce::ModifierKeys mods, juce::Time time)
+{
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), position, mods,
+                            juce::MouseInputSource::defaultPressure,
+                            juce::MouseInputSource::defaultOrientation,
+                            juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                            juce::MouseInputSource::defaultTiltY, &c, &c, time, position, time, 1, false);
+}
+
+inline juce::MouseWheelDetails wheel(float deltaY, bool smooth = false, float deltaX = 0.0f)
+{
+    juce::MouseWheelDetails w;
+    w.deltaX = deltaX;
+    w.deltaY = deltaY;
+    w.isReversed = false;
+    w.isSmooth = smooth;
+    w.isInertial = false;
+    return w;
+}
+
+// A settable clock for the timed states.
+struct FakeClock
+{
+    double now = 10000.0;
+    std::function<double()> function()
+    {
+        return [this] { return now; };
+    }
+};
+
+inline juce::Colour pixelAt(juce::Component& c, int x, int y)
+{
+    return c.createComponentSnapshot(c.getLocalBounds(), true, 1.0f).getPixelAt(x, y);
+}
+
+inline bool isNear(juce::Colour a, juce::Colour b, int tolerance = 6)
+{
+    return std::abs(a.getRed() - b.getRed()) <= tolerance &&
+           std::abs(a.getGreen() - b.getGreen()) <= tolerance &&
+           std::abs(a.getBlue() - b.getBlue()) <= tolerance;
+}
+
+} // namespace quill::testsupport

@@ -1,0 +1,213 @@
+// plinth-snapshot: paints named editor states into PNG files, in-process and without a window, so that
+// the look can be reviewed (and compared between builds) on machines without a display.
+//
+//   plinth-snapshot [--out <folder>] [--list] [state ...]
+//
+// With no state names every state is written; files are named after the states.
+
+#include "editor/AboutPanel.h"
+#include "editor/Content.h"
+#include "editor/PlinthEditor.h"
+#include "editor/Theme.h"
+#include "editor/controls/AnimatedButton.h"
+#include "editor/controls/NumericSlider.h"
+#include "editor/controls/TimingLabel.h"
+#include "processor/PlinthProcessor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <iostream>
+#include <vector>
+
+namespace
+{
+using quill::PlinthEditor;
+using quill::PlinthProcessor;
+
+struct State
+{
+    const char* name;
+    const char* about;
+    std::function<juce::Image(PlinthProcessor&)> render;
+};
+
+juce::Image paintEditor(PlinthEditor& editor)
+{
+    return editor.createComponentSnapshot(editor.getLocalBounds(), true, 1.0f);
+}
+
+juce::Image editorAtWidth(PlinthProcessor& processor, int width, bool withAbout = false)
+{
+    auto settings = processor.getEditorSettings();
+    settings.width = width;
+    processor.setEditorSettings(settings);
+    PlinthEditor editor(processor);
+    if (withAbout)
+        editor.showBuildInformation();
+    return paintEditor(editor);
+}
+
+// A gallery of the controls on the editor's Theme: knob, offset slider, timing labels, buttons, menus,
+// with one value box in its invalid-entry state.
+juce::Image controlGallery(bool invalid)
+{
+    PlinthEditor::Theme theme;
+    juce::Component board;
+    board.setLookAndFeel(&theme);
+    board.setSize(560, 260);
+    board.setOpaque(true);
+
+    quill::NumericSlider depth;
+    depth.setRange(0.0, 36.0, 0.1);
+    depth.configureAsKnob();
+    depth.getProperties().set("showValueArc", true);
+    depth.setEntryFormat(1, "dB", false);
+    depth.setValue(12.0);
+    board.addAndMakeVisible(depth);
+    depth.setBounds(20, 20, 140, 170);
+
+    quill::NumericSlider offset;
+    offset.setRange(-50.0, 50.0, 0.1);
+    offset.configureAsOffset();
+    offset.setEntryFormat(1, "%", true);
+    offset.setValue(12.5);
+    board.addAndMakeVisible(offset);
+    offset.setBounds(180, 30, 330, 30);
+
+    quill::TimingLabel hold, full;
+    hold.configure(false);
+    full.configure(true);
+    hold.setText(quill::timingDisplayText(0.25, 0.5), juce::dontSendNotification);
+    full.setText(quill::timingDisplayText(0.6, 0.5), juce::dontSendNotification);
+    board.addAndMakeVisible(hold);
+    board.addAndMakeVisible(full);
+    hold.setBounds(180, 80, 114, 24);
+    full.setBounds(300, 80, 125, 24);
+
+    quill::AnimatedButton freeze("Freeze");
+    freeze.setClickingTogglesState(true);
+    freeze.setToggleState(true, juce::dontSendNotification);
+    quill::AnimatedButton copy("Copy report");
+    quill::SyncInvertButton invert;
+    quill::HistoryButton undo(quill::HistoryButton::Kind::undo);
+    undo.setButtonText("Undo");
+    undo.startPulse(0.0);
+    for (auto* b : {static_cast<juce::Component*>(&freeze), static_cast<juce::Component*>(&copy),
+                    static_cast<juce::Component*>(&invert), static_cast<juce::Component*>(&undo)})
+        board.addAndMakeVisible(b);
+    freeze.setBounds(180, 120, 96, 25);
+    copy.setBounds(286, 120, 124, 25);
+    invert.setBounds(420, 120, 76, 25);
+    undo.setBounds(180, 160, 101, 25);
+
+    quill::ChoiceBox division;
+    division.addItemList({"1/8", "1/4", "1/2", "1 Bar"}, 1);
+    division.setSelectedId(2);
+    quill::WaveformSelector waveform;
+    waveform.addItemList({"Waveform off", "Wave: Program In"}, 1);
+    waveform.setSelectedId(2);
+    board.addAndMakeVisible(division);
+    board.addAndMakeVisible(waveform);
+    division.setBounds(300, 160, 102, 34);
+    waveform.setBounds(410, 160, 140, 24);
+
+    if (invalid)
+    {
+        depth.getValueFromText("abc");
+        hold.showInvalid("Enter %, ms, or s");
+    }
+
+    juce::Image image(juce::Image::ARGB, board.getWidth(), board.getHeight(), true);
+    {
+        juce::Graphics g(image);
+        g.fillAll(quill::Palette::charcoal);
+        board.paintEntireComponent(g, true);
+    }
+    board.setLookAndFeel(nullptr);
+    return image;
+}
+
+std::vector<State> states()
+{
+    return {
+        {"default-100", "editor at the default 1120 x 776",
+         [](PlinthProcessor& p) { return editorAtWidth(p, 0); }},
+        {"zoom-50", "editor at 50 % (560 x 388)", [](PlinthProcessor& p) { return editorAtWidth(p, 560); }},
+        {"zoom-150", "editor at 150 % (1680 x 1164)",
+         [](PlinthProcessor& p) { return editorAtWidth(p, 1680); }},
+        {"custom-89",
+         "editor at a custom 1000 x 693 (\xe2\x89\x88"
+         "89%)",
+         [](PlinthProcessor& p) { return editorAtWidth(p, 1000); }},
+        {"about-100", "About panel open at 100 %",
+         [](PlinthProcessor& p) { return editorAtWidth(p, 0, true); }},
+        {"about-50", "About panel open at 50 %",
+         [](PlinthProcessor& p) { return editorAtWidth(p, 560, true); }},
+        {"controls", "control gallery on the editor Theme",
+         [](PlinthProcessor&) { return controlGallery(false); }},
+        {"controls-invalid", "control gallery with an invalid Depth entry and timing entry",
+         [](PlinthProcessor&) { return controlGallery(true); }},
+    };
+}
+
+int run(const juce::StringArray& args)
+{
+    juce::File out = juce::File::getCurrentWorkingDirectory().getChildFile("snapshots");
+    juce::StringArray wanted;
+    for (int i = 0; i < args.size(); ++i)
+    {
+        if (args[i] == "--out" && i + 1 < args.size())
+            out = juce::File::getCurrentWorkingDirectory().getChildFile(args[++i]);
+        else if (args[i] == "--list")
+        {
+            for (const auto& s : states())
+                std::cout << s.name << "\t" << s.about << "\n";
+            return 0;
+        }
+        else
+            wanted.add(args[i]);
+    }
+    if (!out.createDirectory())
+    {
+        std::cerr << "cannot create " << out.getFullPathName() << "\n";
+        return 1;
+    }
+
+    int written = 0;
+    for (const auto& s : states())
+    {
+        if (!wanted.isEmpty() && !wanted.contains(s.name))
+            continue;
+        PlinthProcessor processor;
+        const auto image = s.render(processor);
+        const auto file = out.getChildFile(juce::String(s.name) + ".png");
+        file.deleteFile();
+        juce::FileOutputStream stream(file);
+        juce::PNGImageFormat png;
+        if (!stream.openedOk() || !png.writeImageToStream(image, stream))
+        {
+            std::cerr << "cannot write " << file.getFullPathName() << "\n";
+            return 1;
+        }
+        std::cout << file.getFullPathName() << "  " << image.getWidth() << " x " << image.getHeight() << "  "
+                  << s.about << "\n";
+        ++written;
+    }
+    if (written == 0)
+    {
+        std::cerr << "no such state; --list shows them\n";
+        return 1;
+    }
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add(argv[i]);
+    return run(args);
+}
