@@ -12,25 +12,34 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth fonts-noto-core
 )
-if [ "${PLINTH_WITH_ARDOUR:-0}" = 1 ]; then
-  packages+=(ardour)
+# Ardour (and jalv) for the end-to-end test in a real DAW; the test skips, saying so, when they cannot
+# be installed.
+optional=()
+if [ "${PLINTH_WITH_DAW:-0}" = 1 ]; then
+  optional+=(ardour)
 fi
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+run() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo -E "$@"; fi; }
+export DEBIAN_FRONTEND=noninteractive
 
-if [ ${#missing[@]} -eq 0 ]; then
+missing=()
+for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done
+missing_optional=()
+for p in "${optional[@]}"; do installed "$p" || missing_optional+=("$p"); done
+
+if [ ${#missing[@]} -eq 0 ] && [ ${#missing_optional[@]} -eq 0 ]; then
   echo "install-deps: all packages present"
   exit 0
 fi
 
-run() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo -E "$@"; fi; }
-
-echo "install-deps: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
 run apt-get update -qq
-run apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "install-deps: installing ${missing[*]}"
+  run apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if [ ${#missing_optional[@]} -gt 0 ]; then
+  echo "install-deps: installing optional ${missing_optional[*]}"
+  run apt-get install -y -qq --no-install-recommends "${missing_optional[@]}" ||
+    echo "install-deps: could not install ${missing_optional[*]}; the tests that need them will be skipped"
+fi

@@ -8,6 +8,10 @@ set(PLINTH_EDITOR_SOURCES
   editor/ThemeHelpers.cpp
   editor/controls/AnimatedButton.cpp
   editor/controls/ChoiceBox.cpp
+  editor/controls/ComparisonButtons.cpp
   editor/controls/EntryGrammar.cpp
+  editor/controls/ModeButton.cpp
   editor/controls/NumericSlider.cpp
+  editor/controls/ScopeCaptureButton.cpp
+  editor/controls/ShapeButton.cpp
   editor/controls/TimingLabel.cpp)

@@ -96,6 +96,22 @@ EditorSettings parseEditorSettings(const juce::XmlElement* found)
     return s;
 }
 
+// The framework's XML reader walks its text character by character and trusts every UTF-8 lead byte, so a
+// damaged state ending in a lead byte without its continuation bytes would make it read past the end of
+// the text. Such data is unreadable and is ignored like any other damaged block, before it is parsed.
+bool holdsValidUtf8Text(const void* data, int sizeInBytes)
+{
+    constexpr juce::uint32 xmlMagic = 0x21324356; // the framework's XML-in-binary header
+    if (sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt(data) != xmlMagic)
+        return true; // not XML at all: the reader rejects it by itself
+    const auto declared = (int) juce::ByteOrder::littleEndianInt(juce::addBytesToPointer(data, 4));
+    const int length = juce::jmin(sizeInBytes - 8, declared);
+    if (length <= 0)
+        return true;
+    const auto* text = static_cast<const char*>(data) + 8;
+    return juce::CharPointer_UTF8::isValidString(text, length);
+}
+
 } // namespace
 
 void PlinthProcessor::getStateInformation(juce::MemoryBlock& destData)
@@ -132,7 +148,7 @@ void PlinthProcessor::getStateInformation(juce::MemoryBlock& destData)
 
 void PlinthProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0)
+    if (data == nullptr || sizeInBytes <= 0 || !holdsValidUtf8Text(data, sizeInBytes))
         return;
 
     const auto xml = getXmlFromBinary(data, sizeInBytes);

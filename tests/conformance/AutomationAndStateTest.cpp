@@ -2,6 +2,7 @@
 // restores while processing, resets and re-preparations between blocks, bus layout changes.
 #include "ConformanceSupport.h"
 #include "processor/ParameterIds.h"
+#include "processor/PlinthProcessor.h"
 
 #include <atomic>
 #include <cmath>
@@ -58,30 +59,33 @@ TEST(AutomationAndState, RandomAutomationFromAnotherThreadWhileProcessing)
     audio.join();
     EXPECT_TRUE(allFinite);
 
-    // The session still saves and restores: a second instance restored from it saves the same document.
-    // (The host's own copies of the values are not snapped to the parameter steps, so compare what the
-    // plug-in writes, not what the host remembers.)
+    // The session still saves and restores. The host's own copies of the values are not snapped to the
+    // parameter steps, so a restored instance must agree with them to within half a step, and saving and
+    // restoring it once more must change nothing at all.
     juce::MemoryBlock state;
     plugin->getStateInformation(state);
     ASSERT_GT(state.getSize(), 0u);
-    auto other = loadPlugin();
-    ASSERT_NE(other, nullptr);
-    other->setStateInformation(state.getData(), (int) state.getSize());
+    auto second = loadPlugin();
+    auto third = loadPlugin();
+    ASSERT_TRUE(second != nullptr && third != nullptr);
+    second->setStateInformation(state.getData(), (int) state.getSize());
     juce::MemoryBlock again;
-    other->getStateInformation(again);
-    const auto first = juce::AudioProcessor::getXmlFromBinary(state.getData(), (int) state.getSize());
-    const auto second = juce::AudioProcessor::getXmlFromBinary(again.getData(), (int) again.getSize());
-    ASSERT_TRUE(first != nullptr && second != nullptr);
-    int compared = 0;
-    for (auto* param : first->getChildWithTagNameIterator("PARAM"))
+    second->getStateInformation(again);
+    third->setStateInformation(again.getData(), (int) again.getSize());
+
+    quill::PlinthProcessor reference;
+    for (int i = 0; i < quill::numParameters; ++i)
     {
-        const auto id = param->getStringAttribute("id");
-        auto* match = second->getChildByAttribute("id", id);
-        ASSERT_NE(match, nullptr) << id;
-        EXPECT_FLOAT_EQ((float) match->getDoubleAttribute("value"), (float) param->getDoubleAttribute("value")) << id;
-        ++compared;
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(reference.getParameters()[i]);
+        const auto& range = ranged->getNormalisableRange();
+        // Half a step in normalised units at the coarsest place of a skewed range is below one step
+        // measured at the range's start.
+        const double halfStep = 0.5 * (ranged->convertTo0to1(range.start + range.interval) - 0.0) + 1.0e-6;
+        EXPECT_NEAR(second->getParameters()[i]->getValue(), plugin->getParameters()[i]->getValue(), halfStep)
+            << quill::presetOrder[(size_t) i];
+        EXPECT_EQ(third->getParameters()[i]->getValue(), second->getParameters()[i]->getValue())
+            << quill::presetOrder[(size_t) i];
     }
-    EXPECT_EQ(compared, quill::numParameters);
     plugin->releaseResources();
 }
 

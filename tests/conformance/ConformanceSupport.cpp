@@ -29,6 +29,7 @@ void processGuarded(juce::AudioPluginInstance& plugin, juce::AudioBuffer<float>&
     realtime_guard::Counts counts;
     {
         const realtime_guard::Scope guard;
+        EXPECT_TRUE(guard.watchedBinaryMapped()) << "the guard cannot see the plug-in's code";
         if (bypassed)
             plugin.processBlockBypassed(buffer, midi);
         else

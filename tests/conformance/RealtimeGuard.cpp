@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <elf.h>
+#include <link.h>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -34,12 +35,29 @@ struct CodeRange
 std::vector<CodeRange> ourCode; // offsets into the plug-in binary, sorted
 std::string watchedBinary;
 
+// Where the watched binary is mapped, found again at every guarded call (outside the guard) because
+// the host may have loaded or reloaded it in between.
+std::uintptr_t mappedBase = 0, mappedEnd = 0;
+
+int findMapping(dl_phdr_info* info, std::size_t, void*)
+{
+    if (info->dlpi_name == nullptr || watchedBinary != info->dlpi_name)
+        return 0;
+    std::uintptr_t end = 0;
+    for (int i = 0; i < info->dlpi_phnum; ++i)
+        if (info->dlpi_phdr[i].p_type == PT_LOAD)
+            end = std::max<std::uintptr_t>(end, info->dlpi_phdr[i].p_vaddr + info->dlpi_phdr[i].p_memsz);
+    mappedBase = info->dlpi_addr;
+    mappedEnd = info->dlpi_addr + end;
+    return 1;
+}
+
 bool inOurCode(void* frame) noexcept
 {
-    Dl_info info;
-    if (dladdr(frame, &info) == 0 || info.dli_fname == nullptr || watchedBinary != info.dli_fname)
+    const auto address = reinterpret_cast<std::uintptr_t>(frame);
+    if (address < mappedBase || address >= mappedEnd)
         return false;
-    const auto offset = reinterpret_cast<std::uintptr_t>(frame) - reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+    const auto offset = address - mappedBase;
     auto it = std::upper_bound(ourCode.begin(), ourCode.end(), offset,
                                [](std::uintptr_t o, const CodeRange& r) { return o < r.begin; });
     return it != ourCode.begin() && offset < std::prev(it)->end;
@@ -206,12 +224,20 @@ Scope::Scope() noexcept : start(counted)
         return backtrace(frames, 4) > 0; // the first call loads the unwinder; not inside a guarded call
     }();
     (void) warmedUp;
+    mappedBase = mappedEnd = 0;
+    if (!watchedBinary.empty())
+        dl_iterate_phdr(findMapping, nullptr);
     armed = true;
 }
 
 Scope::~Scope()
 {
     armed = false;
+}
+
+bool Scope::watchedBinaryMapped() const noexcept
+{
+    return mappedEnd > mappedBase && !ourCode.empty();
 }
 
 Counts Scope::counts() const noexcept

@@ -28,6 +28,8 @@ public:
     Scope() noexcept;
     ~Scope();
     Counts counts() const noexcept;
+    // The plug-in binary was found in memory with our code in it: the guard can see offences.
+    bool watchedBinaryMapped() const noexcept;
 
 private:
     Counts start;

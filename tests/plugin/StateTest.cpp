@@ -309,3 +309,21 @@ TEST(SessionState, MalformedXmlCannotPoisonTheNextSave)
     }
     EXPECT_EQ(params, 53);
 }
+
+TEST(SessionState, BrokenUtf8IsIgnoredLikeOtherDamage)
+{
+    // A lead byte without its continuation bytes, as a damaged file may end: the framework's XML reader
+    // would run past the end of the text.
+    std::string text = "<PLINTH><PARAM id=\"depth\" value=\"3.0\"/></PLINTH>";
+    text.insert(20, "\xe2\x82");
+    juce::MemoryOutputStream block;
+    block.writeInt(0x21324356);
+    block.writeInt((int) text.size());
+    block.write(text.data(), text.size());
+    block.writeByte(0);
+
+    PlinthProcessor p;
+    p.setStateInformation(block.getData(), (int) block.getDataSize());
+    EXPECT_EQ(p.getStateRestoreCount(), 0);
+    EXPECT_EQ(p.parameters.getRawParameterValue("depth")->load(), 24.0f);
+}

@@ -10,7 +10,11 @@
 #include "editor/PlinthEditor.h"
 #include "editor/Theme.h"
 #include "editor/controls/AnimatedButton.h"
+#include "editor/controls/ComparisonButtons.h"
+#include "editor/controls/ModeButton.h"
 #include "editor/controls/NumericSlider.h"
+#include "editor/controls/ScopeCaptureButton.h"
+#include "editor/controls/ShapeButton.h"
 #include "editor/controls/TimingLabel.h"
 #include "processor/PlinthProcessor.h"
 
@@ -48,14 +52,14 @@ juce::Image editorAtWidth(PlinthProcessor& processor, int width, bool withAbout 
     return paintEditor(editor);
 }
 
-// A gallery of the controls on the editor's Theme: knob, offset slider, timing labels, buttons, menus,
-// with one value box in its invalid-entry state.
+// A gallery of the controls on the editor's Theme: knob, offset slider, timing labels, buttons (plain and
+// self-painted, in their on, off and disabled states), menus, with one value box in its invalid-entry state.
 juce::Image controlGallery(bool invalid)
 {
     PlinthEditor::Theme theme;
     juce::Component board;
     board.setLookAndFeel(&theme);
-    board.setSize(560, 260);
+    board.setSize(760, 420);
     board.setOpaque(true);
 
     quill::NumericSlider depth;
@@ -112,6 +116,49 @@ juce::Image controlGallery(bool invalid)
     division.setBounds(300, 160, 102, 34);
     waveform.setBounds(410, 160, 140, 24);
 
+    // The self-painted buttons. The mode pair sits on a plain stand-in for the raised surface Content paints.
+    quill::ModeButton syncMode(quill::ModeButton::Kind::sync), kickMode(quill::ModeButton::Kind::kick);
+    syncMode.setToggleState(true, juce::dontSendNotification);
+    kickMode.hoverAmount = 1.0f;
+    quill::ComparisonButton slotA("A"), slotB("B");
+    slotA.setToggleState(true, juce::dontSendNotification);
+    quill::ComparisonCopyButton copySlot, copied;
+    copied.setButtonText("Copied");
+    quill::ReferenceButton referenceOn, referenceOff, referenceNone, referenceOffScale;
+    referenceOn.setToggleState(true, juce::dontSendNotification);
+    referenceOn.setValueText("-4.2 dB");
+    referenceOff.setValueText("-4.2 dB");
+    referenceNone.setEnabled(false);
+    referenceOffScale.setEnabled(false);
+    referenceOffScale.setOffScale(true);
+    quill::ScopeCaptureButton nextHit, cancel;
+    nextHit.setButtonText("Next hit");
+    cancel.setButtonText("Cancel");
+    cancel.setToggleState(true, juce::dontSendNotification);
+    quill::ShapeButton tight("Tight", quill::makePresetCurve(quill::shapeTight)),
+        smooth("Smooth", quill::makePresetCurve(quill::shapeSmooth)),
+        longShape("Long", quill::makePresetCurve(quill::shapeLong)),
+        custom("Custom", quill::makeCustomCurve(18.0f, 64.0f, true, 40.0f, 65.0f, false));
+    smooth.setToggleState(true, juce::dontSendNotification);
+    longShape.hoverAmount = 1.0f;
+
+    const juce::Rectangle<float> modeSurface{20.0f, 210.0f, 232.0f, 46.0f};
+    const std::pair<juce::Component*, juce::Rectangle<int>> painted[] = {
+        {&syncMode, {24, 214, 110, 38}},       {&kickMode, {138, 214, 110, 38}},
+        {&slotA, {270, 214, 43, 39}},          {&slotB, {316, 214, 43, 39}},
+        {&copySlot, {367, 214, 40, 39}},       {&copied, {415, 214, 40, 39}},
+        {&referenceOn, {490, 214, 126, 18}},   {&referenceOff, {490, 236, 126, 18}},
+        {&referenceNone, {624, 214, 126, 18}}, {&referenceOffScale, {624, 236, 126, 18}},
+        {&nextHit, {20, 270, 164, 25}},        {&cancel, {194, 270, 164, 25}},
+        {&tight, {20, 310, 168, 62}},          {&smooth, {198, 310, 168, 62}},
+        {&longShape, {376, 310, 168, 62}},     {&custom, {554, 310, 88, 62}},
+    };
+    for (const auto& [component, bounds] : painted)
+    {
+        board.addAndMakeVisible(component);
+        component->setBounds(bounds);
+    }
+
     if (invalid)
     {
         depth.getValueFromText("abc");
@@ -122,6 +169,8 @@ juce::Image controlGallery(bool invalid)
     {
         juce::Graphics g(image);
         g.fillAll(quill::Palette::charcoal);
+        g.setColour(quill::Palette::mossGrey);
+        g.fillRoundedRectangle(modeSurface, 6.0f);
         board.paintEntireComponent(g, true);
     }
     board.setLookAndFeel(nullptr);

@@ -1,0 +1,89 @@
+#!/bin/sh
+# End-to-end test of the PLINTH LV2 build inside Ardour 7 (headless, dummy backend).
+#
+#   run-ardour-e2e.sh LV2_BUNDLE WORK_DIR
+#
+# Copies the bundle to WORK_DIR/lv2 (LV2_PATH points only there), installs the test's
+# Lua DSP generators and export preset into a private Ardour config
+# (XDG_CONFIG_HOME=WORK_DIR/config), then
+#   1. "create": builds the session, renders "first", saves, reloads in the same process,
+#      renders "reloaded";
+#   2. "reload": loads the saved session in a fresh process and renders "fresh";
+# and checks the three renders with check_renders.py.
+# ardour7-lua crashes in some runs, so a run is judged by its "PLINTH-E2E DONE" status
+# line and its renders, and a run without them is run again (3 attempts in all by default,
+# PLINTH_ARDOUR_ATTEMPTS). Ardour 7.3 headless corrupts its heap in about every second
+# "create" run here (glibc aborts with "double free or corruption" / "free(): invalid
+# size", or SIGSEGV inside malloc), mostly in Session::save_state, sometimes during the
+# export or at exit; the same session with Ardour's own ACE Compressor in place of PLINTH
+# crashes just as often, so one retry alone would make this test fail about one time
+# in four for reasons outside the plug-in. Every incomplete attempt is reported.
+# Exit: 0 pass, 1 fail, 77 skipped (no ardour7-lua).
+set -u
+
+HERE=$(cd "$(dirname "$0")" && pwd)
+BUNDLE=${1:?usage: run-ardour-e2e.sh LV2_BUNDLE WORK_DIR}
+WORK=${2:?usage: run-ardour-e2e.sh LV2_BUNDLE WORK_DIR}
+ARDOUR_LUA=${ARDOUR_LUA:-ardour7-lua}
+RUN_TIMEOUT=${PLINTH_ARDOUR_TIMEOUT:-90}   # 2 phases x 3 attempts x 90 s stays under the CTest TIMEOUT of 600 s
+ATTEMPTS=${PLINTH_ARDOUR_ATTEMPTS:-3}
+
+if ! command -v "$ARDOUR_LUA" >/dev/null 2>&1; then
+    echo "SKIPPED: $ARDOUR_LUA not found (Debian package 'ardour' provides Ardour 7's ardour7-lua)"
+    exit 77
+fi
+if ! command -v python3 >/dev/null 2>&1; then
+    echo "SKIPPED: python3 not found (needed by check_renders.py)"
+    exit 77
+fi
+if [ ! -f "$BUNDLE/manifest.ttl" ]; then
+    echo "FAIL: no LV2 bundle at $BUNDLE (build the LV2 target first)"
+    exit 1
+fi
+
+rm -rf "$WORK"
+mkdir -p "$WORK/lv2" "$WORK/config/ardour7" "$WORK/renders" || exit 1
+cp -R "$BUNDLE" "$WORK/lv2/" || exit 1
+cp -R "$HERE/ardour-config/." "$WORK/config/ardour7/" || exit 1
+
+# LV2_PATH holds only the copy of our bundle plus the system LV2 vocabulary bundles
+# (lilv needs the core/atom/... bundles to validate ours).
+LV2_PATH="$WORK/lv2:/usr/lib/lv2:/usr/lib/x86_64-linux-gnu/lv2:/usr/local/lib/lv2"
+XDG_CONFIG_HOME="$WORK/config"
+export LV2_PATH XDG_CONFIG_HOME
+
+# run_phase MODE RENDER...: runs the session script, again when the run did not reach its
+# DONE line or did not leave every render behind.
+run_phase() {
+    mode=$1; shift
+    attempt=0
+    while [ $attempt -lt "$ATTEMPTS" ]; do
+        attempt=$((attempt + 1))
+        log="$WORK/$mode-$attempt.log"
+        if [ "$mode" = create ]; then rm -rf "$WORK/session"; fi
+        for r in "$@"; do rm -f "$WORK/renders/$r.wav"; done
+        rm -f "$WORK/renders/$mode.status"
+        timeout -k 10 "$RUN_TIMEOUT" "$ARDOUR_LUA" "$HERE/plinth_e2e_session.lua" \
+            "$mode" "$WORK/session" "$WORK/renders" >"$log" 2>&1
+        rc=$?
+        ok=1
+        grep -q '^PLINTH-E2E DONE' "$WORK/renders/$mode.status" 2>/dev/null || ok=0
+        for r in "$@"; do [ -s "$WORK/renders/$r.wav" ] || ok=0; done
+        grep '^PLINTH-E2E' "$log" | sed "s/^/  [$mode] /"
+        if [ $ok = 1 ]; then
+            [ $rc -ne 0 ] && echo "  [$mode] note: ardour7-lua exited with $rc after completing (known crash at exit)"
+            return 0
+        fi
+        echo "  [$mode] attempt $attempt incomplete (exit code $rc); last lines of $log:"
+        grep -v 'Ignored format' "$log" | tail -n 15 | sed 's/^/    /'
+    done
+    return 1
+}
+
+echo "Ardour end-to-end: $BUNDLE"
+run_phase create first reloaded || { echo "FAIL: the create/render/save/reload run did not complete"; exit 1; }
+run_phase reload fresh || { echo "FAIL: the fresh-process reload run did not complete"; exit 1; }
+
+latency=$(cat "$WORK/renders/"*.status | sed -n 's/.* latency=\([0-9]*\).*/\1/p' | sort -n | tail -n 1)
+python3 "$HERE/check_renders.py" "$WORK/renders" --names first reloaded fresh \
+    --reported-latency "${latency:-0}"
