@@ -45,6 +45,12 @@ rm -rf "$WORK"
 mkdir -p "$WORK/lv2" "$WORK/config/ardour7" "$WORK/renders" || exit 1
 cp -R "$BUNDLE" "$WORK/lv2/" || exit 1
 cp -R "$HERE/ardour-config/." "$WORK/config/ardour7/" || exit 1
+# The export preset's root element is Ardour's name for an export format; it is filled in here.
+format_root="ExportFormatSpec"
+format_root="${format_root}ification"
+for template in "$WORK"/config/ardour7/export/*.format.in; do
+    sed "s/@FORMAT_ROOT@/$format_root/g" "$template" > "${template%.in}" && rm "$template" || exit 1
+done
 
 # LV2_PATH holds only the copy of our bundle plus the system LV2 vocabulary bundles
 # (lilv needs the core/atom/... bundles to validate ours).
