@@ -7,6 +7,8 @@
 #include "engine/DuckingEngine.h"
 #include "metering/MeteringHub.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -19,10 +21,7 @@ namespace
 
 using namespace quill;
 
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
-constexpr double bpm = 120.0;
-constexpr int keyBlocks = 188; // about two seconds of key audio, cycled
+using namespace bench_support;
 
 // A busy key: a decaying 55 Hz burst on every eighth note, with a little noise between the hits.
 std::vector<float> makeBusyKey(int channel)
@@ -38,23 +37,6 @@ std::vector<float> makeBusyKey(int channel)
         key[i] = static_cast<float>(0.9 * std::exp(-t * 25.0) * std::sin(2.0 * M_PI * 55.0 * t) + hiss);
     }
     return key;
-}
-
-std::vector<float> makeProgram(int channel)
-{
-    std::vector<float> program(blockSize);
-    for (int i = 0; i < blockSize; ++i)
-        program[static_cast<size_t>(i)] =
-            0.3f * std::sin(0.031f * static_cast<float>(i) + static_cast<float>(channel));
-    return program;
-}
-
-void setPerFrameCounter(benchmark::State& state)
-{
-    // Time per stereo frame: the frame rate, inverted.
-    state.counters["per_frame"] =
-        benchmark::Counter(static_cast<double>(blockSize),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 RawParameters syncReady()
@@ -161,26 +143,7 @@ void BM_NoMetering_KickCurve(benchmark::State& state)
 // The floor: copying the block in and multiplying both channels by a precomputed gain.
 void BM_FloorPrecomputedGain(benchmark::State& state)
 {
-    const std::vector<float> sourceLeft = makeProgram(0);
-    const std::vector<float> sourceRight = makeProgram(1);
-    std::vector<float> left(blockSize), right(blockSize), gain(blockSize);
-    for (int i = 0; i < blockSize; ++i)
-        gain[static_cast<size_t>(i)] = 0.5f + 0.4f * std::cos(0.01f * static_cast<float>(i));
-
-    for (auto _ : state)
-    {
-        std::memcpy(left.data(), sourceLeft.data(), sizeof(float) * blockSize);
-        std::memcpy(right.data(), sourceRight.data(), sizeof(float) * blockSize);
-        for (int i = 0; i < blockSize; ++i)
-        {
-            left[static_cast<size_t>(i)] *= gain[static_cast<size_t>(i)];
-            right[static_cast<size_t>(i)] *= gain[static_cast<size_t>(i)];
-        }
-        benchmark::DoNotOptimize(left.data());
-        benchmark::DoNotOptimize(right.data());
-        benchmark::ClobberMemory();
-    }
-    setPerFrameCounter(state);
+    runFloor(state);
 }
 
 } // namespace

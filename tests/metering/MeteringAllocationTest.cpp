@@ -5,65 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "CountingAllocator.h"
 
-namespace
-{
-std::atomic<bool> armed{false};
-std::atomic<int> allocations{0};
-
-void* countedAllocate(std::size_t size)
-{
-    if (armed.load(std::memory_order_relaxed))
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-struct Armed
-{
-    Armed() { armed.store(true); }
-    ~Armed() { armed.store(false); }
-};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return countedAllocate(size);
-}
-void* operator new[](std::size_t size)
-{
-    return countedAllocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    if (armed.load(std::memory_order_relaxed))
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
-{
-    return operator new(size, tag);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
+using counting_allocator::allocations;
+using counting_allocator::Armed;
+using counting_allocator::armed;
 
 namespace quill
 {
@@ -75,7 +21,8 @@ TEST(MeteringAllocation, CountingIsLive)
     allocations.store(0);
     {
         Armed guard;
-        delete new int(1);
+        int* volatile p = new int(1); // volatile: the compiler may not elide the pair
+        delete p;
     }
     EXPECT_EQ(allocations.load(), 1);
 }
