@@ -9,15 +9,11 @@ build="${PLINTH_BUILD_DIR:-$root/build}"
 PLINTH_WITH_DAW=1 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 
-run_ctest() {
-  ctest --test-dir "$build" --output-on-failure -j "${PLINTH_JOBS:-$(nproc)}" "$@"
-}
+ctest_command=(ctest --test-dir "$build" --output-on-failure -j "${PLINTH_JOBS:-$(nproc)}")
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
-  export -f run_ctest
-  export build
-  xvfb-run -a bash -c run_ctest
+  xvfb-run -a "${ctest_command[@]}"
 else
-  run_ctest
+  "${ctest_command[@]}"
 fi
 
 # The saved-state reader under the fuzzer, for a bounded time.
