@@ -57,6 +57,20 @@ struct TestBlock
             keyPointers.push_back(channel.data());
     }
 
+    void fillMain(float value)
+    {
+        for (auto& channel : main)
+            for (auto& sample : channel)
+                sample = value;
+    }
+
+    void fillKey(float value)
+    {
+        for (auto& channel : key)
+            for (auto& sample : channel)
+                sample = value;
+    }
+
     // A deterministic program signal that is never exactly 0.
     void fillProgram()
     {
