@@ -23,6 +23,8 @@ public:
 
     ZoomSelector& getZoomSelector() noexcept { return zoomSelector; }
     BuildInfoBadge& getAboutBadge() noexcept { return aboutBadge; }
+    // The processor the controls bind to.
+    PlinthProcessor& getProcessor() noexcept { return plinth; }
 
     // One refresh step: animations and timed states of every control (normally from the 60 Hz timer).
     void tick(double nowMs);
