@@ -5,6 +5,7 @@
 //   5: 15 (kickBehavior)   6: 53 (multi-point pattern)
 // Editor settings: version 1.
 #include "processor/PlinthProcessor.h"
+#include "processor/StateTextCheck.h"
 #include "processor/StrictNumbers.h"
 
 #include <algorithm>
@@ -20,8 +21,8 @@ constexpr int editorVersion = 1;
 
 int comparisonValueCount(const juce::String& version)
 {
-    static const std::pair<const char*, int> counts[] {{"1", 9}, {"2", 10}, {"3", 13},
-                                                       {"4", 14}, {"5", 15}, {"6", 53}};
+    static const std::pair<const char*, int> counts[]{{"1", 9},  {"2", 10}, {"3", 13},
+                                                      {"4", 14}, {"5", 15}, {"6", 53}};
     for (const auto& [text, count] : counts)
         if (version == text)
             return count;
@@ -42,7 +43,7 @@ ComparisonState parseComparison(const juce::XmlElement* element, juce::AudioProc
     ComparisonState parsed;
     for (int i = 0; i < numParameters; ++i)
     {
-        const juce::String id(snapshotOrder[(size_t) i]);
+        const juce::String id(snapshotOrder[(size_t)i]);
         if (i < count)
         {
             if (!element->hasAttribute(id))
@@ -51,12 +52,12 @@ ComparisonState parseComparison(const juce::XmlElement* element, juce::AudioProc
             const auto value = parseStrictFloat(text);
             if (!value || *value < 0.0f || *value > 1.0f)
                 return invalid;
-            parsed.values[(size_t) i] = *value;
+            parsed.values[(size_t)i] = *value;
         }
         else
         {
             auto* parameter = state.getParameter(id);
-            parsed.values[(size_t) i] = parameter != nullptr ? parameter->getDefaultValue() : 0.0f;
+            parsed.values[(size_t)i] = parameter != nullptr ? parameter->getDefaultValue() : 0.0f;
         }
     }
     parsed.valid = true;
@@ -79,9 +80,8 @@ EditorSettings parseEditorSettings(const juce::XmlElement* found)
         return initial;
     const auto& element = *found;
 
-    const auto oneOf = [](int v, std::initializer_list<int> allowed, int fallback) {
-        return std::find(allowed.begin(), allowed.end(), v) != allowed.end() ? v : fallback;
-    };
+    const auto oneOf = [](int v, std::initializer_list<int> allowed, int fallback)
+    { return std::find(allowed.begin(), allowed.end(), v) != allowed.end() ? v : fallback; };
 
     EditorSettings s;
     const int width = readEditorInt(element, "width", initial.width);
@@ -96,20 +96,17 @@ EditorSettings parseEditorSettings(const juce::XmlElement* found)
     return s;
 }
 
-// The framework's XML reader walks its text character by character and trusts every UTF-8 lead byte, so a
-// damaged state ending in a lead byte without its continuation bytes would make it read past the end of
-// the text. Such data is unreadable and is ignored like any other damaged block, before it is parsed.
-bool holdsValidUtf8Text(const void* data, int sizeInBytes)
+// Damaged data is turned away before the framework's XML reader sees it (see isReadableStateText).
+bool holdsReadableText(const void* data, int sizeInBytes)
 {
     constexpr juce::uint32 xmlMagic = 0x21324356; // the framework's XML-in-binary header
     if (sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt(data) != xmlMagic)
-        return true; // not XML at all: the reader rejects it by itself
-    const auto declared = (int) juce::ByteOrder::littleEndianInt(juce::addBytesToPointer(data, 4));
+        return true; // not XML at all: the framework's reader rejects it by itself
+    const auto declared = (int)juce::ByteOrder::littleEndianInt(juce::addBytesToPointer(data, 4));
     const int length = juce::jmin(sizeInBytes - 8, declared);
     if (length <= 0)
-        return true;
-    const auto* text = static_cast<const char*>(data) + 8;
-    return juce::CharPointer_UTF8::isValidString(text, length);
+        return true; // nothing to parse: rejected by the framework's reader
+    return isReadableStateText(static_cast<const char*>(data) + 8, (std::size_t)length);
 }
 
 } // namespace
@@ -125,8 +122,8 @@ void PlinthProcessor::getStateInformation(juce::MemoryBlock& destData)
         element.setProperty("version", comparisonVersion, nullptr);
         element.setProperty("active", comparisonCopy.activeIsB ? "B" : "A", nullptr);
         for (int i = 0; i < numParameters; ++i)
-            element.setProperty(juce::Identifier(snapshotOrder[(size_t) i]),
-                                (double) comparisonCopy.values[(size_t) i], nullptr);
+            element.setProperty(juce::Identifier(snapshotOrder[(size_t)i]),
+                                (double)comparisonCopy.values[(size_t)i], nullptr);
         tree.appendChild(element, nullptr);
     }
 
@@ -148,7 +145,7 @@ void PlinthProcessor::getStateInformation(juce::MemoryBlock& destData)
 
 void PlinthProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0 || !holdsValidUtf8Text(data, sizeInBytes))
+    if (data == nullptr || sizeInBytes <= 0 || !holdsReadableText(data, sizeInBytes))
         return;
 
     const auto xml = getXmlFromBinary(data, sizeInBytes);

@@ -1,5 +1,6 @@
 #include "processor/ParameterIds.h"
 #include "processor/PlinthProcessor.h"
+#include "processor/StateTextCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,13 @@ std::unique_ptr<juce::XmlElement> savedXml(PlinthProcessor& p)
 {
     juce::MemoryBlock block;
     p.getStateInformation(block);
-    return juce::AudioProcessor::getXmlFromBinary(block.getData(), (int) block.getSize());
+    return juce::AudioProcessor::getXmlFromBinary(block.getData(), (int)block.getSize());
 }
 
 void restore(PlinthProcessor& p, const juce::XmlElement& xml)
 {
     const auto block = toBinary(xml);
-    p.setStateInformation(block.getData(), (int) block.getSize());
+    p.setStateInformation(block.getData(), (int)block.getSize());
 }
 
 // A saved state of a fresh instance with its COMPARISON replaced by the given attributes.
@@ -47,7 +48,7 @@ juce::StringPairArray comparisonAttributes(const juce::String& version, int coun
     a.set("version", version);
     a.set("active", "B");
     for (int i = 0; i < count; ++i)
-        a.set(quill::snapshotOrder[(size_t) i], value);
+        a.set(quill::snapshotOrder[(size_t)i], value);
     return a;
 }
 
@@ -70,9 +71,9 @@ TEST(SessionState, FreshSaveHasParametersAndEditorButNoComparison)
 
     auto* editor = xml->getChildByName("EDITOR");
     ASSERT_NE(editor, nullptr);
-    const char* names[] {"version", "width", "snap", "patternSnap", "scopeMs", "showReference", "waveform",
-                         "kickWaveform"};
-    const char* values[] {"1", "0", "0", "0", "2000", "0", "0", "0"};
+    const char* names[]{"version", "width",         "snap",     "patternSnap",
+                        "scopeMs", "showReference", "waveform", "kickWaveform"};
+    const char* values[]{"1", "0", "0", "0", "2000", "0", "0", "0"};
     ASSERT_EQ(editor->getNumAttributes(), 8);
     for (int i = 0; i < 8; ++i)
     {
@@ -90,7 +91,7 @@ TEST(SessionState, SaveRestoreReproducesEverything)
     a.parameters.getParameter("patternP12Cut")->setValueNotifyingHost(0.5f);
     ComparisonState c;
     for (size_t i = 0; i < c.values.size(); ++i)
-        c.values[i] = (float) i / 60.0f + 1.0e-7f;
+        c.values[i] = (float)i / 60.0f + 1.0e-7f;
     c.valid = true;
     c.activeIsB = true;
     a.setComparisonState(c);
@@ -99,10 +100,10 @@ TEST(SessionState, SaveRestoreReproducesEverything)
     juce::MemoryBlock block;
     a.getStateInformation(block);
     PlinthProcessor b;
-    b.setStateInformation(block.getData(), (int) block.getSize());
+    b.setStateInformation(block.getData(), (int)block.getSize());
 
     EXPECT_EQ(b.getComparisonState(), c);
-    EXPECT_EQ(b.getEditorSettings(), (EditorSettings {1400, 16, 32, 500, true, 6, 3}));
+    EXPECT_EQ(b.getEditorSettings(), (EditorSettings{1400, 16, 32, 500, true, 6, 3}));
     for (int i = 0; i < 53; ++i)
         EXPECT_EQ(b.getParameters()[i]->getValue(), a.getParameters()[i]->getValue()) << i;
     EXPECT_EQ(b.getStateRestoreCount(), 1);
@@ -110,7 +111,8 @@ TEST(SessionState, SaveRestoreReproducesEverything)
 
 TEST(SessionState, OlderComparisonVersionsFillTheRestWithDefaults)
 {
-    const std::pair<const char*, int> versions[] {{"1", 9}, {"2", 10}, {"3", 13}, {"4", 14}, {"5", 15}, {"6", 53}};
+    const std::pair<const char*, int> versions[]{{"1", 9},  {"2", 10}, {"3", 13},
+                                                 {"4", 14}, {"5", 15}, {"6", 53}};
     for (const auto& [version, count] : versions)
     {
         SCOPED_TRACE(version);
@@ -122,8 +124,9 @@ TEST(SessionState, OlderComparisonVersionsFillTheRestWithDefaults)
         for (int i = 0; i < 53; ++i)
         {
             const float expected =
-                i < count ? 0.125f : p.parameters.getParameter(quill::snapshotOrder[(size_t) i])->getDefaultValue();
-            EXPECT_EQ(c.values[(size_t) i], expected) << quill::snapshotOrder[(size_t) i];
+                i < count ? 0.125f
+                          : p.parameters.getParameter(quill::snapshotOrder[(size_t)i])->getDefaultValue();
+            EXPECT_EQ(c.values[(size_t)i], expected) << quill::snapshotOrder[(size_t)i];
         }
     }
 }
@@ -136,14 +139,21 @@ TEST(SessionState, DamagedComparisonIsDroppedButTheRestIsRestored)
         juce::String version, active, value;
         int count;
     };
-    const Case cases[] {
-        {"version 7", "7", "A", "0.5", 53},   {"version 0", "0", "A", "0.5", 53},
-        {"version 1.0", "1.0", "A", "0.5", 9}, {"active C", "6", "C", "0.5", 53},
-        {"active a", "6", "a", "0.5", 53},   {"value 1.5", "6", "A", "1.5", 53},
-        {"value -0.1", "6", "A", "-0.1", 53}, {"NaN", "6", "A", "nan", 53},
-        {"inf", "6", "A", "inf", 53},         {"trailing text", "6", "A", "0.5x", 53},
-        {"leading plus", "6", "A", "+0.5", 53}, {"leading space", "6", "A", " 0.5", 53},
-        {"hexadecimal", "6", "A", "0x1p-1", 53}, {"empty", "6", "A", "", 53},
+    const Case cases[]{
+        {"version 7", "7", "A", "0.5", 53},
+        {"version 0", "0", "A", "0.5", 53},
+        {"version 1.0", "1.0", "A", "0.5", 9},
+        {"active C", "6", "C", "0.5", 53},
+        {"active a", "6", "a", "0.5", 53},
+        {"value 1.5", "6", "A", "1.5", 53},
+        {"value -0.1", "6", "A", "-0.1", 53},
+        {"NaN", "6", "A", "nan", 53},
+        {"inf", "6", "A", "inf", 53},
+        {"trailing text", "6", "A", "0.5x", 53},
+        {"leading plus", "6", "A", "+0.5", 53},
+        {"leading space", "6", "A", " 0.5", 53},
+        {"hexadecimal", "6", "A", "0x1p-1", 53},
+        {"empty", "6", "A", "", 53},
         {"missing value", "6", "A", "0.5", 52},
     };
     for (const auto& c : cases)
@@ -180,12 +190,13 @@ TEST(SessionState, EditorAttributesFallBackOneByOne)
         const char* text;
         EditorSettings expected;
     };
-    auto with = [](auto change) {
+    auto with = [](auto change)
+    {
         EditorSettings s;
         change(s);
         return s;
     };
-    const Case cases[] {
+    const Case cases[]{
         {"snap", "12", {}},
         {"snap", "16", with([](auto& s) { s.snap = 16; })},
         {"scopeMs", "750", {}},
@@ -225,7 +236,7 @@ TEST(SessionState, EditorAttributesFallBackOneByOne)
     PlinthProcessor p;
     p.setEditorSettings({700, 4, 8, 500, true, 2, 2});
     restore(p, *xml);
-    EXPECT_EQ(p.getEditorSettings(), EditorSettings {});
+    EXPECT_EQ(p.getEditorSettings(), EditorSettings{});
 }
 
 TEST(SessionState, MissingParametersGoToTheirDefaults)
@@ -289,12 +300,12 @@ TEST(SessionState, MalformedXmlCannotPoisonTheNextSave)
         "active=\"B\" depth=,0.5\" mode=\"0\"/><EDITOR version=\"1\" width=\"1400\"/></PLINTH>";
     juce::MemoryOutputStream block;
     block.writeInt(0x21324356);
-    block.writeInt((int) text.getNumBytesAsUTF8());
+    block.writeInt((int)text.getNumBytesAsUTF8());
     block.write(text.toRawUTF8(), text.getNumBytesAsUTF8());
     block.writeByte(0);
 
     PlinthProcessor p;
-    p.setStateInformation(block.getData(), (int) block.getDataSize());
+    p.setStateInformation(block.getData(), (int)block.getDataSize());
 
     auto xml = savedXml(p);
     ASSERT_NE(xml, nullptr);
@@ -318,12 +329,52 @@ TEST(SessionState, BrokenUtf8IsIgnoredLikeOtherDamage)
     text.insert(20, "\xe2\x82");
     juce::MemoryOutputStream block;
     block.writeInt(0x21324356);
-    block.writeInt((int) text.size());
+    block.writeInt((int)text.size());
     block.write(text.data(), text.size());
     block.writeByte(0);
 
     PlinthProcessor p;
-    p.setStateInformation(block.getData(), (int) block.getDataSize());
+    p.setStateInformation(block.getData(), (int)block.getDataSize());
     EXPECT_EQ(p.getStateRestoreCount(), 0);
     EXPECT_EQ(p.parameters.getRawParameterValue("depth")->load(), 24.0f);
+}
+
+TEST(SessionState, TextOutsideWhatWeWriteIsTurnedAway)
+{
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        bool readable;
+    };
+    const Case cases[]{
+        {"our own shape",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PLINTH><PARAM id=\"depth\" value=\"3.0\"/>"
+         "<EDITOR version=\"1\" width='0'/></PLINTH>",
+         true},
+        {"nested with spaces", "<PLINTH >\n  <A b=\"&amp;&#34;\" />\n</PLINTH >", true},
+        {"found by the fuzzer: loops the framework's reader",
+         "<OTHE><PARAM id=#dep1<?xml version=\"th\" "
+         "vT@E1.0\"NS?>t\n",
+         false},
+        {"unclosed", "<PLINTH><PARAM id=\"x\"/>", false},
+        {"mismatched close", "<PLINTH></PLINTHX>", false},
+        {"text content", "<PLINTH>hello</PLINTH>", false},
+        {"comment", "<PLINTH><!-- x --></PLINTH>", false},
+        {"CDATA", "<PLINTH><![CDATA[x]]></PLINTH>", false},
+        {"unquoted attribute", "<PLINTH a=1/>", false},
+        {"attribute without space", "<PLINTH a=\"1\"b=\"2\"/>", false},
+        {"two roots", "<A/><B/>", false},
+        {"truncated UTF-8", std::string("<PLINTH a=\"") + "\xe2\x82" + "\"/>", false},
+        {"too deep", std::string(40, '<') + "A", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(quill::isReadableStateText(c.text.data(), c.text.size()), c.readable) << c.what;
+
+    std::string deep;
+    for (int i = 0; i < 40; ++i)
+        deep += "<A>";
+    for (int i = 0; i < 40; ++i)
+        deep += "</A>";
+    EXPECT_FALSE(quill::isReadableStateText(deep.data(), deep.size()));
 }
