@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The Standalone starts and shows its window with the editor in it (needs a display: run under xvfb-run).
+# usage: standalone-opens-editor.sh STANDALONE_BINARY
+set -uo pipefail
+app="$1"
+if [ -z "${DISPLAY:-}" ]; then
+  echo "SKIPPED: no display (run under xvfb-run)"
+  exit 77
+fi
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+HOME="$home" "$app" > "$home/log" 2>&1 &
+pid=$!
+found=""
+for _ in $(seq 1 40); do
+  sleep 0.25
+  kill -0 "$pid" 2> /dev/null || { echo "the Standalone exited early:"; cat "$home/log"; exit 1; }
+  found=$(xwininfo -root -tree 2> /dev/null | grep '"RIZURozori PLINTH"' | head -n 1)
+  [ -n "$found" ] && break
+done
+kill "$pid" 2> /dev/null
+wait "$pid" 2> /dev/null
+[ -n "$found" ] || { echo "no window named RIZURozori PLINTH appeared"; exit 1; }
+# The window holds the 1120 x 776 editor plus the Standalone's own bar.
+size=$(echo "$found" | grep -o '[0-9]*x[0-9]*+' | head -n 1 | tr -d '+')
+width=${size%x*}
+height=${size#*x}
+echo "window: $found"
+[ "$width" -ge 1120 ] && [ "$height" -ge 776 ] || { echo "window too small for the editor: $size"; exit 1; }
+echo "Standalone shows the editor"
