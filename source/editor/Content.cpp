@@ -2,27 +2,182 @@
 
 #include "PlinthBinaryData.h"
 #include "editor/ThemeHelpers.h"
-#include "editor/controls/AnimatedButton.h"
-#include "processor/PlinthProcessor.h"
 
 namespace quill
 {
+namespace hp = historyPosition;
+
+namespace
+{
+const juce::String knobHelp =
+    " Use arrows to adjust or Shift+arrows for larger steps. Hold Shift while scrolling "
+    "for finer steps.";
+
+const juce::String menuHelp = "\nUse arrows to change the value, or press Enter or Space to open the menu.";
+
+void setButtonTexts(juce::Button& b, const juce::String& title, const juce::String& tooltip)
+{
+    b.setTitle(title);
+    if (tooltip.isNotEmpty())
+        b.setTooltip(tooltip);
+}
+} // namespace
 
 PlinthEditor::Content::Content(PlinthProcessor& processor, PlinthEditor& owner)
-    : plinth(processor), editor(owner)
+    : plinth(processor), editor(owner), knownRestoreCount(processor.getStateRestoreCount())
+{
+    setUpTopBar();
+    setUpKickEditors();
+    setUpSyncControls();
+    setUpScopeControls();
+    applyEditorSettings(plinth.getEditorSettings());
+    setUpKnobs();
+    bindParameters();
+
+    // Menus redraw from a cached image; their state changes far less often than the display around them.
+    for (auto* child : getChildren())
+        if (dynamic_cast<juce::ComboBox*>(child) != nullptr)
+            child->setBufferedToImage(true);
+
+    setOpaque(true);
+    setWantsKeyboardFocus(true);
+    setSize(designWidth, designHeight);
+
+    patternAttachment =
+        std::make_unique<juce::ParameterAttachment>(*plinth.parameters.getParameter("patternEnabled"),
+                                                    [this](float v)
+                                                    {
+                                                        controlState.patternOn = v >= 0.5f;
+                                                        updatePatternControls();
+                                                        historyButtonsDirty = true;
+                                                    });
+    kickBehaviorAttachment =
+        std::make_unique<juce::ParameterAttachment>(*plinth.parameters.getParameter("kickBehavior"),
+                                                    [this](float)
+                                                    {
+                                                        updateModeControls(controlState.kickMode);
+                                                        updatePatternControls();
+                                                        historyButtonsDirty = true;
+                                                    });
+    patternSeen = !controlState.patternOn; // the first update always runs in full
+    patternAttachment->sendInitialUpdate();
+    kickBehaviorAttachment->sendInitialUpdate();
+
+    constructed = true;
+    presets.showMatch();
+    updateComparisonControls();
+    updateHistoryButtons();
+    startTimerHz(60);
+}
+
+PlinthEditor::Content::~Content()
+{
+    stopTimer();
+    finishGestures();
+    // With no editor open the audio thread does no capture work.
+    plinth.getMetering().setLevelsEnabled(false);
+    plinth.getMetering().setWaveformMode(WaveformMode::off);
+}
+
+//==============================================================================
+// Construction
+
+void PlinthEditor::Content::setUpTopBar()
 {
     aboutBadge.onClick = [this] { editor.showBuildInformation(); };
     addAndMakeVisible(aboutBadge);
+
+    presets.configure();
+    presetBox.onChange = [this]
+    {
+        if (const auto id = presetBox.getSelectedId(); id > 0)
+            loadFactoryPreset(id - 1);
+    };
+    addAndMakeVisible(presetBox);
 
     wordmark = juce::Drawable::createFromImageData(PlinthBinaryData::PLINTHIdentity_svg,
                                                    PlinthBinaryData::PLINTHIdentity_svgSize);
     logo = juce::ImageCache::getFromMemory(PlinthBinaryData::RIZURozoriOfficial_png,
                                            PlinthBinaryData::RIZURozoriOfficial_pngSize);
 
+    syncModeButton.setRadioGroupId(1);
+    kickModeButton.setRadioGroupId(1);
+    syncModeButton.setExplicitFocusOrder(6);
+    kickModeButton.setExplicitFocusOrder(7);
+    setButtonTexts(syncModeButton, "Sync mode", "Repeat the ducking curve on the host beat grid.");
+    const juce::String kickHelp = "In FL Studio, put PLINTH on the bass or synth Mixer insert. Select the "
+                                  "Kick insert, right-click the send "
+                                  "switch under the bass or synth, and choose Sidechain to this track. Leave "
+                                  "the send knob at 0%.\nIn the "
+                                  "PLINTH Wrapper, open Processing > Connections, select the Kick insert for "
+                                  "Kick Key, and enable that input.";
+    setButtonTexts(kickModeButton, "Kick mode", kickHelp);
+    kickModeButton.setDescription(kickHelp);
+
+    for (auto* slot : {&slotAButton, &slotBButton})
+    {
+        const bool isB = slot == &slotBButton;
+        slot->setRadioGroupId(4);
+        slot->setExplicitFocusOrder(isB ? 3 : 2);
+        slot->setTitle("Compare settings " + slot->getButtonText());
+        slot->tooltipProvider = [this, isB] { return slots.summary(isB); };
+        slot->onClick = [this, isB] { switchSlot(isB); };
+    }
+    copySlotButton.setExplicitFocusOrder(4);
+    copySlotButton.onClick = [this] { copyActiveSlot(); };
+    referenceButton.setClickingTogglesState(false);
+    referenceButton.setExplicitFocusOrder(15);
+    referenceButton.onClick = [this]
+    {
+        showReference = !showReference;
+        storeEditorSettings();
+        updateReference();
+    };
+
+    syncWaveformBox.addItemList({"Waveform off", "Wave: Program In", "Wave: Kick Key", "Kick + Output",
+                                 "Wave: Output", "Input + Output", "Output + Key"},
+                                1);
+    syncWaveformBox.setTitle("Sync Waveform");
+    syncWaveformBox.setExplicitFocusOrder(26);
+    syncWaveformBox.setTooltip(
+        "Real audio has a separate amplitude lane below the target curve. Blue Input is pre-duck, green "
+        "Output is "
+        "actual post-gain/bypass and amber Key is raw external sidechain. Input + Output shares one labelled "
+        "amplitude scale. The waveform follows the host grid while Offset moves only the duck. Filled "
+        "extrema "
+        "retain stereo peaks; the thin trace is bucket mean, not reconstructed samples.");
+    syncWaveformBox.onChange = [this]
+    {
+        const int choice = syncWaveformBox.getSelectedId() - 1;
+        if (choice >= 0 && choice < numWaveformModes)
+        {
+            setSyncWaveform(choice);
+            storeEditorSettings();
+        }
+    };
+
+    kickWaveformBox.addItemList({"Wave off", "Wave: Input", "Wave: Key", "Wave: In+Key", "Wave: Output",
+                                 "Wave: In+Out", "Wave: Out+Key"},
+                                1);
+    kickWaveformBox.setTitle("Kick waveform");
+    kickWaveformBox.setTooltip(
+        "Real audio sample peaks in a separate amplitude lane. Blue Input is BEFORE ducking; green Output is "
+        "actual "
+        "AFTER gain and bypass blend; amber Key is raw external sidechain. In + Out compares simultaneous "
+        "input/output on one shared labelled amplitude scale. White Applied cut is in dB in its own lane. "
+        "Frozen "
+        "history retains captured samples; enabling Wave after capture cannot reconstruct missing audio.");
+    kickWaveformBox.onChange = [this]
+    {
+        kickWaveform = juce::jlimit(0, numWaveformModes - 1, kickWaveformBox.getSelectedId() - 1);
+        updateCaptureSwitches();
+        storeEditorSettings();
+        repaint();
+    };
+
     zoomSelector.setTitle("Editor size");
     zoomSelector.setDescription("Editor zoom presets and custom window size.");
     zoomSelector.setExplicitFocusOrder(5);
-    zoomSelector.setWantsKeyboardFocus(true);
     zoomSelector.setTooltip(
         "Use arrow keys or scroll to step between sizes. Press Enter or Space to open the size "
         "menu.\nDrag the bottom-right corner for a custom size.");
@@ -31,18 +186,441 @@ PlinthEditor::Content::Content(PlinthProcessor& processor, PlinthEditor& owner)
         if (const auto id = zoomSelector.getSelectedId(); id != 0)
             editor.applyZoomPreset(id);
     };
-    zoomSelector.setBufferedToImage(true);
-    addAndMakeVisible(zoomSelector);
 
-    setOpaque(true);
-    setWantsKeyboardFocus(true);
-    setSize(designWidth, designHeight);
-    startTimerHz(60);
+    syncDivisionBox.addItemList({"1/8", "1/4", "1/2", "1 Bar"}, 1);
+    syncDivisionBox.setTitle("Sync Division");
+    syncDivisionBox.setExplicitFocusOrder(28);
+    syncDivisionBox.setDescription("Length of one ducking cycle on the host grid.");
+    syncDivisionBox.setTooltip(
+        "Set the ducking cycle to an eighth note, quarter note, half note, or one bar in the "
+        "host time signature." +
+        menuHelp);
+
+    syncSnapBox.addItem("Snap off", 1);
+    for (int steps : {4, 8, 16})
+        syncSnapBox.addItem("Snap 1/" + juce::String(steps), steps);
+    syncSnapBox.setSelectedId(1, juce::dontSendNotification);
+    syncSnapBox.setTitle("Sync Snap");
+    syncSnapBox.setExplicitFocusOrder(29);
+    syncSnapBox.setDescription("Timing grid for moving the Sync curve and its handles.");
+    syncSnapBox.setTooltip(
+        "Split each ducking cycle into 4, 8, or 16 timing steps. Hold Shift to bypass Snap while "
+        "dragging or scrolling timing controls." +
+        menuHelp);
+    syncSnapBox.onChange = [this]
+    {
+        const int id = syncSnapBox.getSelectedId();
+        snap = id < 2 ? 0 : id;
+        storeEditorSettings();
+        repaint();
+    };
+
+    for (auto* c : std::initializer_list<juce::Component*>{
+             &syncModeButton, &kickModeButton, &slotAButton, &slotBButton, &copySlotButton, &referenceButton,
+             &zoomSelector, &syncDivisionBox, &syncSnapBox, &syncWaveformBox, &kickWaveformBox})
+    {
+        c->setWantsKeyboardFocus(true);
+        addChildComponent(c);
+    }
+    for (auto* c : std::initializer_list<juce::Component*>{&syncModeButton, &kickModeButton, &slotAButton,
+                                                           &slotBButton, &copySlotButton, &zoomSelector})
+        c->setVisible(true);
 }
 
-PlinthEditor::Content::~Content()
+void PlinthEditor::Content::setUpKickEditors()
 {
-    stopTimer();
+    const EditCallbacks shared{[this]
+                               {
+                                   pointDial1.finishGesture();
+                                   pointDial2.finishGesture();
+                                   pendingStep = {};
+                               },
+                               [this](int position, float before, float after)
+                               { noteEditorChange(position, before, after); },
+                               [this]
+                               {
+                                   pushHistoryStep(pendingStep);
+                                   pendingStep = {};
+                               }};
+    kickTargetEditor.callbacks = shared;
+    multipointEditor.callbacks = shared;
+    pointDial1.callbacks = shared;
+    pointDial2.callbacks = shared;
+    holdDial.callbacks = shared;
+    returnDial.callbacks = shared;
+    multipointEditor.onSelectionChanged = [this]
+    {
+        pointDial1.refresh(multipointEditor.getSelectedPoint());
+        pointDial2.refresh(multipointEditor.getSelectedPoint());
+    };
+
+    // The dial and its inner slider both carry the order: Tab sorts a parent's children first, then
+    // walks into the one it reached.
+    for (auto [dial, order] : {std::pair<juce::Component*, int>{&holdDial, 12},
+                               {&returnDial, 13},
+                               {&pointDial1, 12},
+                               {&pointDial2, 13}})
+    {
+        dial->setExplicitFocusOrder(order);
+        dial->setWantsKeyboardFocus(false);
+    }
+    holdDial.getSlider().setExplicitFocusOrder(12);
+    returnDial.getSlider().setExplicitFocusOrder(13);
+    pointDial1.getSlider().setExplicitFocusOrder(12);
+    pointDial2.getSlider().setExplicitFocusOrder(13);
+
+    multipointButton.setTooltip(
+        "Opt-in repeated dips and stutters in Sync or Kick Curve. Follow still follows the "
+        "key; select Curve for a pattern per hit. Existing timing is preserved when "
+        "switched off.");
+    multipointButton.setTitle("Enable multi-point envelope");
+    multipointButton.setWantsKeyboardFocus(true);
+    multipointButton.onClick = [this] { toggleMultipoint(); };
+
+    followButton.setTitle("Kick Follow behavior");
+    followButton.setTooltip("Follow holds ducking while the key is loud. Return starts when it closes.");
+    curveButton.setTitle("Kick Curve behavior");
+    curveButton.setTooltip("Curve plays the target envelope for each accepted key hit.");
+    followButton.onClick = [this] { kickBehaviorBox.setSelectedId(1, juce::sendNotificationSync); };
+    curveButton.onClick = [this] { kickBehaviorBox.setSelectedId(2, juce::sendNotificationSync); };
+
+    kickBehaviorBox.addItemList({"Kick: Follow", "Kick: Curve"}, 1);
+    kickBehaviorBox.setTitle("Kick behavior");
+    kickBehaviorBox.setDescription(
+        "Choose Follow to respond to key length, or Curve for an editable timed duck "
+        "per hit.");
+    kickBehaviorBox.setTooltip(
+        "Follow holds the duck while the key is loud. Curve plays a timed envelope per hit.");
+    kickCurveDurationBox.addItemList({"1/8", "1/4", "1/2", "1 Bar"}, 1);
+    kickCurveDurationBox.setTitle("Kick Curve duration");
+    kickCurveDurationBox.setTooltip(
+        "Curve duration at host tempo; 120 BPM if no tempo is available. Changes apply "
+        "next hit.");
+    divisionAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment>(
+        plinth.parameters, "division", syncDivisionBox);
+    durationAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment>(
+        plinth.parameters, "division", kickCurveDurationBox);
+    kickBehaviorBoxAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment>(
+        plinth.parameters, "kickBehavior", kickBehaviorBox);
+
+    for (auto* c :
+         std::initializer_list<juce::Component*>{&followButton, &curveButton, &kickCurveDurationBox,
+                                                 &kickTargetEditor, &multipointEditor, &multipointButton})
+        c->setWantsKeyboardFocus(true);
+    for (auto* c : std::initializer_list<juce::Component*>{
+             &followButton, &curveButton, &kickBehaviorBox, &kickCurveDurationBox, &kickTargetEditor,
+             &multipointEditor, &pointDial1, &pointDial2, &multipointButton, &holdDial, &returnDial})
+        addChildComponent(c);
+}
+
+void PlinthEditor::Content::setUpSyncControls()
+{
+    const std::pair<ShapeButton*, const char*> shapes[] = {
+        {&tightButton, "Shortest hold and fastest return"},
+        {&smoothButton, "Moderate hold and gradual return"},
+        {&longButton, "Longest hold and slowest return"}};
+    int focus = 33;
+    for (const auto& [button, tip] : shapes)
+    {
+        button->setTitle(button->getButtonText() + " sync shape");
+        button->setTooltip(tip);
+        button->setExplicitFocusOrder(focus++);
+    }
+    customButton.setTitle("Custom sync shape");
+    customButton.setTooltip(
+        "Drag the curve left or right for timing, or up and down for depth.\nSet the Hold and end "
+        "points, add a node to shape the ramp, or choose Invert to flip the curve.");
+    customButton.setExplicitFocusOrder(36);
+    for (int i = 0; i < 4; ++i)
+    {
+        auto& b = getShapeButton(i);
+        b.setRadioGroupId(2);
+        b.setWantsKeyboardFocus(true);
+        if (i < 3)
+            b.onClick = [this, i] { chooseReadyShape(i); };
+        addChildComponent(b);
+    }
+    customButton.onClick = [this] { chooseCustomShape(); };
+
+    addNodeButton.setTitle("Add or remove a Sync recovery node");
+    addNodeButton.setExplicitFocusOrder(8);
+    addNodeButton.onClick = [this] { toggleRecoveryNode(); };
+    invertButton.setExplicitFocusOrder(11);
+    invertButton.onClick = [this] { setInvert(invertButton.getToggleState()); };
+
+    undoButton.setButtonText("Undo");
+    redoButton.setButtonText("Redo");
+    undoButton.setExplicitFocusOrder(37);
+    redoButton.setExplicitFocusOrder(38);
+    undoButton.onClick = [this] { undo(); };
+    redoButton.onClick = [this] { redo(); };
+    for (auto* b : {&undoButton, &redoButton})
+    {
+        b->setEnabled(false);
+        b->setWantsKeyboardFocus(true);
+        addAndMakeVisible(b);
+    }
+    for (auto* b : std::initializer_list<juce::Component*>{&addNodeButton, &invertButton})
+    {
+        b->setWantsKeyboardFocus(true);
+        addChildComponent(b);
+    }
+    configureTimingEntry(holdEndsLabel, false);
+    configureTimingEntry(fullVolumeLabel, true);
+}
+
+void PlinthEditor::Content::setUpScopeControls()
+{
+    int focus = 16;
+    for (int i = 0; i < 3; ++i)
+    {
+        auto& b = *spanButtons[(size_t)i];
+        const auto title = "Show the last " + b.getButtonText() + " of Kick history.";
+        b.setTitle(title);
+        b.setTooltip(title);
+        b.setRadioGroupId(3);
+        b.setExplicitFocusOrder(focus++);
+        b.onClick = [this, i]
+        {
+            scopeSpan = i;
+            spanButtons[(size_t)i]->setToggleState(true, juce::dontSendNotification);
+            storeEditorSettings();
+            repaint();
+        };
+    }
+    freezeButton.setClickingTogglesState(true);
+    freezeButton.setExplicitFocusOrder(19);
+    freezeButton.setTitle("Freeze the Kick scope");
+    freezeButton.onClick = [this] { setScopeFrozen(freezeButton.getToggleState()); };
+
+    const juce::String reportHelp =
+        "Copy the full frozen scope as text, including frames outside the visible range and any ruler "
+        "measurement. "
+        "With the plot or Overview focused, Ctrl+C copies a measured capture and Escape clears the ruler.";
+    copyReportButton.setTitle("Copy frozen Kick scope report");
+    copyReportButton.setTooltip(reportHelp);
+    copyReportButton.setDescription(reportHelp);
+    copyReportButton.setExplicitFocusOrder(21);
+
+    nextHitButton.setButtonText("Next hit");
+    nextHitButton.setTitle("Capture the next Kick hit");
+    nextHitButton.setTooltip(
+        "Wait for the next detected kick, capture 400 ms after the hit, then freeze the scope.");
+    nextHitButton.setExplicitFocusOrder(20);
+    nextHitButton.setClickingTogglesState(true);
+
+    previousHitArrow.setTitle("Previous Kick hit");
+    previousHitArrow.setTooltip("Previous Kick hit (Ctrl+Left). Start at the newest hit.");
+    previousHitArrow.setExplicitFocusOrder(22);
+    nextHitArrow.setTitle("Next Kick hit");
+    nextHitArrow.setTooltip("Next Kick hit (Ctrl+Right). Start at the oldest hit.");
+    nextHitArrow.setExplicitFocusOrder(23);
+    findHitButton.setTitle("Find the selected Kick hit");
+    findHitButton.setExplicitFocusOrder(24);
+
+    for (auto* c : std::initializer_list<juce::Component*>{&span500Button, &span1000Button, &span2000Button,
+                                                           &freezeButton, &copyReportButton, &nextHitButton,
+                                                           &findHitButton, &previousHitArrow, &nextHitArrow})
+    {
+        c->setWantsKeyboardFocus(true);
+        addChildComponent(c);
+    }
+    addChildComponent(scopeOverview);
+    addAndMakeVisible(liveReduction);
+}
+
+void PlinthEditor::Content::setUpKnobs()
+{
+    const std::tuple<NumericSlider*, const char*, int> knobs[] = {{&depthKnob, "Depth", 27},
+                                                                  {&thresholdKnob, "Threshold", 31},
+                                                                  {&returnKnob, "Return", 32},
+                                                                  {&offsetSlider, "Sync Offset", 30}};
+    for (const auto& [slider, name, focus] : knobs)
+    {
+        slider->setName(name);
+        slider->setTitle(name);
+        slider->setExplicitFocusOrder(focus);
+        slider->setWantsKeyboardFocus(true);
+        slider->setSliderStyle(juce::Slider::LinearHorizontal);
+        slider->setTextBoxStyle(juce::Slider::TextBoxRight, false, 81, 30);
+        slider->setScrollWheelEnabled(true);
+        addChildComponent(slider);
+    }
+    const juce::String depthText = "Maximum amount of gain reduction.";
+    depthKnob.setDescription(depthText);
+    depthKnob.setTooltip(depthText + " Press Home to reset to default." + knobHelp);
+    const juce::String returnText =
+        "How long the audio takes to return AFTER the kick falls quiet. If the duck "
+        "stays held, raise Threshold. This does not set the total duck length. Type ms "
+        "or s.";
+    returnKnob.setDescription(returnText);
+    returnKnob.setTooltip(returnText + " Press Home to reset to default." + knobHelp);
+    const juce::String offsetText =
+        "Shift the whole duck earlier or later by a percentage of the cycle. Press Home "
+        "while Offset is focused or double-click to return to the grid.";
+    offsetSlider.setDescription(offsetText);
+    offsetSlider.setTooltip(offsetText + knobHelp);
+
+    for (auto* knob : {&depthKnob, &thresholdKnob, &returnKnob})
+        knob->configureAsKnob();
+    offsetSlider.configureAsOffset();
+    depthKnob.setVisible(true);
+}
+
+void PlinthEditor::Content::bindParameters()
+{
+    auto& state = plinth.parameters;
+    modeAttachment = std::make_unique<juce::ParameterAttachment>(*state.getParameter("mode"),
+                                                                 [this](float v)
+                                                                 {
+                                                                     updateModeControls(v >= 0.5f);
+                                                                     updatePatternControls();
+                                                                     historyButtonsDirty = true;
+                                                                 });
+    syncModeButton.onClick = [this] { modeAttachment->setValueAsCompleteGesture(0.0f); };
+    kickModeButton.onClick = [this] { modeAttachment->setValueAsCompleteGesture(1.0f); };
+    syncDivisionBox.onChange = [this]
+    {
+        finishGestures();
+        timingLabelsNeedRefresh = true;
+        refreshTimingLabels();
+        updateReference();
+        repaint(16, 492, 1088, 178);
+    };
+
+    EditRecorder& recorder = *this;
+    depthAttachment = std::make_unique<HistorySliderAttachment>(recorder, depthKnob,
+                                                                *state.getParameter("depth"), hp::depth);
+    thresholdAttachment = std::make_unique<HistorySliderAttachment>(
+        recorder, thresholdKnob, *state.getParameter("threshold"), hp::threshold);
+    recoveryAttachment = std::make_unique<HistorySliderAttachment>(
+        recorder, returnKnob, *state.getParameter("recovery"), hp::recovery);
+    offsetAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(
+        state, "syncOffset", offsetSlider);
+
+    shapeAttachment =
+        std::make_unique<juce::ParameterAttachment>(*state.getParameter("shape"),
+                                                    [this](float v)
+                                                    {
+                                                        cachedShape = juce::jlimit(0, 2, juce::roundToInt(v));
+                                                        updateShapeToggles();
+                                                        updateCurveControls();
+                                                        historyButtonsDirty = true;
+                                                    });
+    customShapeAttachment =
+        std::make_unique<juce::ParameterAttachment>(*state.getParameter("customShape"),
+                                                    [this](float v)
+                                                    {
+                                                        controlState.customSync = v >= 0.5f;
+                                                        updateShapeToggles();
+                                                        updateModeControls(controlState.kickMode);
+                                                        historyButtonsDirty = true;
+                                                    });
+    for (const char* id : {"syncHold", "syncReturn", "syncNodeEnabled", "syncNodePosition", "syncNodeDepth",
+                           "syncInvert", "syncOffset", "depth"})
+        curveAttachments.push_back(std::make_unique<juce::ParameterAttachment>(*state.getParameter(id),
+                                                                               [this](float)
+                                                                               {
+                                                                                   historyButtonsDirty = true;
+                                                                                   updateCurveControls();
+                                                                                   repaint();
+                                                                               }));
+
+    depthKnob.setEntryFormat(1, "dB", false);
+    thresholdKnob.setEntryFormat(1, "dBFS", false);
+    returnKnob.setEntryFormat(0, "ms", false);
+    offsetSlider.setEntryFormat(1, "%", true);
+    for (auto* slider : {&depthKnob, &thresholdKnob, &returnKnob, &offsetSlider})
+        slider->onValueChange = [this] { repaint(); };
+
+    modeAttachment->sendInitialUpdate();
+    shapeAttachment->sendInitialUpdate();
+    customShapeAttachment->sendInitialUpdate();
+    for (auto& a : curveAttachments)
+        a->sendInitialUpdate();
+    for (int i = 0; i < 4; ++i)
+        getShapeButton(i).jumpToggleAnimation();
+}
+
+void PlinthEditor::Content::configureTimingEntry(TimingLabel& label, bool isFullVolume)
+{
+    label.configure(isFullVolume);
+    label.onEditorShow = [this, &label, isFullVolume]
+    {
+        const auto curve = currentCurve();
+        const double x = isFullVolume ? curve.returnPhase : curve.hold;
+        label.cycleSeconds = currentTimingCycleSeconds();
+        label.clearInvalidState();
+        if (auto* entry = label.getCurrentTextEditor())
+        {
+            entry->setText(juce::String(x * 100.0, 1) + "%", false);
+            entry->selectAll();
+        }
+    };
+    label.onEditorHide = [this] { timingLabelsNeedRefresh = true; };
+    label.onTextChange = [this, &label, isFullVolume] { applyTimingEntry(label, isFullVolume); };
+    addChildComponent(label);
+}
+
+//==============================================================================
+// Layout and painting
+
+void PlinthEditor::Content::resized()
+{
+    presetBox.setBounds(407, 19, 290, 44);
+    aboutBadge.setBounds(244, 54, 144, 13);
+    const juce::Rectangle<int> modeArea{868, 22, 224, 38};
+    const int syncWidth = juce::jmin(modeArea.getWidth(), 110);
+    syncModeButton.setBounds(modeArea.withWidth(syncWidth));
+    kickModeButton.setBounds(modeArea.withTrimmedLeft(syncWidth + 4));
+    slotAButton.setBounds(717, 22, 43, 39);
+    slotBButton.setBounds(763, 22, 43, 39);
+    copySlotButton.setBounds(814, 22, 40, 39);
+    referenceButton.setBounds(942, 326, 126, 18);
+    zoomSelector.setBounds(942, 80, 126, 24);
+    syncDivisionBox.setBounds(966, 547, 102, 34);
+    syncSnapBox.setBounds(942, 415, 126, 27);
+    syncWaveformBox.setBounds(792, 80, 140, 24);
+    kickWaveformBox.setBounds(270, 121, 132, 25);
+    tightButton.setBounds(92, 398, 168, 62);
+    smoothButton.setBounds(272, 398, 168, 62);
+    longButton.setBounds(452, 398, 168, 62);
+    customButton.setBounds(632, 398, 88, 62);
+    const bool kickCurveMode = controlState.kickMode && controlState.kickCurve;
+    holdEndsLabel.setBounds(kickCurveMode ? juce::Rectangle<int>(810, 541, 108, 28)
+                                          : juce::Rectangle<int>(594, 121, 114, 24));
+    fullVolumeLabel.setBounds(kickCurveMode ? juce::Rectangle<int>(810, 612, 108, 28)
+                                            : juce::Rectangle<int>(714, 121, 125, 24));
+    undoButton.setBounds(858, 365, 101, 25);
+    redoButton.setBounds(967, 365, 101, 25);
+    addNodeButton.setBounds(420, 121, 82, 25);
+    invertButton.setBounds(848, 121, 76, 25);
+    span500Button.setBounds(480, 121, 50, 25);
+    span1000Button.setBounds(536, 121, 50, 25);
+    span2000Button.setBounds(592, 121, 50, 25);
+    freezeButton.setBounds(654, 121, 96, 25);
+    copyReportButton.setBounds(760, 121, 164, 25);
+    nextHitButton.setBounds(copyReportButton.getBounds());
+    findHitButton.setBounds(824, 145, 110, 17);
+    previousHitArrow.setBounds(410, 121, 28, 25);
+    nextHitArrow.setBounds(444, 121, 28, 25);
+    scopeOverview.setBounds(92, 328, 976, 16);
+    liveReduction.setBounds(946, 120, 122, 44);
+    depthKnob.setBounds(84, 523, 234, 142);
+    thresholdKnob.setBounds(394, 523, 234, 142);
+    returnKnob.setBounds(666, 523, 234, 142);
+    offsetSlider.setBounds(735, 415, 176, 30);
+    holdDial.setBounds(735, 518, 72, 72);
+    returnDial.setBounds(735, 590, 72, 72);
+    followButton.setBounds(218, 79, 90, 26);
+    curveButton.setBounds(314, 79, 90, 26);
+    kickBehaviorBox.setBounds(218, 80, 170, 25);
+    kickCurveDurationBox.setBounds(966, 547, 102, 34);
+    kickTargetEditor.setBounds(48, 365, 1024, 106);
+    multipointEditor.setBounds(48, 365, 1024, 106);
+    pointDial1.setBounds(735, 518, 183, 72);
+    pointDial2.setBounds(735, 590, 183, 72);
+    multipointButton.setBounds(416, 79, 116, 26);
 }
 
 void PlinthEditor::Content::paint(juce::Graphics& g)
@@ -52,22 +630,104 @@ void PlinthEditor::Content::paint(juce::Graphics& g)
         wordmark->drawWithin(g, {24.0f, 18.0f, 214.0f, 48.0f}, juce::RectanglePlacement::xLeft, 1.0f);
 }
 
-void PlinthEditor::Content::resized()
+//==============================================================================
+// Input
+
+bool PlinthEditor::Content::keyPressed(const juce::KeyPress& key)
 {
-    aboutBadge.setBounds(244, 54, 144, 13);
-    zoomSelector.setBounds(942, 80, 126, 24);
+    const auto mods = key.getModifiers();
+    if (!mods.isCommandDown())
+        return false;
+    // Never while typing: the text field keeps its own undo.
+    if (dynamic_cast<juce::TextEditor*>(juce::Component::getCurrentlyFocusedComponent()) != nullptr)
+        return false;
+    const auto c = juce::CharacterFunctions::toLowerCase(key.getTextCharacter());
+    const int code = key.getKeyCode();
+    const bool z = c == 'z' || code == 'Z' || code == 'z';
+    const bool y = c == 'y' || code == 'Y' || code == 'y';
+    if (z && !mods.isShiftDown())
+        return undoButton.isEnabled() && undo();
+    if ((z && mods.isShiftDown()) || y)
+        return redoButton.isEnabled() && redo();
+    return false;
+}
+
+void PlinthEditor::Content::mouseDown(const juce::MouseEvent&)
+{
+    // A click on an empty part of the window gives the editor the keyboard, so Ctrl+Z works straight away.
+    grabKeyboardFocus();
+}
+
+NumericSlider* PlinthEditor::Content::knobForWheel(juce::Point<int> p)
+{
+    if (!juce::Rectangle<int>(16, 492, 1088, 178).contains(p))
+        return nullptr;
+    auto takes = [p](NumericSlider& s)
+    { return s.isVisible() && s.isEnabled() && p.x >= s.getX() && p.x < s.getRight(); };
+    if (takes(depthKnob))
+        return &depthKnob;
+    if (!controlState.kickMode)
+        return takes(offsetSlider) && p.y >= offsetSlider.getY() - 14 ? &offsetSlider : nullptr;
+    if (takes(thresholdKnob))
+        return &thresholdKnob;
+    if (takes(returnKnob))
+        return &returnKnob;
+    return nullptr;
+}
+
+void PlinthEditor::Content::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (e.originalComponent != this)
+        return;
+    if (auto* knob = knobForWheel(e.getPosition()))
+        knob->mouseWheelMove(e.getEventRelativeTo(knob), wheel);
+}
+
+//==============================================================================
+// Refresh
+
+void PlinthEditor::Content::timerCallback()
+{
+    tick(juce::Time::getMillisecondCounterHiRes());
 }
 
 void PlinthEditor::Content::tick(double nowMs)
 {
     const auto elapsed = lastTickMs < 0.0 ? 0.0 : juce::jmax(0.0, nowMs - lastTickMs);
     lastTickMs = nowMs;
-    stepControlAnimations(*this, nowMs, elapsed);
-}
 
-void PlinthEditor::Content::timerCallback()
-{
-    tick(juce::Time::getMillisecondCounterHiRes());
+    // Host automation and hand edits are followed here, not through notifications.
+    updatePatternControls();
+    presets.showMatch();
+    if ((historyParameters.value(hp::kickBehavior) >= 0.5f) != controlState.kickCurve)
+    {
+        updateModeControls(controlState.kickMode);
+        repaint();
+    }
+    if (isRestorePending())
+        handleRestoredState();
+
+    if (historyMessage.untilMs > 0.0 && nowMs >= historyMessage.untilMs)
+    {
+        historyMessage = {};
+        repaint();
+    }
+    if (slots.expireCopied(nowMs))
+        updateComparisonControls();
+    if (timingLabelsNeedRefresh)
+        refreshTimingLabels();
+    if (historyButtonsDirty)
+    {
+        historyButtonsDirty = false;
+        updateHistoryButtons();
+    }
+    for (auto* label : {&holdEndsLabel, &fullVolumeLabel})
+        if (label->isInvalid() && nowMs >= label->getInvalidUntilMs())
+        {
+            label->clearInvalidState();
+            timingLabelsNeedRefresh = true;
+        }
+    stepControlAnimations(*this, nowMs, elapsed);
 }
 
 } // namespace quill

@@ -1,18 +1,44 @@
 #pragma once
 
 #include "editor/AboutPanel.h"
+#include "editor/ControlVisibility.h"
+#include "editor/FactoryPresetBox.h"
 #include "editor/PlinthEditor.h"
+#include "editor/controls/AnimatedButton.h"
 #include "editor/controls/ChoiceBox.h"
+#include "editor/controls/ComparisonButtons.h"
+#include "editor/controls/ModeButton.h"
+#include "editor/controls/NumericSlider.h"
+#include "editor/controls/ScopeCaptureButton.h"
+#include "editor/controls/ShapeButton.h"
+#include "editor/controls/TimingLabel.h"
+#include "editor/display/LiveReductionReadout.h"
+#include "editor/display/ScopeOverviewControl.h"
+#include "editor/editing/ComparisonSlots.h"
+#include "editor/editing/EditHistory.h"
+#include "editor/editing/EditRecorder.h"
+#include "editor/editing/EnvelopeTimingDial.h"
+#include "editor/editing/HistoryParameters.h"
+#include "editor/editing/HistorySliderAttachment.h"
+#include "editor/editing/KickTargetEditor.h"
+#include "editor/editing/MultipointEditor.h"
+#include "editor/editing/PointValueDial.h"
+#include "processor/PlinthProcessor.h"
+#include "processor/ProcessorState.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <optional>
 
 namespace quill
 {
 
-// The whole interface on the fixed 1120 x 776 canvas; the editor scales it into the window. This holds
-// the top-bar pieces the window itself depends on (About badge, editor-size menu, brand art, tooltips)
-// and the refresh tick that animates the controls; the sound controls and displays are added on top.
-class PlinthEditor::Content : public juce::Component, private juce::Timer
+// The whole interface on the fixed 1120 x 776 canvas; the editor scales it into the window. Content owns
+// every control and is where they meet: it builds and places them, binds them to the parameters, shows
+// the ones the mode calls for, and routes every edit through the edit history of the active A/B slot.
+class PlinthEditor::Content : public juce::Component, private juce::Timer, private EditRecorder
 {
 public:
     Content(PlinthProcessor& processor, PlinthEditor& editor);
@@ -20,25 +46,219 @@ public:
 
     void paint(juce::Graphics& g) override;
     void resized() override;
+    bool keyPressed(const juce::KeyPress& key) override;
+    void mouseDown(const juce::MouseEvent& e) override;
+    void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+
+    // One refresh step (normally from the 60 Hz timer): editing state, a restored state, deadlines and the
+    // controls' animations.
+    void tick(double nowMs);
+
+    // Edit history of the active A/B slot.
+    bool undo();
+    bool redo();
+    // A/B slots.
+    void switchSlot(bool slotB);
+    void copyActiveSlot();
+    // Loads factory preset 0..9 as one undo step.
+    void loadFactoryPreset(int index);
+    // Ends every edit in progress; each commits its own step.
+    void finishGestures();
+    // Freezes the Kick scope or lets it run live again.
+    void setScopeFrozen(bool frozen);
+
+    struct HistoryMessage
+    {
+        juce::String label;
+        bool redo = false;
+        double untilMs = 0.0;
+    };
+    const HistoryMessage& getHistoryMessage() const noexcept { return historyMessage; }
+    const EditHistory& getHistory() const noexcept { return history; }
+    const ControlState& getControlState() const noexcept { return controlState; }
+    const std::optional<ReferenceCurve>& getReferenceCurve() const noexcept { return referenceCurve; }
 
     ZoomSelector& getZoomSelector() noexcept { return zoomSelector; }
     BuildInfoBadge& getAboutBadge() noexcept { return aboutBadge; }
-    // The processor the controls bind to.
     PlinthProcessor& getProcessor() noexcept { return plinth; }
 
-    // One refresh step: animations and timed states of every control (normally from the 60 Hz timer).
-    void tick(double nowMs);
+    // The controls, by the names a producer sees.
+    juce::ComboBox& getPresetBox() noexcept { return presetBox; }
+    ModeButton& getSyncModeButton() noexcept { return syncModeButton; }
+    ModeButton& getKickModeButton() noexcept { return kickModeButton; }
+    ComparisonButton& getSlotButton(bool slotB) noexcept { return slotB ? slotBButton : slotAButton; }
+    ComparisonCopyButton& getCopySlotButton() noexcept { return copySlotButton; }
+    ReferenceButton& getReferenceButton() noexcept { return referenceButton; }
+    ChoiceBox& getSyncDivisionBox() noexcept { return syncDivisionBox; }
+    ChoiceBox& getSyncSnapBox() noexcept { return syncSnapBox; }
+    WaveformSelector& getSyncWaveformBox() noexcept { return syncWaveformBox; }
+    WaveformSelector& getKickWaveformBox() noexcept { return kickWaveformBox; }
+    ShapeButton& getShapeButton(int index) noexcept; // 0..2 ready shapes, 3 Custom
+    TimingLabel& getTimingLabel(bool fullVolume) noexcept
+    {
+        return fullVolume ? fullVolumeLabel : holdEndsLabel;
+    }
+    HistoryButton& getUndoButton() noexcept { return undoButton; }
+    HistoryButton& getRedoButton() noexcept { return redoButton; }
+    AnimatedButton& getAddNodeButton() noexcept { return addNodeButton; }
+    SyncInvertButton& getInvertButton() noexcept { return invertButton; }
+    AnimatedButton& getSpanButton(int index) noexcept { return *spanButtons[(size_t)index]; }
+    AnimatedButton& getFreezeButton() noexcept { return freezeButton; }
+    AnimatedButton& getCopyReportButton() noexcept { return copyReportButton; }
+    ScopeCaptureButton& getNextHitButton() noexcept { return nextHitButton; }
+    AnimatedButton& getFindHitButton() noexcept { return findHitButton; }
+    AnimatedButton& getPreviousHitArrow() noexcept { return previousHitArrow; }
+    AnimatedButton& getNextHitArrow() noexcept { return nextHitArrow; }
+    ScopeOverviewControl& getScopeOverview() noexcept { return scopeOverview; }
+    LiveReductionReadout& getLiveReduction() noexcept { return liveReduction; }
+    NumericSlider& getDepthKnob() noexcept { return depthKnob; }
+    NumericSlider& getThresholdKnob() noexcept { return thresholdKnob; }
+    NumericSlider& getReturnKnob() noexcept { return returnKnob; }
+    NumericSlider& getOffsetSlider() noexcept { return offsetSlider; }
+    EnvelopeTimingDial& getTimingDial(bool isReturn) noexcept { return isReturn ? returnDial : holdDial; }
+    AnimatedButton& getFollowButton() noexcept { return followButton; }
+    AnimatedButton& getCurveButton() noexcept { return curveButton; }
+    juce::ComboBox& getKickBehaviorBox() noexcept { return kickBehaviorBox; }
+    juce::ComboBox& getKickCurveDurationBox() noexcept { return kickCurveDurationBox; }
+    KickTargetEditor& getKickTargetEditor() noexcept { return kickTargetEditor; }
+    MultipointEditor& getMultipointEditor() noexcept { return multipointEditor; }
+    PointValueDial& getPointDial(int index) noexcept { return index == 0 ? pointDial1 : pointDial2; }
+    AnimatedButton& getMultipointButton() noexcept { return multipointButton; }
 
 private:
     void timerCallback() override;
 
+    // EditRecorder
+    bool recordEdit(EditStep& step, int position, float realValue, bool partOfGesture) override;
+    void pushHistoryStep(EditStep& step) override;
+    bool isRestorePending() const override;
+    void markHistoryButtonsDirty() override { historyButtonsDirty = true; }
+
+    // Construction, in the order the controls are built.
+    void setUpTopBar();
+    void setUpSyncControls();
+    void setUpScopeControls();
+    void setUpKnobs();
+    void setUpKickEditors();
+    void bindParameters();
+    void configureTimingEntry(TimingLabel& label, bool isFullVolume);
+
+    // Modes and visibility.
+    void updateModeControls(bool kick);
+    void updatePatternControls();
+    void updateCurveControls();
+    void updateShapeToggles();
+    void applyVisibility();
+    void applyEditorSettings(const EditorSettings& settings);
+    void storeEditorSettings();
+    void setSyncWaveform(int choice);
+    void updateCaptureSwitches();
+
+    // Editing actions of the buttons.
+    void chooseReadyShape(int shapeIndex);
+    void chooseCustomShape();
+    void toggleRecoveryNode();
+    void setInvert(bool inverted);
+    void toggleMultipoint();
+    void commitSingleEdit(int position, float realValue);
+    void noteEditorChange(int position, float before, float after);
+
+    // Timing entry.
+    void applyTimingEntry(TimingLabel& label, bool isFullVolume);
+    void refreshTimingLabels();
+    double currentTimingCycleSeconds() const;
+    DuckCurve currentCurve() const;
+    bool timingsApply() const;
+
+    // History, A/B and reference.
+    bool undoOrRedo(bool isRedo);
+    void updateHistoryButton(bool isRedo);
+    void updateHistoryButtons();
+    void updateComparisonControls();
+    void updateReference();
+    void handleRestoredState();
+
+    NumericSlider* knobForWheel(juce::Point<int> position);
+
     PlinthProcessor& plinth;
     PlinthEditor& editor;
+
+    EditStep pendingStep;
+    juce::ComboBox presetBox;
     BuildInfoBadge aboutBadge;
     std::unique_ptr<juce::Drawable> wordmark;
     juce::Image logo;
+
+    ModeButton syncModeButton{ModeButton::Kind::sync}, kickModeButton{ModeButton::Kind::kick};
+    ComparisonButton slotAButton{"A"}, slotBButton{"B"};
+    ComparisonCopyButton copySlotButton;
+    ReferenceButton referenceButton{"B curve"};
     ZoomSelector zoomSelector;
+    ChoiceBox syncDivisionBox, syncSnapBox;
+    WaveformSelector syncWaveformBox, kickWaveformBox;
+    ShapeButton tightButton{"Tight", makePresetCurve(shapeTight)};
+    ShapeButton smoothButton{"Smooth", makePresetCurve(shapeSmooth)};
+    ShapeButton longButton{"Long", makePresetCurve(shapeLong)};
+    ShapeButton customButton{"Custom", DuckCurve{}};
+    TimingLabel holdEndsLabel, fullVolumeLabel;
+    HistoryButton undoButton{HistoryButton::Kind::undo}, redoButton{HistoryButton::Kind::redo};
+    AnimatedButton addNodeButton{"Add node"};
+    SyncInvertButton invertButton;
+    AnimatedButton span500Button{"0.5 s"}, span1000Button{"1 s"}, span2000Button{"2 s"};
+    std::array<AnimatedButton*, 3> spanButtons{&span500Button, &span1000Button, &span2000Button};
+    AnimatedButton freezeButton{"Freeze"}, copyReportButton{"Copy report"};
+    ScopeCaptureButton nextHitButton;
+    AnimatedButton findHitButton{"Find hit"};
+    AnimatedButton previousHitArrow{juce::String::fromUTF8("\xe2\x80\xb9")};
+    AnimatedButton nextHitArrow{juce::String::fromUTF8("\xe2\x80\xba")};
+    ScopeOverviewControl scopeOverview;
+    LiveReductionReadout liveReduction;
+    NumericSlider depthKnob, thresholdKnob, returnKnob, offsetSlider;
+    EnvelopeTimingDial holdDial{plinth, false}, returnDial{plinth, true};
+    AnimatedButton followButton{"Follow"}, curveButton{"Curve"};
+
     juce::TooltipWindow tooltips{this, 700};
+
+    juce::ComboBox kickBehaviorBox, kickCurveDurationBox;
+    KickTargetEditor kickTargetEditor{plinth};
+    MultipointEditor multipointEditor{plinth};
+    PointValueDial pointDial1{plinth, false}, pointDial2{plinth, true};
+    AnimatedButton multipointButton{"Multi-point"};
+
+    // Parameters and bindings.
+    HistoryParameters historyParameters{plinth.parameters};
+    FactoryPresetBox presets{presetBox, plinth.parameters};
+    EditHistory history;
+    ComparisonSlots slots{plinth, history};
+    std::unique_ptr<HistorySliderAttachment> depthAttachment, thresholdAttachment, recoveryAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> offsetAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> divisionAttachment,
+        durationAttachment, kickBehaviorBoxAttachment;
+    std::unique_ptr<juce::ParameterAttachment> modeAttachment, shapeAttachment, customShapeAttachment,
+        patternAttachment, kickBehaviorAttachment;
+    std::vector<std::unique_ptr<juce::ParameterAttachment>> curveAttachments;
+
+    // Editor state.
+    ControlState controlState;
+    bool patternSeen = false;
+    int cachedShape = 1;
+    int snap = 0;
+    int syncWaveform = 0;
+    int kickWaveform = 0;
+    int scopeSpan = 2;
+    bool showReference = false;
+    bool constructed = false;
+    bool timingLabelsNeedRefresh = false;
+    bool historyButtonsDirty = false;
+    int knownRestoreCount = 0;
+    HistoryMessage historyMessage;
+    std::optional<ReferenceCurve> referenceCurve;
+    struct CachedButtonStep
+    {
+        std::optional<EditStep> step;
+        juce::String title;
+    };
+    CachedButtonStep undoCache, redoCache;
     double lastTickMs = -1.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Content)

@@ -3,6 +3,10 @@
 set(PLINTH_EDITOR_SOURCES
   editor/AboutPanel.cpp
   editor/Content.cpp
+  editor/ContentHistory.cpp
+  editor/ContentModes.cpp
+  editor/ControlVisibility.cpp
+  editor/FactoryPresetBox.cpp
   editor/PlinthEditor.cpp
   editor/Theme.cpp
   editor/ThemeHelpers.cpp
@@ -14,4 +18,16 @@ set(PLINTH_EDITOR_SOURCES
   editor/controls/NumericSlider.cpp
   editor/controls/ScopeCaptureButton.cpp
   editor/controls/ShapeButton.cpp
-  editor/controls/TimingLabel.cpp)
+  editor/controls/TimingLabel.cpp
+  editor/display/LiveReductionReadout.cpp
+  editor/display/ScopeOverviewControl.cpp
+  editor/editing/ComparisonSlots.cpp
+  editor/editing/EditHistory.cpp
+  editor/editing/EnvelopeTimingDial.cpp
+  editor/editing/HistoryParameters.cpp
+  editor/editing/HistorySliderAttachment.cpp
+  editor/editing/KickTargetEditor.cpp
+  editor/editing/MultipointEditor.cpp
+  editor/editing/PointValueDial.cpp
+  editor/editing/SlotValues.cpp
+  editor/editing/StepLabel.cpp)

@@ -1,5 +1,6 @@
 #include "editor/controls/ChoiceBox.h"
 #include "EditorTestSupport.h"
+#include "editor/controls/WheelNotches.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@ namespace quill
 {
 namespace
 {
+constexpr float click = (float)platformWheelClick;
 using testsupport::FakeClock;
 using testsupport::makeMouseEvent;
 using testsupport::wheel;
@@ -22,10 +24,10 @@ struct ChoiceFixture : testing::Test
         box.onChange = [this] { ++changes; };
     }
     void wheelAt(float deltaY, double atMs, juce::int64 eventMs = -1, float deltaX = 0.0f,
-                 bool inertial = false)
+                 bool inertial = false, bool smooth = false)
     {
         clock.now = atMs;
-        auto w = wheel(deltaY, false, deltaX);
+        auto w = wheel(deltaY, smooth, deltaX);
         w.isInertial = inertial;
         box.mouseWheelMove(
             makeMouseEvent(box, {10.0f, 10.0f}, {}, juce::Time(eventMs >= 0 ? eventMs : (juce::int64)atMs)),
@@ -61,34 +63,35 @@ TEST_F(ChoiceFixture, StepSelectionSkipsDisabledItems)
 
 TEST_F(ChoiceFixture, WheelModel)
 {
-    // Scrolling up (positive) moves towards the first item; one notch is one step.
+    // Scrolling up (positive) moves towards the first item; one click of the wheel, as this platform
+    // reports it, is one step.
     box.setSelectedId(4, juce::dontSendNotification);
-    wheelAt(0.234375f, 1000.0);
+    wheelAt(click, 1000.0);
     EXPECT_EQ(box.getSelectedId(), 3);
-    wheelAt(-0.46875f, 2000.0);
+    wheelAt(-2.0f * click, 2000.0);
     EXPECT_EQ(box.getSelectedId(), 5);
 
     // A second delivery of the same event is ignored.
-    wheelAt(-0.234375f, 3000.0, 2000);
+    wheelAt(-click, 3000.0, 2000);
     EXPECT_EQ(box.getSelectedId(), 5);
 
     // A trackpad giving 0.1 per event needs three events.
-    wheelAt(0.1f, 4000.0);
-    wheelAt(0.1f, 4010.0);
+    wheelAt(0.1f, 4000.0, -1, 0.0f, false, true);
+    wheelAt(0.1f, 4010.0, -1, 0.0f, false, true);
     EXPECT_EQ(box.getSelectedId(), 5);
-    wheelAt(0.1f, 4020.0);
+    wheelAt(0.1f, 4020.0, -1, 0.0f, false, true);
     EXPECT_EQ(box.getSelectedId(), 4);
 
     // Reversing within 250 ms does not carry the old fraction over.
-    wheelAt(0.2f, 5000.0);
-    wheelAt(-0.1f, 5010.0);
-    wheelAt(-0.1f, 5020.0);
+    wheelAt(0.2f, 5000.0, -1, 0.0f, false, true);
+    wheelAt(-0.1f, 5010.0, -1, 0.0f, false, true);
+    wheelAt(-0.1f, 5020.0, -1, 0.0f, false, true);
     EXPECT_EQ(box.getSelectedId(), 4);
     EXPECT_NEAR(box.getWheelRemainder(), -0.2 / 0.234375, 1e-6);
 
     // Silence longer than 250 ms drops a pending fraction.
-    wheelAt(0.2f, 6000.0);
-    wheelAt(0.2f, 6300.0);
+    wheelAt(0.2f, 6000.0, -1, 0.0f, false, true);
+    wheelAt(0.2f, 6300.0, -1, 0.0f, false, true);
     EXPECT_EQ(box.getSelectedId(), 4);
 
     // Ignored: horizontal scrolling, inertia, disabled.
@@ -97,6 +100,15 @@ TEST_F(ChoiceFixture, WheelModel)
     box.setEnabled(false);
     wheelAt(0.5f, 7200.0);
     EXPECT_EQ(box.getSelectedId(), 4);
+}
+
+TEST_F(ChoiceFixture, EveryWheelClickIsOneStep)
+{
+    // Five separate clicks of a stepped wheel move five items, whatever delta the platform uses per click.
+    box.setSelectedId(6, juce::dontSendNotification);
+    for (int i = 0; i < 5; ++i)
+        wheelAt(click, 1000.0 + 400.0 * i);
+    EXPECT_EQ(box.getSelectedId(), 1);
 }
 
 TEST_F(ChoiceFixture, SpaceOpensTheMenuLikeReturn)

@@ -1,6 +1,7 @@
 #include "editor/controls/NumericSlider.h"
 #include "EditorTestSupport.h"
 #include "editor/Theme.h"
+#include "editor/controls/WheelNotches.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@ namespace quill
 {
 namespace
 {
+constexpr float click = (float)platformWheelClick;
 using testsupport::FakeClock;
 using testsupport::makeMouseEvent;
 using testsupport::wheel;
@@ -116,46 +118,48 @@ TEST_F(SliderFixture, RejectedValueBoxTextKeepsValueAndShowsInvalidFor1400ms)
 
 TEST_F(SliderFixture, WheelModel)
 {
+    // One click of the wheel (as this platform reports it) is one notch: 0.15 * 0.234375 of the travel
+    // (from 12: to 13.265625, snapped to 13.3).
     // One standard notch moves 0.15 * 0.234375 of the travel (from 12: to 13.265625, snapped to 13.3).
-    wheelAt(0.234375f, 1000.0);
+    wheelAt(click, 1000.0);
     EXPECT_NEAR(slider.getValue(), 13.3, 1e-9);
     EXPECT_EQ(slider.getFlashAmount(), 1.0f);
 
     // The same event delivered twice moves once.
     slider.setValue(12.0, juce::dontSendNotification);
-    wheelAt(0.234375f, 2000.0, false, false, 2000);
-    wheelAt(0.234375f, 2000.0, false, false, 2000);
+    wheelAt(click, 2000.0, false, false, 2000);
+    wheelAt(click, 2000.0, false, false, 2000);
     EXPECT_NEAR(slider.getValue(), 13.3, 1e-9);
 
-    // Fractions accumulate: 0.1 per event is 0.43 notch; the third event makes a whole notch.
+    // Trackpad fractions accumulate: 0.1 per event is 0.43 notch; the third event makes a whole notch.
     slider.setValue(12.0, juce::dontSendNotification);
-    wheelAt(0.1f, 3000.0);
-    wheelAt(0.1f, 3010.0);
+    wheelAt(0.1f, 3000.0, false, true);
+    wheelAt(0.1f, 3010.0, false, true);
     EXPECT_DOUBLE_EQ(slider.getValue(), 12.0);
-    wheelAt(0.1f, 3020.0);
+    wheelAt(0.1f, 3020.0, false, true);
     EXPECT_NEAR(slider.getValue(), 13.3, 1e-9);
 
     // More than 250 ms of silence drops the pending fraction.
     slider.setValue(12.0, juce::dontSendNotification);
-    wheelAt(0.1f, 4000.0);
-    wheelAt(0.1f, 4100.0);
-    wheelAt(0.1f, 4351.0);
+    wheelAt(0.1f, 4000.0, false, true);
+    wheelAt(0.1f, 4100.0, false, true);
+    wheelAt(0.1f, 4351.0, false, true);
     EXPECT_DOUBLE_EQ(slider.getValue(), 12.0);
     EXPECT_NEAR(slider.getWheelRemainder(), 0.1 / 0.234375, 1e-6);
 
     // A change of direction drops it too.
     slider.setValue(12.0, juce::dontSendNotification);
-    wheelAt(0.1f, 5000.0);
-    wheelAt(0.1f, 5010.0);
-    wheelAt(-0.1f, 5020.0);
+    wheelAt(0.1f, 5000.0, false, true);
+    wheelAt(0.1f, 5010.0, false, true);
+    wheelAt(-0.1f, 5020.0, false, true);
     EXPECT_DOUBLE_EQ(slider.getValue(), 12.0);
     EXPECT_NEAR(slider.getWheelRemainder(), -0.1 / 0.234375, 1e-6);
 
     // Shift: whole notches become single intervals.
     slider.setValue(12.0, juce::dontSendNotification);
-    wheelAt(0.234375f, 6000.0, true);
+    wheelAt(click, 6000.0, true);
     EXPECT_NEAR(slider.getValue(), 12.1, 1e-9);
-    wheelAt(-0.46875f, 6010.0, true);
+    wheelAt(-2.0f * click, 6010.0, true);
     EXPECT_NEAR(slider.getValue(), 11.9, 1e-9);
 
     // A fine trackpad scroll moves by whole intervals only.
@@ -171,12 +175,12 @@ TEST_F(SliderFixture, WheelMovesAtLeastOneInterval)
 {
     slider.setRange(0.0, 10.0, 1.0);
     slider.setValue(5.0, juce::dontSendNotification);
-    wheelAt(0.234375f, 1000.0); // 0.35 of a step by proportion
+    wheelAt(click, 1000.0); // 0.35 of a step by proportion
     EXPECT_DOUBLE_EQ(slider.getValue(), 6.0);
-    wheelAt(-0.234375f, 2000.0);
+    wheelAt(-click, 2000.0);
     EXPECT_DOUBLE_EQ(slider.getValue(), 5.0);
     slider.setValue(10.0, juce::dontSendNotification);
-    wheelAt(0.234375f, 3000.0);
+    wheelAt(click, 3000.0, false, true);
     EXPECT_DOUBLE_EQ(slider.getValue(), 10.0);
 }
 

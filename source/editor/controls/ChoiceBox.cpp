@@ -1,6 +1,7 @@
 #include "editor/controls/ChoiceBox.h"
 
 #include "editor/EditorGeometry.h"
+#include "editor/controls/WheelNotches.h"
 
 #include <cmath>
 
@@ -55,7 +56,7 @@ void ChoiceBox::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheel
     lastWheelEventTime = e.eventTime;
     lastWheelMs = now;
 
-    wheelRemainder += delta / standardNotch;
+    wheelRemainder += wheelNotches(delta, wheel);
     const auto whole = std::trunc(wheelRemainder);
     wheelRemainder -= whole;
     if (whole == 0.0)

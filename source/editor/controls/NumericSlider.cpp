@@ -2,6 +2,7 @@
 
 #include "editor/ThemeHelpers.h"
 #include "editor/controls/EntryGrammar.h"
+#include "editor/controls/WheelNotches.h"
 
 #include <cmath>
 
@@ -235,7 +236,8 @@ void NumericSlider::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseW
     lastWheelMs = now;
 
     const auto interval = getInterval();
-    const auto notches = delta / standardNotch;
+    const auto notches = wheelNotches(delta, wheel);
+    delta = notches * standardNotch; // the movement of one notch is the same on every platform
     const auto v = getValue();
     double change = 0.0;
 

@@ -1,0 +1,225 @@
+// Content: which controls the mode shows, and the editor settings the controls read and write.
+#include "editor/Content.h"
+
+namespace quill
+{
+namespace hp = historyPosition;
+
+namespace
+{
+constexpr int spanMs[3] = {500, 1000, 2000};
+
+const char* kickCurveTimingTip =
+    "Click to enter %, ms, or s. Target changes apply to the next hit. Use H/R and "
+    "arrow keys on the curve for keyboard adjustment.";
+const char* syncTimingTip =
+    "Scroll to adjust timing. Hold Shift for fine steps. Click to enter 25%, 125 ms, or "
+    "0.125 s.";
+const char* curveThresholdText =
+    "Set which key hits start the curve. Threshold does not set duck duration: use "
+    "the note-value menu in Target timing. A new hit needs 6 ms below the closing "
+    "threshold and at least 20 ms since the last accepted hit.";
+const char* followThresholdText =
+    "Raise until only the kick hits cross the trigger line. Lower thresholds also "
+    "hold the duck longer. Return begins after the key stays below the lower blue "
+    "close line for 6 ms.";
+} // namespace
+
+ShapeButton& PlinthEditor::Content::getShapeButton(int index) noexcept
+{
+    switch (index)
+    {
+    case 0:
+        return tightButton;
+    case 1:
+        return smoothButton;
+    case 2:
+        return longButton;
+    default:
+        return customButton;
+    }
+}
+
+void PlinthEditor::Content::applyVisibility()
+{
+    controlState.nodeEnabled = historyParameters.value(hp::syncNodeEnabled) >= 0.5f;
+    const auto v = visibilityFor(controlState);
+
+    kickBehaviorBox.setVisible(false);
+    syncDivisionBox.setVisible(v.syncDivision);
+    syncSnapBox.setVisible(v.syncSnap);
+    offsetSlider.setVisible(v.syncOffset);
+    for (int i = 0; i < 4; ++i)
+        getShapeButton(i).setVisible(v.shapeButtons);
+    referenceButton.setVisible(v.referenceButton);
+    syncWaveformBox.setVisible(v.syncWaveform);
+    addNodeButton.setVisible(v.curveEditing);
+    invertButton.setVisible(v.curveEditing);
+    holdEndsLabel.setVisible(v.timingLabels);
+    fullVolumeLabel.setVisible(v.timingLabels);
+    for (auto* c : std::initializer_list<juce::Component*>{&followButton, &curveButton, &kickWaveformBox,
+                                                           &thresholdKnob, &span500Button, &span1000Button,
+                                                           &span2000Button, &freezeButton})
+        c->setVisible(v.kickControls);
+    returnKnob.setVisible(v.returnKnob);
+    kickCurveDurationBox.setVisible(v.kickCurveDuration);
+    holdDial.setVisible(v.timingDials);
+    returnDial.setVisible(v.timingDials);
+    kickTargetEditor.setVisible(v.kickTargetEditor);
+    multipointButton.setVisible(v.multipointButton);
+    multipointEditor.setVisible(v.multipointEditor);
+    pointDial1.setVisible(v.multipointEditor);
+    pointDial2.setVisible(v.multipointEditor);
+    for (auto* c : std::initializer_list<juce::Component*>{&scopeOverview, &previousHitArrow, &nextHitArrow,
+                                                           &copyReportButton})
+        c->setVisible(v.frozenScopeControls);
+    nextHitButton.setVisible(v.nextHitCapture);
+    findHitButton.setVisible(v.findHit);
+    undoButton.setVisible(true);
+    redoButton.setVisible(true);
+}
+
+void PlinthEditor::Content::updateModeControls(bool kick)
+{
+    if (constructed && kick != controlState.kickMode)
+    {
+        setScopeFrozen(false);
+        setMouseCursor(juce::MouseCursor::NormalCursor);
+        copyReportButton.setButtonText("Copy report");
+    }
+    controlState.kickMode = kick;
+    controlState.kickCurve = historyParameters.value(hp::kickBehavior) >= 0.5f;
+    const bool curve = kick && controlState.kickCurve;
+
+    followButton.setToggleState(!controlState.kickCurve, juce::dontSendNotification);
+    curveButton.setToggleState(controlState.kickCurve, juce::dontSendNotification);
+
+    for (auto* label : {&holdEndsLabel, &fullVolumeLabel})
+        label->setTooltip(curve ? kickCurveTimingTip : syncTimingTip);
+    const juce::String thresholdText = controlState.kickCurve ? curveThresholdText : followThresholdText;
+    thresholdKnob.setTooltip(thresholdText);
+    thresholdKnob.setDescription(thresholdText);
+
+    updateCaptureSwitches();
+    syncModeButton.setToggleState(!kick, juce::dontSendNotification);
+    kickModeButton.setToggleState(kick, juce::dontSendNotification);
+
+    applyVisibility();
+    resized();
+    updateReference();
+    updateCurveControls();
+    historyButtonsDirty = true;
+    repaint();
+}
+
+void PlinthEditor::Content::updatePatternControls()
+{
+    controlState.patternOn = historyParameters.value(hp::patternEnabled) >= 0.5f;
+    multipointButton.setToggleState(controlState.patternOn, juce::dontSendNotification);
+    if (controlState.patternOn == patternSeen)
+        return;
+    patternSeen = controlState.patternOn;
+    if (!controlState.patternOn)
+        updateModeControls(controlState.kickMode); // brings the curve controls back
+    else
+        applyVisibility();
+    multipointEditor.refresh();
+    pointDial1.refresh(multipointEditor.getSelectedPoint());
+    pointDial2.refresh(multipointEditor.getSelectedPoint());
+    repaint();
+}
+
+void PlinthEditor::Content::updateCurveControls()
+{
+    const bool nodeOn = historyParameters.value(hp::syncNodeEnabled) >= 0.5f;
+    if (nodeOn)
+    {
+        addNodeButton.setButtonText("Remove");
+        addNodeButton.setTooltip("Remove the node and keep the Hold and end points.");
+    }
+    else
+    {
+        addNodeButton.setButtonText("Add node");
+        addNodeButton.setTooltip(
+            "Add a point to the ramp. Drag it sideways for timing or up and down for cut.");
+    }
+    invertButton.setToggleState(historyParameters.value(hp::syncInvert) >= 0.5f, juce::dontSendNotification);
+    customButton.setCurve(makeCustomCurve(
+        historyParameters.realValue(hp::syncHold), historyParameters.realValue(hp::syncReturn), nodeOn,
+        historyParameters.realValue(hp::syncNodePosition), historyParameters.realValue(hp::syncNodeDepth),
+        historyParameters.value(hp::syncInvert) >= 0.5f));
+    kickTargetEditor.showShape(controlState.customSync, cachedShape);
+    if (nodeOn != controlState.nodeEnabled)
+        applyVisibility();
+    refreshTimingLabels();
+}
+
+void PlinthEditor::Content::updateShapeToggles()
+{
+    for (int i = 0; i < 3; ++i)
+        getShapeButton(i).setToggleState(!controlState.customSync && cachedShape == i,
+                                         juce::dontSendNotification);
+    customButton.setToggleState(controlState.customSync, juce::dontSendNotification);
+    repaint();
+}
+
+void PlinthEditor::Content::setScopeFrozen(bool frozen)
+{
+    freezeButton.setToggleState(frozen, juce::dontSendNotification);
+    if (controlState.scopeFrozen == frozen)
+        return;
+    controlState.scopeFrozen = frozen;
+    applyVisibility();
+    repaint();
+}
+
+void PlinthEditor::Content::updateCaptureSwitches()
+{
+    auto& metering = plinth.getMetering();
+    metering.setLevelsEnabled(controlState.kickMode && kickWaveform != 0);
+    metering.setWaveformMode(static_cast<WaveformMode>(controlState.kickMode ? 0 : syncWaveform));
+}
+
+void PlinthEditor::Content::setSyncWaveform(int choice)
+{
+    syncWaveformBox.setSelectedId(choice + 1, juce::dontSendNotification);
+    if (choice == syncWaveform)
+        return;
+    syncWaveform = choice;
+    updateCaptureSwitches();
+    repaint();
+}
+
+void PlinthEditor::Content::applyEditorSettings(const EditorSettings& s)
+{
+    setSyncWaveform(juce::jlimit(0, numWaveformModes - 1, s.waveform));
+    kickWaveform = juce::jlimit(0, numWaveformModes - 1, s.kickWaveform);
+    kickWaveformBox.setSelectedId(kickWaveform + 1, juce::dontSendNotification);
+    updateCaptureSwitches();
+
+    snap = s.snap == 4 || s.snap == 8 || s.snap == 16 ? s.snap : 0;
+    syncSnapBox.setSelectedId(snap == 0 ? 1 : snap, juce::dontSendNotification);
+
+    scopeSpan = 2;
+    for (int i = 0; i < 3; ++i)
+        if (s.scopeMs == spanMs[i])
+            scopeSpan = i;
+    spanButtons[(size_t)scopeSpan]->setToggleState(true, juce::dontSendNotification);
+
+    showReference = s.showReference;
+    if (constructed)
+        updateReference();
+}
+
+void PlinthEditor::Content::storeEditorSettings()
+{
+    auto s = plinth.getEditorSettings();
+    s.snap = snap;
+    s.scopeMs = spanMs[scopeSpan];
+    s.showReference = showReference;
+    s.waveform = syncWaveform;
+    s.kickWaveform = kickWaveform;
+    plinth.setEditorSettings(s);
+}
+
+} // namespace quill

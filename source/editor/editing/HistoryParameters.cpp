@@ -1,0 +1,89 @@
+#include "editor/editing/HistoryParameters.h"
+
+namespace quill
+{
+
+HistoryParameters::HistoryParameters(juce::AudioProcessorValueTreeState& state)
+{
+    for (size_t i = 0; i < params.size(); ++i)
+    {
+        params[i] = state.getParameter(historyOrder[i]);
+        jassert(params[i] != nullptr);
+    }
+}
+
+float HistoryParameters::realValue(int position) const
+{
+    const auto& p = parameter(position);
+    return p.convertFrom0to1(p.getValue());
+}
+
+int HistoryParameters::positionOf(const juce::String& parameterId) noexcept
+{
+    for (size_t i = 0; i < historyOrder.size(); ++i)
+        if (parameterId == historyOrder[i])
+            return (int)i;
+    return -1;
+}
+
+bool HistoryParameters::recordEdit(EditStep& step, int position, float realValue, bool partOfGesture)
+{
+    auto& p = parameter(position);
+    const float current = p.getValue();
+    const float target = p.convertTo0to1(realValue);
+    if (sameHistoryValue(current, target))
+        return false;
+
+    const bool wasChanged = step.entries[(size_t)position].changed;
+    step.note(position, current, target);
+
+    if (!partOfGesture)
+        p.beginChangeGesture();
+    p.setValueNotifyingHost(target);
+    if (!partOfGesture)
+        p.endChangeGesture();
+
+    // The step records what the parameter really holds, so that its applicability test later matches.
+    auto& entry = step.entries[(size_t)position];
+    const float now = p.getValue();
+    if (!wasChanged && sameHistoryValue(now, current))
+        entry.changed = false;
+    else
+        entry.after = now;
+    return !sameHistoryValue(now, current);
+}
+
+bool HistoryParameters::isApplicable(const EditStep& step, bool forUndo) const
+{
+    for (size_t i = 0; i < step.entries.size(); ++i)
+    {
+        const auto& e = step.entries[i];
+        if (e.changed && !sameHistoryValue(params[i]->getValue(), forUndo ? e.after : e.before))
+            return false;
+    }
+    return true;
+}
+
+void HistoryParameters::apply(const EditStep& step, bool forUndo)
+{
+    for (size_t i = 0; i < step.entries.size(); ++i)
+    {
+        const auto& e = step.entries[i];
+        if (!e.changed)
+            continue;
+        auto& p = *params[i];
+        const float target = forUndo ? e.before : e.after;
+        if (p.getValue() == target)
+            continue;
+        p.beginChangeGesture();
+        p.setValueNotifyingHost(target);
+        p.endChangeGesture();
+    }
+}
+
+bool HistoryParameters::holdsResult(const EditStep& step, bool forUndo) const
+{
+    return isApplicable(step, !forUndo);
+}
+
+} // namespace quill

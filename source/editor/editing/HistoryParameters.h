@@ -1,0 +1,45 @@
+#pragma once
+
+#include "editor/editing/EditStep.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace quill
+{
+
+// The 53 sound parameters in history order, and the one way the editor's gestures change them: recordEdit
+// sets a parameter and notes the change in a step; apply walks a step back or forward.
+class HistoryParameters
+{
+public:
+    explicit HistoryParameters(juce::AudioProcessorValueTreeState& state);
+
+    juce::RangedAudioParameter& parameter(int position) const noexcept { return *params[(size_t)position]; }
+    float value(int position) const { return params[(size_t)position]->getValue(); }
+    float realValue(int position) const;
+    // Position of a parameter ID in the history order, or -1.
+    static int positionOf(const juce::String& parameterId) noexcept;
+
+    // Sets the parameter at position to a value in its own units, noting the change in step. Part of an
+    // open gesture (the caller began it) or a complete gesture of its own. Returns whether it changed.
+    bool recordEdit(EditStep& step, int position, float realValue, bool partOfGesture);
+
+    // Notes, without setting anything, a change the caller already made (editors that drive the
+    // parameters themselves report through this).
+    static void noteChange(EditStep& step, int position, float from, float to) noexcept
+    {
+        step.note(position, from, to);
+    }
+
+    // Undo: every changed parameter holds its after value; redo: its before value.
+    bool isApplicable(const EditStep& step, bool forUndo) const;
+    // Sets every changed parameter to its before (undo) or after (redo) value, each a complete gesture.
+    void apply(const EditStep& step, bool forUndo);
+    // Whether every changed parameter now holds the value the action leads to.
+    bool holdsResult(const EditStep& step, bool forUndo) const;
+
+private:
+    std::array<juce::RangedAudioParameter*, numParameters> params{};
+};
+
+} // namespace quill

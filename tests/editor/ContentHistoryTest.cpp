@@ -1,0 +1,201 @@
+// The edit history of the active A/B slot, driven through the editor's own controls.
+#include "ContentFixture.h"
+#include "editor/editing/EditHistory.h"
+
+namespace quill
+{
+namespace
+{
+using testsupport::ContentFixture;
+using K = juce::KeyPress;
+
+TEST(EditHistory, KeepsThirtyTwoStepsAndDropsStepsThatChangeNothing)
+{
+    EditHistory history;
+    for (int i = 0; i < 33; ++i)
+    {
+        EditStep step;
+        step.note(historyPosition::depth, i * 0.01f, (i + 1) * 0.01f);
+        EXPECT_TRUE(history.push(step));
+    }
+    ASSERT_EQ(history.undoSteps().size(), 32u);
+    EXPECT_FLOAT_EQ(history.undoSteps().front().entries[3].before, 0.01f) << "the oldest step went";
+
+    history.redoSteps().push_back(history.undoSteps().back());
+    EditStep backAndForth;
+    backAndForth.note(historyPosition::depth, 0.5f, 0.6f);
+    backAndForth.note(historyPosition::depth, 0.6f, 0.5f);
+    EXPECT_FALSE(history.push(backAndForth));
+    EXPECT_EQ(history.redoSteps().size(), 1u) << "nothing recorded, so the redo history stays";
+
+    history.exchangeSlots();
+    EXPECT_TRUE(history.undoSteps().empty());
+    EXPECT_EQ(history.inactiveUndoSteps().size(), 32u);
+    history.clearInactive();
+    history.exchangeSlots();
+    EXPECT_TRUE(history.undoSteps().empty());
+}
+
+TEST(EditStep, LaterChangeAfterAutomationRestartsBefore)
+{
+    EditStep step;
+    step.note(1, 0.2f, 0.3f);
+    step.note(1, 0.3f, 0.4f); // continues the gesture
+    EXPECT_FLOAT_EQ(step.entries[1].before, 0.2f);
+    step.note(1, 0.9f, 0.5f); // the host moved it to 0.9 in between
+    EXPECT_FLOAT_EQ(step.entries[1].before, 0.9f);
+    EXPECT_FLOAT_EQ(step.entries[1].after, 0.5f);
+}
+
+struct ContentHistory : ContentFixture
+{
+    void nudgeDepth(int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            ASSERT_TRUE(press(c().getDepthKnob(), K::upKey));
+    }
+};
+
+TEST_F(ContentHistory, ThirtyThreeEditsLeaveThirtyTwoSteps)
+{
+    nudgeDepth(33);
+    EXPECT_NEAR(real("depth"), 27.3f, 1e-4f);
+    EXPECT_EQ(c().getHistory().undoSteps().size(), 32u);
+    for (int i = 0; i < 32; ++i)
+        EXPECT_TRUE(c().undo());
+    EXPECT_NEAR(real("depth"), 24.1f, 1e-4f) << "the first edit can no longer be undone";
+    EXPECT_FALSE(c().getUndoButton().isEnabled());
+    EXPECT_EQ(c().getUndoButton().getTooltip(), "No edit to undo in the active A/B slot.");
+}
+
+TEST_F(ContentHistory, ANewEditAfterUndoEndsRedo)
+{
+    nudgeDepth();
+    EXPECT_TRUE(ctrlKey('z'));
+    EXPECT_NEAR(real("depth"), 24.0f, 1e-4f);
+    EXPECT_TRUE(c().getRedoButton().isEnabled());
+    EXPECT_EQ(c().getRedoButton().getTitle(), "Redo Depth to 24.1 dB");
+    EXPECT_EQ(c().getRedoButton().getTooltip(), "Redo Depth to 24.1 dB. Shortcut: Ctrl+Y or Ctrl+Shift+Z.");
+    EXPECT_EQ(c().getHistoryMessage().label, "Depth to 24.0 dB");
+    EXPECT_FALSE(c().getHistoryMessage().redo);
+
+    nudgeDepth();
+    EXPECT_FALSE(c().getRedoButton().isEnabled());
+    EXPECT_EQ(c().getRedoButton().getTooltip(), "No edit to redo in the active A/B slot.");
+    EXPECT_EQ(c().getHistoryMessage().label, "") << "a new edit hides the Undone message";
+    EXPECT_FALSE(ctrlKey('y')) << "a shortcut with nothing to do is not consumed";
+}
+
+TEST_F(ContentHistory, ShortcutsRedoAndStayOutOfTextFields)
+{
+    nudgeDepth();
+    EXPECT_TRUE(ctrlKey('z'));
+    EXPECT_TRUE(ctrlKey('z', true)); // Ctrl+Shift+Z redoes
+    EXPECT_NEAR(real("depth"), 24.1f, 1e-4f);
+    EXPECT_TRUE(c().getHistoryMessage().redo);
+
+    // While a text field has the keyboard, Ctrl+Z belongs to it.
+    ASSERT_TRUE(press(c().getDepthKnob(), K::returnKey));
+    auto* box = c().getDepthKnob().getValueBox();
+    ASSERT_NE(box, nullptr);
+    auto* field = box->getCurrentTextEditor();
+    ASSERT_NE(field, nullptr);
+    if (field->isShowing())
+    {
+        field->grabKeyboardFocus();
+        if (field->hasKeyboardFocus(false))
+        {
+            EXPECT_FALSE(ctrlKey('z'));
+        }
+    }
+    box->hideEditor(true);
+    EXPECT_NEAR(real("depth"), 24.1f, 1e-4f);
+}
+
+TEST_F(ContentHistory, HostAutomationMakesUndoSkipAStaleStep)
+{
+    nudgeDepth();
+    click(c().getShapeButton(3)); // Custom on
+    EXPECT_EQ(c().getUndoButton().getTitle(), "Undo Shape to Smooth");
+    automate("customShape", 0.0f); // the host takes it back
+    tick();
+    EXPECT_EQ(c().getUndoButton().getTitle(), "Undo Depth to 24.0 dB");
+    EXPECT_TRUE(c().undo());
+    EXPECT_NEAR(real("depth"), 24.0f, 1e-4f);
+    EXPECT_TRUE(c().getHistory().undoSteps().empty()) << "the stale step was discarded";
+    EXPECT_EQ(c().getHistory().redoSteps().size(), 1u);
+}
+
+TEST_F(ContentHistory, StepLabelsDescribeWhatTheActionLeadsTo)
+{
+    click(c().getShapeButton(3));
+    EXPECT_EQ(c().getUndoButton().getTitle(), "Undo Shape to Smooth");
+    click(c().getInvertButton());
+    EXPECT_EQ(real("syncInvert"), 1.0f);
+    EXPECT_EQ(c().getUndoButton().getTitle(), "Undo Curve restored");
+    EXPECT_TRUE(c().undo());
+    EXPECT_EQ(c().getRedoButton().getTitle(), "Redo Curve inverted");
+    EXPECT_EQ(c().getHistoryMessage().label, "Curve restored");
+
+    click(c().getAddNodeButton());
+    EXPECT_EQ(c().getAddNodeButton().getButtonText(), "Remove");
+    EXPECT_EQ(c().getUndoButton().getTitle(), "Undo Recovery node removed");
+
+    click(c().getShapeButton(0)); // Tight
+    EXPECT_EQ(c().getUndoButton().getTitle(), "Undo Shape to Custom");
+
+    click(c().getMultipointButton());
+    EXPECT_EQ(c().getUndoButton().getTitle(), "Undo Multi-point envelope");
+
+    click(c().getMultipointButton()); // off again: a preset that turned it off would read as a pattern edit
+    c().loadFactoryPreset(7);         // a Kick preset changes the mode
+    EXPECT_EQ(c().getUndoButton().getTitle(), "Undo Factory settings");
+}
+
+TEST_F(ContentHistory, AHeldDragIsCommittedBeforeUndo)
+{
+    auto& knob = c().getDepthKnob();
+    const auto centre = knob.getActiveArea().getCentre().toFloat();
+    const auto left = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
+    knob.mouseDown(testsupport::makeMouseEvent(knob, centre, left, juce::Time(1000)));
+    knob.mouseDrag(
+        testsupport::makeMouseEvent(knob, centre.translated(0.0f, -40.0f), left, juce::Time(1050)));
+    const auto dragged = real("depth");
+    ASSERT_GT(dragged, 24.0f);
+    EXPECT_TRUE(c().getHistory().undoSteps().empty()) << "a drag is one step, committed when it ends";
+
+    EXPECT_TRUE(c().undo()); // finishes the drag first, then undoes it
+    EXPECT_NEAR(real("depth"), 24.0f, 1e-4f);
+    // The rest of that drag changes nothing.
+    knob.mouseDrag(
+        testsupport::makeMouseEvent(knob, centre.translated(0.0f, -80.0f), left, juce::Time(1100)));
+    knob.mouseUp(testsupport::makeMouseEvent(knob, centre.translated(0.0f, -80.0f), {}, juce::Time(1150)));
+    EXPECT_NEAR(real("depth"), 24.0f, 1e-4f);
+    EXPECT_TRUE(c().getHistory().undoSteps().empty());
+}
+
+TEST_F(ContentHistory, ARestoredStateClearsBothHistoriesAndReappliesTheSettings)
+{
+    nudgeDepth(2);
+    click(c().getSlotButton(true));
+    nudgeDepth();
+    juce::MemoryBlock saved;
+    {
+        PlinthProcessor other;
+        auto s = other.getEditorSettings();
+        s.snap = 8;
+        other.setEditorSettings(s);
+        other.getStateInformation(saved);
+    }
+    processor.setStateInformation(saved.getData(), (int)saved.getSize());
+    EXPECT_FALSE(c().undo()) << "nothing happens before the restore is handled";
+    tick();
+    EXPECT_TRUE(c().getHistory().undoSteps().empty());
+    EXPECT_TRUE(c().getHistory().inactiveUndoSteps().empty());
+    EXPECT_FALSE(c().getUndoButton().isEnabled());
+    EXPECT_EQ(c().getSyncSnapBox().getSelectedId(), 8);
+    EXPECT_TRUE(c().getSlotButton(false).getToggleState()) << "the restored state's slot A is active";
+}
+
+} // namespace
+} // namespace quill

@@ -1,0 +1,214 @@
+// The whole editor surface: every control in its place, shown for the mode it belongs to, in Tab order.
+#include "ContentFixture.h"
+
+namespace quill
+{
+namespace
+{
+using testsupport::ContentFixture;
+
+struct ContentLayout : ContentFixture
+{
+    // The explicit focus orders Tab visits, in the order it visits them (controls without one come last
+    // and are left out).
+    std::vector<int> tabOrders()
+    {
+        std::vector<int> orders;
+        juce::KeyboardFocusTraverser traverser;
+        for (auto* comp : traverser.getAllComponents(&c()))
+            if (comp->getExplicitFocusOrder() > 0 && comp->isShowing())
+                orders.push_back(comp->getExplicitFocusOrder());
+        return orders;
+    }
+
+    void expectTabOrderAscends(const char* state)
+    {
+        const auto orders = tabOrders();
+        EXPECT_TRUE(std::is_sorted(orders.begin(), orders.end())) << state;
+        EXPECT_EQ(std::adjacent_find(orders.begin(), orders.end()), orders.end())
+            << state << ": two visible controls share a focus order";
+        EXPECT_FALSE(c().getKickBehaviorBox().isVisible()) << state;
+    }
+};
+
+TEST_F(ContentLayout, ControlsSitWhereTheCanvasSays)
+{
+    const std::pair<juce::Component*, juce::Rectangle<int>> places[] = {
+        {&c().getPresetBox(), {407, 19, 290, 44}},          {&c().getSyncModeButton(), {868, 22, 110, 38}},
+        {&c().getKickModeButton(), {982, 22, 110, 38}},     {&c().getSlotButton(false), {717, 22, 43, 39}},
+        {&c().getSlotButton(true), {763, 22, 43, 39}},      {&c().getCopySlotButton(), {814, 22, 40, 39}},
+        {&c().getReferenceButton(), {942, 326, 126, 18}},   {&c().getZoomSelector(), {942, 80, 126, 24}},
+        {&c().getSyncDivisionBox(), {966, 547, 102, 34}},   {&c().getSyncSnapBox(), {942, 415, 126, 27}},
+        {&c().getShapeButton(3), {632, 398, 88, 62}},       {&c().getTimingLabel(false), {594, 121, 114, 24}},
+        {&c().getTimingLabel(true), {714, 121, 125, 24}},   {&c().getUndoButton(), {858, 365, 101, 25}},
+        {&c().getRedoButton(), {967, 365, 101, 25}},        {&c().getDepthKnob(), {84, 523, 234, 142}},
+        {&c().getOffsetSlider(), {735, 415, 176, 30}},      {&c().getMultipointButton(), {416, 79, 116, 26}},
+        {&c().getKickTargetEditor(), {48, 365, 1024, 106}}, {&c().getPointDial(1), {735, 590, 183, 72}},
+    };
+    for (const auto& [comp, r] : places)
+        EXPECT_EQ(comp->getBounds(), r) << comp->getTitle();
+    EXPECT_EQ(c().getNextHitButton().getBounds(), c().getCopyReportButton().getBounds());
+    EXPECT_EQ(c().getPresetBox().getTitle(), "Factory preset");
+    EXPECT_EQ(c().getPresetBox().getTextWhenNothingSelected(), "Modified");
+    EXPECT_EQ(c().getSlotButton(true).getTitle(), "Compare settings B");
+    EXPECT_EQ(c().getShapeButton(0).getTitle(), "Tight sync shape");
+    EXPECT_EQ(c().getSpanButton(0).getTitle(), "Show the last 0.5 s of Kick history.");
+    EXPECT_EQ(c().getDepthKnob().getName(), "Depth");
+    EXPECT_TRUE(c().getDepthKnob().getTooltip().startsWith("Maximum amount of gain reduction. Press Home"));
+    EXPECT_EQ(c().getSyncSnapBox().getItemText(3), "Snap 1/16");
+    EXPECT_EQ(c().getSyncSnapBox().getItemId(3), 16);
+}
+
+TEST_F(ContentLayout, ModesShowTheirControls)
+{
+    // Sync with the ready shape (the defaults).
+    EXPECT_TRUE(c().getShapeButton(0).isVisible());
+    EXPECT_TRUE(c().getOffsetSlider().isVisible());
+    EXPECT_TRUE(c().getSyncDivisionBox().isVisible());
+    EXPECT_FALSE(c().getTimingLabel(false).isVisible()) << "the timings belong to the Custom curve";
+    EXPECT_FALSE(c().getThresholdKnob().isVisible());
+    EXPECT_TRUE(c().getSyncModeButton().getToggleState());
+    expectTabOrderAscends("Sync ready");
+
+    click(c().getShapeButton(3));
+    EXPECT_TRUE(c().getInvertButton().isVisible());
+    EXPECT_TRUE(c().getAddNodeButton().isVisible());
+    EXPECT_TRUE(c().getTimingLabel(true).isVisible());
+    expectTabOrderAscends("Sync Custom");
+
+    // Kick with Follow: Threshold and Return.
+    click(c().getKickModeButton());
+    EXPECT_EQ(real("mode"), 1.0f);
+    EXPECT_TRUE(c().getThresholdKnob().isVisible());
+    EXPECT_TRUE(c().getReturnKnob().isVisible());
+    EXPECT_FALSE(c().getSyncDivisionBox().isVisible());
+    EXPECT_FALSE(c().getShapeButton(3).isVisible());
+    EXPECT_FALSE(c().getMultipointButton().isVisible()) << "Follow follows the key, never a pattern";
+    EXPECT_TRUE(c().getFollowButton().getToggleState());
+    EXPECT_TRUE(c().getUndoButton().isVisible());
+    expectTabOrderAscends("Kick Follow");
+
+    // Follow to Curve: Return goes; the duration, the dials and the target editor come; the timing labels
+    // move to the lower right.
+    click(c().getCurveButton());
+    EXPECT_EQ(real("kickBehavior"), 1.0f);
+    EXPECT_FALSE(c().getReturnKnob().isVisible());
+    EXPECT_TRUE(c().getKickCurveDurationBox().isVisible());
+    EXPECT_TRUE(c().getTimingDial(false).isVisible());
+    EXPECT_TRUE(c().getKickTargetEditor().isVisible());
+    EXPECT_TRUE(c().getMultipointButton().isVisible());
+    EXPECT_EQ(c().getTimingLabel(false).getBounds(), juce::Rectangle<int>(810, 541, 108, 28));
+    EXPECT_EQ(c().getTimingLabel(true).getBounds(), juce::Rectangle<int>(810, 612, 108, 28));
+    EXPECT_TRUE(c().getTimingLabel(true).getTooltip().startsWith("Click to enter %, ms, or s."));
+    EXPECT_TRUE(c().getThresholdKnob().getTooltip().startsWith("Set which key hits start the curve."));
+    expectTabOrderAscends("Kick Curve");
+
+    // A frozen scope hides the target editor and shows the frozen-capture controls.
+    click(c().getFreezeButton());
+    EXPECT_FALSE(c().getKickTargetEditor().isVisible());
+    EXPECT_TRUE(c().getCopyReportButton().isVisible());
+    EXPECT_TRUE(c().getScopeOverview().isVisible());
+    EXPECT_FALSE(c().getNextHitButton().isVisible());
+    expectTabOrderAscends("Kick Curve frozen");
+
+    // The pattern while frozen stays hidden; unfrozen it shows.
+    click(c().getMultipointButton());
+    EXPECT_FALSE(c().getMultipointEditor().isVisible());
+    click(c().getFreezeButton());
+    EXPECT_TRUE(c().getMultipointEditor().isVisible());
+    EXPECT_TRUE(c().getPointDial(0).isVisible());
+    EXPECT_FALSE(c().getTimingLabel(false).isVisible());
+    expectTabOrderAscends("Kick Curve pattern");
+
+    // Back to Sync: the pattern replaces the shape buttons, Offset and Snap until it is switched off.
+    click(c().getSyncModeButton());
+    EXPECT_FALSE(c().getShapeButton(0).isVisible());
+    EXPECT_FALSE(c().getOffsetSlider().isVisible());
+    EXPECT_FALSE(c().getSyncSnapBox().isVisible());
+    EXPECT_TRUE(c().getMultipointEditor().isVisible());
+    expectTabOrderAscends("Sync pattern");
+    click(c().getMultipointButton());
+    EXPECT_TRUE(c().getShapeButton(0).isVisible());
+    EXPECT_TRUE(c().getOffsetSlider().isVisible());
+    EXPECT_TRUE(c().getSyncSnapBox().isVisible());
+    EXPECT_FALSE(c().getMultipointEditor().isVisible());
+}
+
+TEST_F(ContentLayout, HostAutomationOfTheModeRunsTheSameLogic)
+{
+    automate("mode", 1.0f);
+    automate("kickBehavior", 1.0f);
+    EXPECT_TRUE(c().getKickModeButton().getToggleState());
+    EXPECT_TRUE(c().getCurveButton().getToggleState());
+    EXPECT_TRUE(c().getKickTargetEditor().isVisible());
+    EXPECT_FALSE(c().getKickBehaviorBox().isVisible());
+}
+
+TEST_F(ContentLayout, BothDivisionBoxesAlwaysAgree)
+{
+    select(c().getSyncDivisionBox(), 4);
+    EXPECT_EQ(real("division"), 3.0f);
+    EXPECT_EQ(c().getKickCurveDurationBox().getSelectedId(), 4);
+    select(c().getKickCurveDurationBox(), 1);
+    EXPECT_EQ(c().getSyncDivisionBox().getSelectedId(), 1);
+    automate("division", 2.0f);
+    EXPECT_EQ(c().getSyncDivisionBox().getSelectedId(), 3);
+    EXPECT_EQ(c().getKickCurveDurationBox().getSelectedId(), 3);
+}
+
+TEST_F(ContentLayout, WaveformChoicesReachTheProcessorAndTheSettings)
+{
+    select(c().getSyncWaveformBox(), 4); // "Kick + Output"
+    EXPECT_EQ(processor.getEditorSettings().waveform, 3);
+    select(c().getKickWaveformBox(), 3);
+    EXPECT_EQ(processor.getEditorSettings().kickWaveform, 2);
+    EXPECT_FALSE(processor.getMetering().scopeHistory().areLevelsEnabled())
+        << "Kick levels only in Kick mode";
+    click(c().getKickModeButton());
+    EXPECT_TRUE(processor.getMetering().scopeHistory().areLevelsEnabled());
+    select(c().getSyncSnapBox(), 8);
+    click(c().getSpanButton(0));
+    const auto s = processor.getEditorSettings();
+    EXPECT_EQ(s.snap, 8);
+    EXPECT_EQ(s.scopeMs, 500);
+
+    // Closing the editor leaves the audio thread no capture work.
+    editor.reset();
+    EXPECT_FALSE(processor.getMetering().scopeHistory().areLevelsEnabled());
+}
+
+TEST_F(ContentLayout, StoredSettingsComeBackWithTheEditor)
+{
+    EditorSettings s;
+    s.snap = 16;
+    s.scopeMs = 750; // not a span: the 2 s span
+    s.waveform = 5;
+    s.kickWaveform = 9; // clamped
+    processor.setEditorSettings(s);
+    editor = std::make_unique<PlinthEditor>(processor);
+    content = &editor->getContent();
+    EXPECT_EQ(c().getSyncSnapBox().getSelectedId(), 16);
+    EXPECT_TRUE(c().getSpanButton(2).getToggleState());
+    EXPECT_EQ(c().getSyncWaveformBox().getSelectedId(), 6);
+    EXPECT_EQ(c().getKickWaveformBox().getSelectedId(), 7);
+}
+
+TEST_F(ContentLayout, WheelOverTheKnobStripReachesTheKnobBelow)
+{
+    const auto before = real("depth");
+    const auto at = juce::Point<float>(100.0f, 660.0f); // under the Depth knob's text, inside the strip
+    auto e = testsupport::makeMouseEvent(c(), at, {}, juce::Time(1000));
+    c().mouseWheelMove(e, testsupport::wheel(0.234375f, true));
+    EXPECT_GT(real("depth"), before);
+    EXPECT_EQ(c().getHistory().undoSteps().size(), 1u) << "a wheel notch is one undo step";
+}
+
+TEST_F(ContentLayout, PaintsWithoutAnyDisplay)
+{
+    const auto image = c().createComponentSnapshot(c().getLocalBounds(), true, 1.0f);
+    EXPECT_EQ(image.getWidth(), 1120);
+    EXPECT_EQ(image.getHeight(), 776);
+}
+
+} // namespace
+} // namespace quill
