@@ -714,6 +714,18 @@ void PlinthEditor::Content::tick(double nowMs)
     }
     if (slots.expireCopied(nowMs))
         updateComparisonControls();
+    for (auto* label : {&holdEndsLabel, &fullVolumeLabel})
+        if (label->isInvalid() && nowMs >= label->getInvalidUntilMs())
+        {
+            label->clearInvalidState();
+            timingLabelsNeedRefresh = true;
+        }
+    // The times in the labels follow the host's tempo and bar.
+    if (const auto cycle = currentTimingCycleSeconds(); cycle != shownCycleSeconds)
+    {
+        shownCycleSeconds = cycle;
+        timingLabelsNeedRefresh = true;
+    }
     if (timingLabelsNeedRefresh)
         refreshTimingLabels();
     if (historyButtonsDirty)
@@ -721,12 +733,6 @@ void PlinthEditor::Content::tick(double nowMs)
         historyButtonsDirty = false;
         updateHistoryButtons();
     }
-    for (auto* label : {&holdEndsLabel, &fullVolumeLabel})
-        if (label->isInvalid() && nowMs >= label->getInvalidUntilMs())
-        {
-            label->clearInvalidState();
-            timingLabelsNeedRefresh = true;
-        }
     stepControlAnimations(*this, nowMs, elapsed);
 }
 

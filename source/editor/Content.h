@@ -249,6 +249,7 @@ private:
     bool showReference = false;
     bool constructed = false;
     bool timingLabelsNeedRefresh = false;
+    double shownCycleSeconds = 0.0;
     bool historyButtonsDirty = false;
     int knownRestoreCount = 0;
     HistoryMessage historyMessage;
