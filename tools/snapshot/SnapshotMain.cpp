@@ -52,6 +52,27 @@ juce::Image editorAtWidth(PlinthProcessor& processor, int width, bool withAbout 
     return paintEditor(editor);
 }
 
+// The editor over a sound: parameters set in their own units before the editor opens.
+juce::Image editorWithSound(PlinthProcessor& processor, int width,
+                            std::initializer_list<std::pair<const char*, float>> sound)
+{
+    for (const auto& [id, value] : sound)
+        if (auto* p = processor.parameters.getParameter(id))
+            p->setValueNotifyingHost(p->convertTo0to1(value));
+    return editorAtWidth(processor, width);
+}
+
+// The sounds a reviewer checks the editor's modes with.
+const std::initializer_list<std::pair<const char*, float>> syncCustomSound{{"customShape", 1.0f},
+                                                                           {"syncNodeEnabled", 1.0f},
+                                                                           {"syncInvert", 1.0f},
+                                                                           {"syncHold", 12.0f},
+                                                                           {"syncReturn", 64.0f}};
+const std::initializer_list<std::pair<const char*, float>> syncPatternSound{{"patternEnabled", 1.0f}};
+const std::initializer_list<std::pair<const char*, float>> kickFollowSound{{"mode", 1.0f}};
+const std::initializer_list<std::pair<const char*, float>> kickCurveSound{{"mode", 1.0f},
+                                                                          {"kickBehavior", 1.0f}};
+
 // A gallery of the controls on the editor's Theme: knob, offset slider, timing labels, buttons (plain and
 // self-painted, in their on, off and disabled states), menus, with one value box in its invalid-entry state.
 juce::Image controlGallery(bool invalid)
@@ -185,7 +206,8 @@ std::vector<State> states()
         {"zoom-50", "editor at 50 % (560 x 388)", [](PlinthProcessor& p) { return editorAtWidth(p, 560); }},
         {"zoom-75", "editor at 75 % (840 wide)", [](PlinthProcessor& p) { return editorAtWidth(p, 840); }},
         {"zoom-85", "editor at 85 % (952 wide)", [](PlinthProcessor& p) { return editorAtWidth(p, 952); }},
-        {"zoom-125", "editor at 125 % (1400 wide)", [](PlinthProcessor& p) { return editorAtWidth(p, 1400); }},
+        {"zoom-125", "editor at 125 % (1400 wide)",
+         [](PlinthProcessor& p) { return editorAtWidth(p, 1400); }},
         {"zoom-150", "editor at 150 % (1680 x 1164)",
          [](PlinthProcessor& p) { return editorAtWidth(p, 1680); }},
         {"custom-89",
@@ -196,6 +218,26 @@ std::vector<State> states()
          [](PlinthProcessor& p) { return editorAtWidth(p, 0, true); }},
         {"about-50", "About panel open at 50 %",
          [](PlinthProcessor& p) { return editorAtWidth(p, 560, true); }},
+        {"sync-default-100", "Sync mode, the default sound, 100 %",
+         [](PlinthProcessor& p) { return editorWithSound(p, 0, {}); }},
+        {"sync-default-50", "Sync mode, the default sound, 50 %",
+         [](PlinthProcessor& p) { return editorWithSound(p, 560, {}); }},
+        {"sync-custom-100", "Sync Custom curve with a node, inverted, 100 %",
+         [](PlinthProcessor& p) { return editorWithSound(p, 0, syncCustomSound); }},
+        {"sync-custom-50", "Sync Custom curve with a node, inverted, 50 %",
+         [](PlinthProcessor& p) { return editorWithSound(p, 560, syncCustomSound); }},
+        {"sync-pattern-100", "Sync with the multi-point pattern on, 100 %",
+         [](PlinthProcessor& p) { return editorWithSound(p, 0, syncPatternSound); }},
+        {"sync-pattern-50", "Sync with the multi-point pattern on, 50 %",
+         [](PlinthProcessor& p) { return editorWithSound(p, 560, syncPatternSound); }},
+        {"kick-follow-100", "Kick mode, Follow, 100 %",
+         [](PlinthProcessor& p) { return editorWithSound(p, 0, kickFollowSound); }},
+        {"kick-follow-50", "Kick mode, Follow, 50 %",
+         [](PlinthProcessor& p) { return editorWithSound(p, 560, kickFollowSound); }},
+        {"kick-curve-100", "Kick mode, Curve, 100 %",
+         [](PlinthProcessor& p) { return editorWithSound(p, 0, kickCurveSound); }},
+        {"kick-curve-50", "Kick mode, Curve, 50 %",
+         [](PlinthProcessor& p) { return editorWithSound(p, 560, kickCurveSound); }},
         {"controls", "control gallery on the editor Theme",
          [](PlinthProcessor&) { return controlGallery(false); }},
         {"controls-invalid", "control gallery with an invalid Depth entry and timing entry",
