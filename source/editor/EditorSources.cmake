@@ -22,6 +22,7 @@ set(PLINTH_EDITOR_SOURCES
   editor/display/LiveReductionReadout.cpp
   editor/display/ScopeOverviewControl.cpp
   editor/editing/ComparisonSlots.cpp
+  editor/editing/DirectEdits.cpp
   editor/editing/EditHistory.cpp
   editor/editing/EnvelopeTimingDial.cpp
   editor/editing/HistoryParameters.cpp

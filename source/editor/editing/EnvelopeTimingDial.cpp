@@ -1,19 +1,82 @@
 #include "editor/editing/EnvelopeTimingDial.h"
 
+#include "editor/editing/EditStep.h"
+#include "processor/PlinthProcessor.h"
+
+#include <cmath>
+
 namespace quill
 {
 
 EnvelopeTimingDial::EnvelopeTimingDial(PlinthProcessor& p, bool returnDial)
-    : processor(p), isReturn(returnDial)
+    : processor(p), isReturn(returnDial), target(p.parameters),
+      watch({target.shapeParameter().parameter, target.customParameter().parameter}, [this] { refresh(); })
 {
+    const auto& timing = target.timing(isReturn);
+    const auto& range = timing.parameter->getNormalisableRange();
+
     slider.configureAsKnob();
     slider.setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
-    slider.setRange(0.2, 99.5, 0.1);
+    slider.setRotaryParameters(juce::MathConstants<float>::pi * 1.25f, juce::MathConstants<float>::pi * 2.75f,
+                               true);
+    slider.setMouseDragSensitivity(180);
+    slider.setRange(range.start, range.end, range.interval);
+    slider.setDoubleClickReturnValue(true, timing.defaultReal());
+    slider.resetOnHome = true;
     slider.setTitle(isReturn ? "Target full volume dial" : "Target Hold dial");
     slider.setDescription(
         "Vertical drag adjusts target timing. Shift is fine. Existing target envelope parameter.");
     slider.setWantsKeyboardFocus(true);
-    addAndMakeVisible(slider);
+
+    attachment = std::make_unique<juce::ParameterAttachment>(*timing.parameter, [this](float) { refresh(); });
+    refresh();
+}
+
+EnvelopeTimingDial::~EnvelopeTimingDial()
+{
+    // The owner has finished every edit before it goes; the history may already be gone.
+    if (isGestureOpen())
+        attachment->endGesture();
+}
+
+void EnvelopeTimingDial::refresh()
+{
+    const auto curve = target.curve();
+    const juce::ScopedValueSetter<bool> setting(updating, true);
+    slider.setValue((isReturn ? curve.returnPhase : curve.hold) * 100.0, juce::dontSendNotification);
+}
+
+bool EnvelopeTimingDial::beginGesture()
+{
+    if (callbacks.onEditStart)
+        callbacks.onEditStart();
+    target.convertToCustom(callbacks);
+    restoreCount = processor.getStateRestoreCount();
+    attachment->beginGesture();
+    return true;
+}
+
+void EnvelopeTimingDial::valueChanged()
+{
+    if (ignore || !isVisible() || (isGestureOpen() && processor.getStateRestoreCount() != restoreCount))
+    {
+        dropGesture();
+        refresh();
+        return;
+    }
+    openGesture();
+    const auto& timing = target.timing(isReturn);
+    const auto value = target.limits(isReturn).clipValue((float)slider.getValue());
+    if (std::isfinite(value))
+    {
+        const float before = timing.normalised();
+        attachment->setValueAsPartOfGesture(value);
+        const float after = timing.normalised();
+        if (callbacks.onParameterSet && !sameHistoryValue(before, after))
+            callbacks.onParameterSet(timing.position, before, after);
+    }
+    refresh();
+    closeUnlessDragging();
 }
 
 } // namespace quill

@@ -1,31 +1,40 @@
 #pragma once
 
-#include "editor/controls/NumericSlider.h"
-#include "editor/editing/EditCallbacks.h"
+#include "editor/editing/DirectEdits.h"
+#include "editor/editing/GestureDial.h"
+
+#include <memory>
 
 namespace quill
 {
 
 class PlinthProcessor;
 
-// The Kick Curve target's Hold or Return timing as a knob beside the target editor.
-class EnvelopeTimingDial : public juce::Component
+// The Kick Curve target's Hold or Return timing as a knob beside the target editor. It shows the timing of
+// the curve that plays, so a ready shape shows its own; turning it makes the curve Custom first.
+class EnvelopeTimingDial : public GestureDial
 {
 public:
     EnvelopeTimingDial(PlinthProcessor& processor, bool isReturn);
+    ~EnvelopeTimingDial() override;
 
-    NumericSlider& getSlider() noexcept { return slider; }
     bool isReturnDial() const noexcept { return isReturn; }
-    // Ends an edit still open (its step is committed through the callbacks).
-    void finishGesture() {}
-    void resized() override { slider.setBounds(getLocalBounds()); }
-
-    EditCallbacks callbacks;
+    // Shows the current curve's timing.
+    void refresh();
 
 private:
+    bool beginGesture() override;
+    void endGesture() override { attachment->endGesture(); }
+    void valueChanged() override;
+
     PlinthProcessor& processor;
     const bool isReturn;
-    NumericSlider slider;
+    TargetParameters target;
+    std::unique_ptr<juce::ParameterAttachment> attachment;
+    ParameterWatch watch;
+    int restoreCount = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EnvelopeTimingDial)
 };
 
 } // namespace quill

@@ -1,33 +1,46 @@
 #pragma once
 
-#include "editor/controls/NumericSlider.h"
-#include "editor/editing/EditCallbacks.h"
+#include "editor/editing/DirectEdits.h"
+#include "editor/editing/GestureDial.h"
 
 namespace quill
 {
 
 class PlinthProcessor;
 
-// The selected multi-point pattern point's Time or Cut as a knob beside the point editor.
-class PointValueDial : public juce::Component
+// The selected multi-point pattern point's Time or Cut as a knob beside the point editor. An edit that
+// finds the pattern changed under it (host automation, undo, a preset) is dropped instead of writing
+// stale values.
+class PointValueDial : public GestureDial
 {
 public:
     PointValueDial(PlinthProcessor& processor, bool isCut);
+    ~PointValueDial() override;
 
-    NumericSlider& getSlider() noexcept { return slider; }
     bool isCutDial() const noexcept { return isCut; }
     int getSelectedPoint() const noexcept { return selected; }
-    void refresh(int pointIndex) { selected = pointIndex; }
-    void finishGesture() {}
-    void resized() override { slider.setBounds(getLocalBounds()); }
-
-    EditCallbacks callbacks;
+    // Shows point pointIndex (0-based, clamped to the points in use).
+    void refresh(int pointIndex);
 
 private:
+    bool beginGesture() override;
+    void endGesture() override;
+    void valueChanged() override;
+    bool snapshotStillHolds(const MultipointPattern& current) const;
+
     PlinthProcessor& processor;
     const bool isCut;
+    PatternParameters pattern;
     int selected = 1;
-    NumericSlider slider;
+
+    int restoreCount = 0;
+    int gestureIndex = -1;
+    MultipointPattern snapshot;
+    const DirectParameter* gestureParameter = nullptr;
+
+    ParameterWatch watch;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PointValueDial)
 };
 
 } // namespace quill

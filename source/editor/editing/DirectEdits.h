@@ -1,0 +1,140 @@
+#pragma once
+
+#include "editor/editing/EditCallbacks.h"
+#include "engine/DuckCurve.h"
+#include "engine/MultipointPattern.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+
+namespace quill
+{
+
+// The editors that drive parameters themselves (the multi-point editor, the Kick target editor and the
+// dials) write through these helpers: each write is clamped to the parameter's range and step, refuses
+// non-finite values and reports the old and new normalised values to the edit history.
+
+// One parameter together with its place in the history order.
+struct DirectParameter
+{
+    DirectParameter() = default;
+    DirectParameter(juce::AudioProcessorValueTreeState& state, const juce::String& id);
+
+    juce::RangedAudioParameter* parameter = nullptr;
+    int position = -1;
+
+    float real() const { return parameter->convertFrom0to1(parameter->getValue()); }
+    float normalised() const { return parameter->getValue(); }
+    float defaultReal() const { return parameter->convertFrom0to1(parameter->getDefaultValue()); }
+
+    // Sets the value in the parameter's own units and reports the change through onParameterSet. Without an
+    // open gesture the write is a complete host gesture of its own. Returns whether the parameter moved.
+    bool write(float realValue, const EditCallbacks& callbacks, bool partOfGesture) const;
+};
+
+// Runs one user action as one history step: the step starts, the action writes, the step is committed.
+template <typename Action> void asOneStep(const EditCallbacks& callbacks, Action&& action)
+{
+    if (callbacks.onEditStart)
+        callbacks.onEditStart();
+    action();
+    if (callbacks.onEditEnd)
+        callbacks.onEditEnd();
+}
+
+enum class PointField
+{
+    phase = 0,
+    cut = 1,
+    segment = 2
+};
+
+// The multi-point pattern's parameters.
+class PatternParameters
+{
+public:
+    explicit PatternParameters(juce::AudioProcessorValueTreeState& state);
+
+    // The pattern as the engine reads it (quantised, normalised), but with the stored points even while the
+    // pattern is switched off.
+    MultipointPattern read() const;
+
+    const DirectParameter& point(int index, PointField field) const
+    {
+        return points[(size_t)(3 * index + (int)field)];
+    }
+    const DirectParameter& countParameter() const noexcept { return count; }
+    const DirectParameter& enabledParameter() const noexcept { return enabled; }
+    // Depth, which the pattern's views show the cuts against.
+    const DirectParameter& depthParameter() const noexcept { return depth; }
+
+    // Writes the points in use (phase, cut and segment of each), then the count; every write a gesture of
+    // its own. The parameters of points beyond the count keep their values.
+    void write(const MultipointPattern& pattern, const EditCallbacks& callbacks) const;
+
+    // Every parameter above, Depth included, for listening.
+    juce::Array<juce::AudioProcessorParameter*> all() const;
+
+private:
+    DirectParameter enabled, count, depth;
+    std::array<DirectParameter, 3 * maxPatternPoints> points;
+};
+
+// Whether two patterns have the same switch, count and point values (segments only when asked).
+bool samePattern(const MultipointPattern& a, const MultipointPattern& b, bool compareSegments);
+
+// Hold and Return of the curve that Sync plays and each Kick Curve hit plays: a ready shape or the Custom
+// curve.
+class TargetParameters
+{
+public:
+    explicit TargetParameters(juce::AudioProcessorValueTreeState& state);
+
+    // The current curve, as the engine builds it.
+    DuckCurve curve() const;
+    bool isCustom() const { return customShape.normalised() >= 0.5f; }
+    float depth() const { return depthParameter.real(); }
+
+    const DirectParameter& timing(bool isReturn) const noexcept { return isReturn ? syncReturn : syncHold; }
+    const DirectParameter& shapeParameter() const noexcept { return shape; }
+    const DirectParameter& customParameter() const noexcept { return customShape; }
+
+    // A ready shape becomes the identical Custom curve first, so that editing one of its timings does not
+    // make the other jump: writes its hold and return, no node, no invert, Custom on (each a gesture of its
+    // own, reported through the callbacks). Nothing for a Custom curve.
+    void convertToCustom(const EditCallbacks& callbacks) const;
+
+    // The range a timing may take in percent, the other timing being the current parameter value: Hold in
+    // [0.2, Return - 1], Return in [Hold + 1, 99.5].
+    juce::Range<float> limits(bool isReturn) const;
+
+    juce::Array<juce::AudioProcessorParameter*> all() const;
+
+private:
+    DirectParameter shape, customShape, syncHold, syncReturn, nodeEnabled, nodePosition, nodeDepth, invert,
+        depthParameter;
+};
+
+// Calls back on the message thread, once per burst, after any of a set of parameters changed (host
+// automation, undo, presets, or the editor's own writes). Never synchronously from the write itself, so an
+// editor can write its own parameters without re-entering its refresh.
+class ParameterWatch : private juce::AudioProcessorParameter::Listener, private juce::AsyncUpdater
+{
+public:
+    ParameterWatch(const juce::Array<juce::AudioProcessorParameter*>& parameters,
+                   std::function<void()> onChange);
+    ~ParameterWatch() override;
+
+private:
+    void parameterValueChanged(int, float) override { triggerAsyncUpdate(); }
+    void parameterGestureChanged(int, bool) override {}
+    void handleAsyncUpdate() override;
+
+    juce::Array<juce::AudioProcessorParameter*> watched;
+    std::function<void()> callback;
+
+    JUCE_DECLARE_NON_COPYABLE(ParameterWatch)
+};
+
+} // namespace quill
