@@ -64,6 +64,13 @@ PlinthEditor::Content::Content(PlinthProcessor& processor, PlinthEditor& owner)
     kickBehaviorAttachment->sendInitialUpdate();
 
     constructed = true;
+    vblank = std::make_unique<juce::VBlankAttachment>(this,
+                                                      [this]
+                                                      {
+                                                          lastVBlankUpdate =
+                                                              juce::Time::getMillisecondCounterHiRes();
+                                                          updatePlayhead(lastVBlankUpdate);
+                                                      });
     presets.showMatch();
     updateComparisonControls();
     updateHistoryButtons();
@@ -623,13 +630,6 @@ void PlinthEditor::Content::resized()
     multipointButton.setBounds(416, 79, 116, 26);
 }
 
-void PlinthEditor::Content::paint(juce::Graphics& g)
-{
-    g.fillAll(Palette::charcoal);
-    if (wordmark != nullptr)
-        wordmark->drawWithin(g, {24.0f, 18.0f, 214.0f, 48.0f}, juce::RectanglePlacement::xLeft, 1.0f);
-}
-
 //==============================================================================
 // Input
 
@@ -734,6 +734,34 @@ void PlinthEditor::Content::tick(double nowMs)
         updateHistoryButtons();
     }
     stepControlAnimations(*this, nowMs, elapsed);
+
+    // While no display refresh drives the playhead, the tick does.
+    if (nowMs - lastVBlankUpdate > 40.0)
+        updatePlayhead(nowMs);
+    refreshMeters(nowMs, elapsed / 1000.0);
+    if (controlState.kickMode)
+    {
+        refreshKickStatus();
+        return;
+    }
+    const float bpm = plinth.getHostBpm();
+    const auto signature = plinth.getTimeSignature();
+    const bool bypass = audioFlowing && plinth.getMeterReadings().isHostBypassed();
+    const bool barDivision = syncDivisionBox.getSelectedItemIndex() == 3;
+    if (bpm != shownBpm || (barDivision && signature != shownSignature))
+    {
+        repaint(16, 492, 1088, 178); // the cycle length under "Host-synced"
+        repaint(22, 79, 1076, 285);  // the ruler and the snap step
+        repaint(747, 678, 320, 42);
+    }
+    else if (bypass != shownBypass)
+    {
+        repaint(503, 702, 138, 15);
+        repaint(747, 702, 315, 15);
+    }
+    shownBpm = bpm;
+    shownSignature = signature;
+    shownBypass = bypass;
 }
 
 } // namespace quill

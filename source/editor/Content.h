@@ -12,8 +12,12 @@
 #include "editor/controls/ScopeCaptureButton.h"
 #include "editor/controls/ShapeButton.h"
 #include "editor/controls/TimingLabel.h"
+#include "editor/display/KickStatus.h"
 #include "editor/display/LiveReductionReadout.h"
+#include "editor/display/PanelLabels.h"
+#include "editor/display/PlayheadTracker.h"
 #include "editor/display/ScopeOverviewControl.h"
+#include "editor/display/SyncEnvelopePainter.h"
 #include "editor/editing/ComparisonSlots.h"
 #include "editor/editing/EditHistory.h"
 #include "editor/editing/EditRecorder.h"
@@ -23,6 +27,8 @@
 #include "editor/editing/KickTargetEditor.h"
 #include "editor/editing/MultipointEditor.h"
 #include "editor/editing/PointValueDial.h"
+#include "metering/LiveReductionHold.h"
+#include "metering/PeakLane.h"
 #include "processor/PlinthProcessor.h"
 #include "processor/ProcessorState.h"
 
@@ -50,9 +56,11 @@ public:
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
 
-    // One refresh step (normally from the 60 Hz timer): editing state, a restored state, deadlines and the
-    // controls' animations.
+    // One refresh step (normally from the 60 Hz timer): editing state, a restored state, deadlines, the
+    // controls' animations, the meters and the status, and the repaints of what changed.
     void tick(double nowMs);
+    // The playhead's own update (normally once per display refresh).
+    void updatePlayhead(double nowMs);
 
     // Edit history of the active A/B slot.
     bool undo();
@@ -77,6 +85,12 @@ public:
     const EditHistory& getHistory() const noexcept { return history; }
     const ControlState& getControlState() const noexcept { return controlState; }
     const std::optional<ReferenceCurve>& getReferenceCurve() const noexcept { return referenceCurve; }
+    const display::KickStatus& getKickStatus() const noexcept { return kickStatus; }
+    const display::PlayheadTracker& getPlayhead() const noexcept { return playhead; }
+    const PeakLane& getMeterLane(int index) const noexcept { return meterLanes[(size_t)index]; }
+    const LiveReductionHold& getLiveReductionHold() const noexcept { return liveHold; }
+    float getHitFlash() const noexcept { return hitFlash; }
+    bool isAudioFlowing() const noexcept { return audioFlowing; }
 
     ZoomSelector& getZoomSelector() noexcept { return zoomSelector; }
     BuildInfoBadge& getAboutBadge() noexcept { return aboutBadge; }
@@ -180,6 +194,16 @@ private:
 
     NumericSlider* knobForWheel(juce::Point<int> position);
 
+    // Painting and refresh.
+    display::PanelLabelState currentLabelState() const;
+    display::SyncEnvelopeInputs currentEnvelopeInputs() const;
+    const juce::Image& staticLayerFor(float scale);
+    void paintDisplay(juce::Graphics& g);
+    void paintMeterStrip(juce::Graphics& g);
+    void refreshMeters(double nowMs, double dtSeconds);
+    void refreshKickStatus();
+    void resetModeDisplay();
+
     PlinthProcessor& plinth;
     PlinthEditor& editor;
 
@@ -261,6 +285,26 @@ private:
     };
     CachedButtonStep undoCache, redoCache;
     double lastTickMs = -1.0;
+
+    // Display state: the curve, the playhead, the meters and the status they show.
+    display::SyncEnvelopePainter syncEnvelope;
+    display::PlayheadTracker playhead;
+    CyclePositionSnapshot positionCopy;
+    std::unique_ptr<juce::VBlankAttachment> vblank;
+    double lastVBlankUpdate = -1.0e9;
+    std::array<PeakLane, 3> meterLanes; // key, input, output
+    LiveReductionHold liveHold;
+    display::KickStatus kickStatus;
+    std::int32_t lastBlockCount = -1, lastHitCount = 0;
+    double lastBlockTime = -1.0e9, lastHitTime = -1.0e9;
+    bool audioFlowing = false;
+    float hitFlash = 0.0f;
+    float shownBpm = -1.0f;
+    std::pair<int, int> shownSignature{4, 4};
+    bool shownBypass = false;
+    juce::Image staticLayer;
+    float staticLayerScale = 0.0f;
+    display::PanelLabelState staticLabels;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Content)
 };

@@ -83,6 +83,7 @@ void PlinthEditor::Content::updateModeControls(bool kick)
 {
     if (constructed && kick != controlState.kickMode)
     {
+        resetModeDisplay();
         setScopeFrozen(false);
         setMouseCursor(juce::MouseCursor::NormalCursor);
         copyReportButton.setButtonText("Copy report");

@@ -3,6 +3,7 @@
 set(PLINTH_EDITOR_SOURCES
   editor/AboutPanel.cpp
   editor/Content.cpp
+  editor/ContentDisplay.cpp
   editor/ContentHistory.cpp
   editor/ContentModes.cpp
   editor/ControlVisibility.cpp
@@ -19,8 +20,15 @@ set(PLINTH_EDITOR_SOURCES
   editor/controls/ScopeCaptureButton.cpp
   editor/controls/ShapeButton.cpp
   editor/controls/TimingLabel.cpp
+  editor/display/CycleRuler.cpp
+  editor/display/KickStatus.cpp
   editor/display/LiveReductionReadout.cpp
+  editor/display/MeterPainter.cpp
+  editor/display/PanelLabels.cpp
+  editor/display/PanelPainter.cpp
+  editor/display/PlayheadTracker.cpp
   editor/display/ScopeOverviewControl.cpp
+  editor/display/SyncEnvelopePainter.cpp
   editor/editing/ComparisonSlots.cpp
   editor/editing/DirectEdits.cpp
   editor/editing/EditHistory.cpp

@@ -1,0 +1,357 @@
+// Content: the face it paints (layer by layer, the static part cached) and the refresh steps that decide
+// what to repaint.
+#include "editor/Content.h"
+
+#include "PlinthBinaryData.h"
+#include "editor/ThemeHelpers.h"
+#include "editor/display/DisplayGeometry.h"
+#include "editor/display/MeterPainter.h"
+#include "editor/display/PanelPainter.h"
+#include "engine/BlockTiming.h"
+
+namespace quill
+{
+namespace hp = historyPosition;
+
+namespace
+{
+constexpr double audioFlowMs = 200.0;
+constexpr double hitFlashMs = 260.0;
+constexpr double vblankFallbackMs = 40.0;
+const juce::Rectangle<int> controlPanelRepaint{16, 492, 1088, 178};
+const juce::Rectangle<int> hostStatusLine{747, 702, 315, 15};
+const juce::Rectangle<int> hostTempoSlot{747, 678, 320, 42};
+
+float toDb(float linear) noexcept
+{
+    return linear > 0.0f && std::isfinite(linear) ? std::max(-72.0f, 20.0f * std::log10(linear)) : -72.0f;
+}
+} // namespace
+
+display::PanelLabelState PlinthEditor::Content::currentLabelState() const
+{
+    display::PanelLabelState s;
+    s.kick = controlState.kickMode;
+    s.curve = controlState.kickCurve;
+    s.custom = controlState.customSync;
+    s.pattern = controlState.patternOn && (!controlState.kickMode || controlState.kickCurve);
+    s.frozen = controlState.scopeFrozen;
+    s.inverted = historyParameters.value(hp::syncInvert) >= 0.5f;
+    s.selectedPoint = multipointEditor.getSelectedPoint();
+    s.pointCount = juce::roundToInt(historyParameters.realValue(hp::patternCount));
+    s.cycleSeconds = controlState.kickMode ? 0.0 : currentTimingCycleSeconds();
+    return s;
+}
+
+display::SyncEnvelopeInputs PlinthEditor::Content::currentEnvelopeInputs() const
+{
+    display::SyncEnvelopeInputs in;
+    in.curve = currentCurve();
+    std::array<float, 36> points{};
+    for (size_t i = 0; i < points.size(); ++i)
+        points[i] = historyParameters.realValue(hp::firstPatternPoint + (int)i);
+    in.curve.pattern = readPattern(historyParameters.realValue(hp::patternEnabled),
+                                   historyParameters.realValue(hp::patternCount), points);
+    in.depthDb = historyParameters.realValue(hp::depth);
+    in.offsetFraction = historyParameters.realValue(hp::syncOffset) / 100.0;
+    in.divisionIndex = juce::roundToInt(historyParameters.realValue(hp::division));
+    const auto [num, den] = plinth.getTimeSignature();
+    in.numerator = num;
+    in.denominator = den;
+    in.snapSteps = snap;
+    return in;
+}
+
+// Everything that changes only with the mode, the labels or the scale: panels, header, captions.
+const juce::Image& PlinthEditor::Content::staticLayerFor(float scale)
+{
+    const auto labels = currentLabelState();
+    if (staticLayer.isValid() && staticLayerScale == scale && labels == staticLabels)
+        return staticLayer;
+    staticLayerScale = scale;
+    staticLabels = labels;
+    staticLayer = juce::Image(juce::Image::RGB, juce::roundToInt(designWidth * scale),
+                              juce::roundToInt(designHeight * scale), false);
+    juce::Graphics g(staticLayer);
+    g.addTransform(juce::AffineTransform::scale(scale));
+    g.fillAll(Palette::charcoal);
+    display::drawPanel(g, getLocalBounds().toFloat().reduced(1.0f), 0);
+    display::paintHeaderCaptions(g, labels);
+    if (wordmark != nullptr)
+        wordmark->drawWithin(g, {24.0f, 18.0f, 214.0f, 48.0f}, juce::RectanglePlacement::xLeft, 1.0f);
+    display::drawPanel(g, display::displayPanel.toFloat(), 1);
+    display::drawPanel(g, display::lowerPanel.toFloat(), 1);
+    display::paintLowerPanelCaptions(g, labels);
+    display::drawPanel(g, display::controlPanel.toFloat(), 2);
+    display::paintControlPanelLabels(g, labels);
+    display::drawPanel(g, display::meterStrip.toFloat(), 1);
+    return staticLayer;
+}
+
+void PlinthEditor::Content::paint(juce::Graphics& g)
+{
+    const float scale = juce::jlimit(0.25f, 4.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    const auto& layer = staticLayerFor(scale);
+    g.drawImageTransformed(layer, juce::AffineTransform::scale(1.0f / scale));
+
+    const auto clip = g.getClipBounds();
+    if (clip.intersects(display::displayArea))
+        paintDisplay(g);
+    if (controlState.kickMode && !controlState.kickCurve && !controlState.scopeFrozen &&
+        clip.intersects(display::followDiagram))
+    {
+        const auto& range = historyParameters.parameter(hp::recovery).getNormalisableRange();
+        display::paintFollowDiagram(
+            g, historyParameters.realValue(hp::recovery), range.end,
+            returnKnob.isMouseOverOrDragging() || returnKnob.hasKeyboardFocus(true) ? 1.0f : 0.0f);
+    }
+    if (clip.intersects(display::meterStrip))
+        paintMeterStrip(g);
+}
+
+void PlinthEditor::Content::paintDisplay(juce::Graphics& g)
+{
+    display::paintLiveReduction(g, liveHold);
+    if (display::readoutArea.contains(g.getClipBounds()))
+        return;
+
+    const bool kick = controlState.kickMode;
+    drawThemeText(g, kick ? "LIVE DUCKING" : "SYNC ENVELOPE", {52.0f, 119.0f, 210.0f, 29.0f}, 21.0f,
+                  Palette::ivory, juce::Justification::centredLeft, true);
+
+    auto chip =
+        [&g](float x, const juce::String& text, juce::Colour swatch, juce::Colour textColour, bool dashed)
+    {
+        g.setColour(swatch);
+        if (dashed)
+            for (float d = 0.0f; d < 14.0f; d += 5.0f)
+                g.fillRect(x + d, 153.0f, 3.0f, 1.5f);
+        else
+            g.fillRoundedRectangle(x, 152.5f, 14.0f, 2.5f, 1.0f);
+        drawThemeText(g, text, {x + 19.0f, 144.0f, 120.0f, 19.0f}, 11.5f, textColour,
+                      juce::Justification::centredLeft);
+    };
+
+    if (kick)
+    {
+        // The live Kick scope draws here; until it runs the plot shows its empty grid.
+        display::SyncEnvelopePainter grid;
+        grid.setInputs({});
+        grid.paintGrid(g, false);
+        return;
+    }
+
+    const bool reference = referenceCurve.has_value();
+    if (reference)
+    {
+        const auto active = slots.activeIsB() ? "B" : "A";
+        chip(78.0f, juce::String(active) + " playing", Palette::amber, Palette::amberLight, false);
+        chip(171.0f, referenceCurve->letter + " reference", Palette::skyBlue, Palette::skyBlue, false);
+        chip(controlState.customSync && !controlState.patternOn ? 520.0f : 282.0f, "Depth limit",
+             Palette::amber.withAlpha(0.48f), Palette::stone, true);
+    }
+    else
+    {
+        chip(78.0f, "Curve shape", Palette::amber, Palette::stone, false);
+        chip(178.0f, "Depth limit", Palette::amber.withAlpha(0.48f), Palette::stone, true);
+    }
+
+    syncEnvelope.setInputs(currentEnvelopeInputs());
+    const bool depthHovered = depthKnob.isMouseOverOrDragging();
+    syncEnvelope.paintGrid(g, depthHovered);
+    syncEnvelope.paintRuler(g);
+    syncEnvelope.paintCurve(g, false);
+    syncEnvelope.paintOffsetMarker(g);
+    syncEnvelope.paintPlayhead(g, playhead.getPhase(), playhead.getTrailWidth());
+
+    // The info row: the undo/redo message while it lasts, else a hint.
+    if (historyMessage.untilMs > 0.0)
+    {
+        fillAndStrokeRoundedRect(g, {92.0f, 327.0f, 700.0f, 17.0f}, Palette::inkBlack, Palette::lineGrey,
+                                 3.0f);
+        drawThemeText(g, historyMessage.redo ? "Redone" : "Undone", {96.0f, 327.0f, 43.0f, 17.0f}, 10.5f,
+                      Palette::amberLight, juce::Justification::centredLeft, true);
+        drawThemeText(g, historyMessage.label, {143.0f, 327.0f, 645.0f, 17.0f}, 11.5f, Palette::ivory,
+                      juce::Justification::centredLeft, true);
+    }
+    else
+    {
+        const char* hint = controlState.patternOn ? "Multi-point: edit the points in the envelope below"
+                           : reference ? "Drag solid curve to edit  \xc2\xb7  Hover to compare cuts"
+                                       : "Drag curve: left/right for timing  \xc2\xb7  up/down for depth";
+        drawThemeText(g, juce::String::fromUTF8(hint), {92.0f, 326.0f, 700.0f, 18.0f}, 11.5f, Palette::stone,
+                      juce::Justification::centredLeft);
+    }
+    if (snap > 0)
+    {
+        const double cycle = currentTimingCycleSeconds();
+        drawThemeText(g, "Snap step", {792.0f, 326.0f, 56.0f, 18.0f}, 11.0f, Palette::stone,
+                      juce::Justification::centredLeft);
+        drawThemeText(g,
+                      cycle > 0.0 ? formatTimingDuration(cycle / snap) : juce::String(100.0 / snap, 2) + "%",
+                      {848.0f, 326.0f, 78.0f, 18.0f}, 11.5f, Palette::sage, juce::Justification::centredLeft);
+    }
+}
+
+void PlinthEditor::Content::paintMeterStrip(juce::Graphics& g)
+{
+    display::paintMeter(g, display::meterSlotX[0], "Program In", Palette::steelBlue, meterLanes[1], true);
+    display::paintMeter(g, display::meterSlotX[1], "Program Out", Palette::steelBlue, meterLanes[2], true);
+    const auto& meters = plinth.getMeterReadings();
+    if (controlState.kickMode)
+    {
+        display::paintMeter(g, display::meterSlotX[2], "Kick Key", Palette::amberLight, meterLanes[0], false,
+                            historyParameters.realValue(hp::threshold));
+        const auto text =
+            display::describeKickStatus(kickStatus, controlState.kickCurve, meters.isHostBypassed(),
+                                        historyParameters.realValue(hp::depth), meters.isCurvePlaying(),
+                                        audioFlowing && meters.isDuckingNow());
+        display::paintKickStatus(g, kickStatus, text, hitFlash);
+    }
+    else
+    {
+        const auto [num, den] = plinth.getTimeSignature();
+        display::paintHostTempo(g, plinth.getHostBpm(), shownBypass, playhead.getPhase() >= 0.0, num, den);
+        juce::String laneStatus;
+        if (syncWaveform > 0 && playhead.getPhase() < 0.0)
+            laneStatus = "Start host playback to see the waveform";
+        display::paintSyncLegend(g, syncWaveform, laneStatus);
+    }
+}
+
+//==============================================================================
+// Refresh
+
+void PlinthEditor::Content::resetModeDisplay()
+{
+    meterLanes[0] = PeakLane{};
+    liveHold = LiveReductionHold{};
+    hitFlash = 0.0f;
+    lastHitTime = -1.0e9;
+    playhead.reset();
+    kickStatus = {};
+}
+
+void PlinthEditor::Content::updatePlayhead(double nowMs)
+{
+    const double oldPhase = playhead.getPhase(), oldTrail = playhead.getTrailWidth();
+    if (controlState.kickMode)
+    {
+        if (oldPhase >= 0.0)
+        {
+            playhead.reset();
+            repaint(display::plot.expanded(8, 12));
+        }
+        return;
+    }
+    if (const auto s = plinth.getCyclePosition(); s.valid)
+        positionCopy = s;
+    const auto result = playhead.update(positionCopy, nowMs, display::plot.getWidth());
+    if (!result.changed)
+        return;
+    const double newPhase = playhead.getPhase(), newTrail = playhead.getTrailWidth();
+    if ((oldPhase < 0.0) != (newPhase < 0.0))
+        repaint(hostStatusLine);
+
+    // The strip a playhead covers: its trail, its line, the marker under the plot and the dot on the curve.
+    auto strip = [](double phase, double trail)
+    {
+        if (phase < 0.0)
+            return juce::Rectangle<int>();
+        const int x = juce::roundToInt(display::phaseToX(phase));
+        return juce::Rectangle<int>::leftTopRightBottom(
+            x - (int)std::ceil(trail) - 8, display::plot.getY() - 8, x + 8, display::plot.getBottom() + 7);
+    };
+    const auto a = strip(oldPhase, oldTrail), b = strip(newPhase, newTrail);
+    if (!a.isEmpty() && !b.isEmpty() && a.intersects(b))
+        repaint(a.getUnion(b));
+    else
+    {
+        if (!a.isEmpty())
+            repaint(a);
+        if (!b.isEmpty())
+            repaint(b);
+    }
+    // Trails that wrap past the cycle start continue at the right end of the plot.
+    const juce::Rectangle<int> wrapped{display::plot.getRight() - 44, display::plot.getY(), 46,
+                                       display::plot.getHeight() + 2};
+    if ((oldPhase >= 0.0 && display::phaseToX(oldPhase) - oldTrail < display::plot.getX()) ||
+        (newPhase >= 0.0 && display::phaseToX(newPhase) - newTrail < display::plot.getX()))
+        repaint(wrapped);
+}
+
+void PlinthEditor::Content::refreshMeters(double nowMs, double dtSeconds)
+{
+    const auto& meters = plinth.getMeterReadings();
+    const auto blocks = meters.getBlockCount();
+    const bool newBlock = blocks != lastBlockCount;
+    if (newBlock)
+    {
+        lastBlockCount = blocks;
+        lastBlockTime = nowMs;
+    }
+    audioFlowing = nowMs - lastBlockTime < audioFlowMs;
+
+    if (liveHold.update(meters.getReductionDb(), meters.getReductionPeakDb(), newBlock, audioFlowing, nowMs,
+                        dtSeconds))
+        repaint(display::readoutArea);
+
+    // Without blocks the meters fall from what they last showed.
+    const float levels[3] = {audioFlowing ? meters.getKeyLevel() : 0.0f,
+                             audioFlowing ? meters.getInputPeak() : 0.0f,
+                             audioFlowing ? meters.getOutputPeak() : 0.0f};
+    const int slotX[3] = {display::meterSlotX[2], display::meterSlotX[0], display::meterSlotX[1]};
+    for (int i = 0; i < 3; ++i)
+    {
+        const bool overCapable = i != 0;
+        const auto u = meterLanes[(size_t)i].update(levels[i], nowMs, dtSeconds, overCapable);
+        if (i == 0 && !controlState.kickMode)
+            continue; // the key meter's slot shows the host tempo in Sync mode
+        const int x = slotX[i];
+        if (u.levelChanged)
+            repaint(x + 168, 680, 145, 19);
+        if (u.needsRepaint)
+            repaint(x + 1, 700, 316, 21);
+        if (u.overChanged)
+            repaint(x + 248, 715, 65, 14);
+    }
+
+    const auto hits = meters.getHitCount();
+    if (controlState.kickMode && audioFlowing && hits != 0 && hits != lastHitCount)
+        lastHitTime = nowMs;
+    lastHitCount = hits;
+    const float flash =
+        controlState.kickMode && audioFlowing
+            ? (float)juce::square(juce::jlimit(0.0, 1.0, 1.0 - (nowMs - lastHitTime) / hitFlashMs))
+            : 0.0f;
+    if (flash != hitFlash)
+    {
+        hitFlash = flash;
+        if (controlState.kickMode)
+            repaint(52, 731, 24, 15);
+    }
+}
+
+void PlinthEditor::Content::refreshKickStatus()
+{
+    const auto& meters = plinth.getMeterReadings();
+    display::KickStatusInputs in;
+    in.audioFlowing = audioFlowing;
+    in.bypassShown = audioFlowing && meters.isHostBypassed();
+    in.keyActive = audioFlowing && meters.isKeyBusActive() && !in.bypassShown;
+    in.gateShown = audioFlowing && meters.isFollowGateOpen();
+    in.duckingShown = audioFlowing && meters.isDuckingNow();
+    in.hitFlash = hitFlash;
+    in.keyLevelDb = toDb(audioFlowing ? meters.getKeyLevel() : 0.0f);
+    in.thresholdDb = historyParameters.realValue(hp::threshold);
+    in.depthDb = historyParameters.realValue(hp::depth);
+    in.inputLevelDb = meterLanes[1].getLevel();
+    const auto next = display::decideKickStatus(in);
+    if (next.state != kickStatus.state)
+        repaint(52, 731, 164, 15);
+    if (next != kickStatus)
+        repaint(227, 731, 841, 15);
+    kickStatus = next;
+}
+
+} // namespace quill

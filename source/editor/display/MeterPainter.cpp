@@ -1,0 +1,266 @@
+#include "editor/display/MeterPainter.h"
+
+#include "editor/ThemeHelpers.h"
+
+#include <cmath>
+
+namespace quill::display
+{
+namespace
+{
+float levelToPixels(float db) noexcept
+{
+    return std::clamp((db + 72.0f) / 72.0f, 0.0f, 1.0f) * 310.0f;
+}
+
+const juce::Colour heldPeakColour = Palette::steelBlue.interpolatedWith(Palette::ivory, 0.66f);
+} // namespace
+
+juce::String signedDbfsText(float x)
+{
+    if (x != 0.0f && std::abs(x) < 0.005f)
+        return x < 0.0f ? "<0 dBFS" : ">0 dBFS";
+    return (x > 0.0f ? "+" : "") + juce::String(x, std::abs(x) < 0.05f ? 2 : 1) + " dBFS";
+}
+
+void paintMeter(juce::Graphics& g, int xi, const juce::String& caption, juce::Colour colour,
+                const PeakLane& lane, bool overCapable, std::optional<float> thresholdDb)
+{
+    const float x = (float)xi;
+    const float level = lane.getLevel();
+    drawThemeText(g, caption, {x + 3.0f, 680.0f, 160.0f, 19.0f}, 13.5f,
+                  colour.interpolatedWith(Palette::ivory, 0.2f), juce::Justification::centredLeft, true);
+    const bool silent = level <= PeakLane::floorDb;
+    const auto valueColour = overCapable && level >= 0.0f ? Palette::salmon
+                             : silent                     ? Palette::stone
+                                                          : Palette::ivory;
+    const auto valueText = silent        ? juce::String("Silent")
+                           : overCapable ? signedDbfsText(level)
+                                         : juce::String(level, 1) + " dBFS";
+    drawThemeText(g, valueText, {x + 168.0f, 680.0f, 145.0f, 19.0f}, 13.0f, valueColour,
+                  juce::Justification::centredRight);
+
+    const juce::Rectangle<float> well{x + 3.0f, 705.0f, 310.0f, 9.0f};
+    g.setColour(Palette::inkBlack);
+    g.fillRoundedRectangle(x + 2.0f, 704.0f, 312.0f, 11.0f, 2.8f);
+    if (overCapable)
+    {
+        const float from = levelToPixels(-6.0f);
+        g.setColour(Palette::salmon.withAlpha(lane.isOver() ? 0.35f : 0.12f));
+        g.fillRect(well.getX() + from, well.getY(), levelToPixels(0.0f) - 0.8f - from, well.getHeight());
+    }
+    const float width = levelToPixels(level);
+    if (width > 0.0f)
+    {
+        g.setGradientFill(juce::ColourGradient(colour.darker(0.4f), well.getX(), 0.0f, colour,
+                                               well.getRight(), 0.0f, false));
+        g.fillRoundedRectangle(well.withWidth(width), 2.0f);
+        if (width > 2.0f)
+        {
+            g.setColour(colour.brighter(0.5f).withAlpha(0.7f));
+            g.fillRect(well.getX() + 1.0f, well.getY(), width - 2.0f, 1.0f);
+        }
+    }
+    g.setColour(Palette::inkBlack);
+    for (int i = 1; i < 32; ++i)
+        g.fillRect(well.getX() + (float)i * 310.0f / 32.0f - 0.5f, well.getY(), 1.0f, well.getHeight());
+
+    for (float mark : {-60.0f, -48.0f, -36.0f, -24.0f, -12.0f, -6.0f})
+    {
+        const bool big = mark == -48.0f || mark == -24.0f;
+        g.setColour(level > mark ? Palette::ivory.withAlpha(0.8f) : Palette::lineGrey);
+        g.fillRect(well.getX() + levelToPixels(mark) - 0.5f, 715.0f, 1.0f, big ? 5.0f : 2.5f);
+    }
+
+    const float held = lane.getHeld();
+    if (held > PeakLane::floorDb)
+    {
+        const float w = overCapable && held >= 0.0f ? 3.5f : 2.0f;
+        const float cx =
+            std::clamp(well.getX() + levelToPixels(held), well.getX() + w / 2.0f, well.getRight() - w / 2.0f);
+        g.setColour(heldPeakColour);
+        g.fillRect(cx - w / 2.0f, well.getY(), w, well.getHeight());
+    }
+    if (thresholdDb)
+    {
+        const float tx = well.getX() + levelToPixels(*thresholdDb);
+        juce::Path t;
+        t.addTriangle(tx - 3.5f, 701.0f, tx + 3.5f, 701.0f, tx, 706.0f);
+        g.setColour(Palette::skyBlue);
+        g.fillPath(t);
+    }
+
+    drawThemeText(g, "-72", {x + 3.0f, 715.0f, 30.0f, 14.0f}, 11.5f, Palette::stone,
+                  juce::Justification::centredLeft);
+    for (float mark : {-48.0f, -24.0f})
+        drawThemeText(g, juce::String((int)mark),
+                      {well.getX() + levelToPixels(mark) - 15.0f, 715.0f, 30.0f, 14.0f}, 11.5f,
+                      Palette::stone, juce::Justification::centred);
+    if (overCapable && lane.isOver())
+    {
+        g.setColour(Palette::salmon.withAlpha(0.18f));
+        g.fillRoundedRectangle(x + 248.0f, 716.0f, 65.0f, 12.0f, 2.0f);
+        drawThemeText(g, "FULL SCALE", {x + 248.0f, 715.0f, 65.0f, 14.0f}, 10.5f, Palette::salmon,
+                      juce::Justification::centredRight, true);
+    }
+    else
+    {
+        drawThemeText(g, "0", {x + 248.0f, 715.0f, 65.0f, 14.0f}, 11.5f, Palette::stone,
+                      juce::Justification::centredRight);
+    }
+}
+
+void paintLiveReduction(juce::Graphics& g, const LiveReductionHold& hold)
+{
+    const float shown = hold.getShownReduction();
+    const bool visible = shown >= LiveReductionHold::visibleDb;
+    drawThemeText(g, "LIVE REDUCTION", {946.0f, 118.0f, 122.0f, 13.0f}, 10.0f, Palette::stone,
+                  juce::Justification::centredLeft, true);
+    drawThemeText(g, visible ? juce::String(-shown, 1) : juce::String("0.0"), {946.0f, 129.0f, 102.0f, 24.0f},
+                  24.5f, visible ? Palette::amberLight : Palette::ivory, juce::Justification::centredRight,
+                  true);
+    drawThemeText(g, "dB", {1052.0f, 133.0f, 16.0f, 18.0f}, 11.0f,
+                  visible ? Palette::amberLight : Palette::stone, juce::Justification::centredLeft, true);
+    const bool heldActive = hold.isHeldActive();
+    drawThemeText(g, heldActive ? "Held peak" : "Peak", {946.0f, 151.0f, 60.0f, 12.0f}, 10.5f,
+                  heldActive ? Palette::skyBlue : Palette::stone, juce::Justification::centredLeft,
+                  heldActive);
+    drawThemeText(g,
+                  heldActive ? juce::String(-hold.getHeldReduction(), 1) + " dB"
+                             : juce::String::fromUTF8("\xe2\x80\x94"),
+                  {1006.0f, 151.0f, 62.0f, 12.0f}, 10.5f, Palette::stone, juce::Justification::centredRight);
+    g.setColour(Palette::lineGrey);
+    g.fillRect(946.0f, 162.0f, 122.0f, 4.0f);
+    if (visible)
+    {
+        g.setGradientFill(
+            juce::ColourGradient(Palette::umber, 946.0f, 0.0f, Palette::amberLight, 1068.0f, 0.0f, false));
+        g.fillRect(946.0f, 162.0f, 122.0f * std::min(shown / 36.0f, 1.0f), 4.0f);
+    }
+    for (float mark : {12.0f, 24.0f})
+    {
+        g.setColour(shown >= mark ? Palette::ivory : Palette::stone.withAlpha(0.5f));
+        g.fillRect(946.0f + 122.0f * mark / 36.0f, 162.0f, 1.0f, 4.0f);
+    }
+}
+
+void paintHostTempo(juce::Graphics& g, float bpm, bool bypassed, bool following, int numerator,
+                    int denominator)
+{
+    const bool hasTempo = std::isfinite(bpm) && bpm > 0.0f;
+    drawThemeText(g, "Host Tempo", {747.0f, 680.0f, 150.0f, 19.0f}, 12.0f, Palette::ivory,
+                  juce::Justification::centredLeft, true);
+    drawThemeText(g, hasTempo ? juce::String(bpm, 1) + " BPM" : juce::String("--"),
+                  {897.0f, 680.0f, 165.0f, 19.0f}, 12.0f, hasTempo ? Palette::ivory : Palette::stone,
+                  juce::Justification::centredRight);
+    const juce::Rectangle<float> line{747.0f, 702.0f, 210.0f, 15.0f};
+    if (bypassed)
+        drawThemeText(g, "Host bypass", line, 11.5f, Palette::salmon, juce::Justification::centredLeft, true);
+    else if (!hasTempo)
+        drawThemeText(g, "No host tempo", line, 11.5f, Palette::stone, juce::Justification::centredLeft);
+    else
+        drawThemeText(g, following ? "Following host" : "Waiting for playback", line, 11.5f,
+                      following ? Palette::sage : Palette::stone, juce::Justification::centredLeft);
+    if (hasTempo)
+    {
+        fillAndStrokeRoundedRect(g, {1006.0f, 702.5f, 56.0f, 14.0f}, Palette::inkBlack, Palette::lineGrey,
+                                 2.0f);
+        drawThemeText(g, juce::String(numerator) + "/" + juce::String(denominator),
+                      {1012.0f, 702.0f, 44.0f, 15.0f}, 11.5f, Palette::ivory,
+                      juce::Justification::centredRight);
+    }
+}
+
+void paintKickStatus(juce::Graphics& g, const KickStatus& status, const KickStatusText& text, float hitFlash)
+{
+    const juce::Point<float> c{61.0f, 738.5f};
+    g.setColour(text.colour);
+    if (text.warning)
+    {
+        g.fillRect(c.x - 0.75f, c.y - 5.0f, 1.5f, 5.0f);
+        g.fillEllipse(c.x - 0.95f, c.y + 1.5f, 1.9f, 1.9f);
+    }
+    else if (text.quiet)
+    {
+        g.drawEllipse(c.x - 3.25f, c.y - 3.25f, 6.5f, 6.5f, 1.25f);
+    }
+    else
+    {
+        g.fillEllipse(c.x - 3.0f, c.y - 3.0f, 6.0f, 6.0f);
+    }
+    if (hitFlash > 0.0f && status.state != 1 && status.state != 2)
+    {
+        const float r = (1.0f - hitFlash) * 4.5f + 3.5f;
+        g.setColour(Palette::amber.withAlpha(0.62f * hitFlash));
+        g.drawEllipse(c.x - r, c.y - r, 2.0f * r, 2.0f * r, 1.3f);
+    }
+    drawThemeText(g, text.status, {72.0f, 731.0f, 144.0f, 15.0f}, 12.5f,
+                  text.quiet ? Palette::ivory : text.colour.interpolatedWith(Palette::ivory, 0.27f),
+                  juce::Justification::centredLeft, true);
+
+    if (text.routingLines && !status.programSilent)
+    {
+        drawThemeText(g, routingLine1, {227.0f, 731.0f, 841.0f, 12.0f}, 11.0f, Palette::ivory,
+                      juce::Justification::centredRight);
+        drawThemeText(g, routingLine2, {227.0f, 743.0f, 841.0f, 3.0f}, 11.0f, Palette::stone,
+                      juce::Justification::centredRight);
+        return;
+    }
+    if (text.hint.isNotEmpty())
+    {
+        drawThemeText(g, text.hint, {227.0f, 731.0f, 841.0f, 15.0f}, 12.5f,
+                      Palette::stone.interpolatedWith(Palette::ivory, text.warning ? 0.45f : 0.16f),
+                      juce::Justification::centredRight);
+        return;
+    }
+    if (status.keyPeakShown)
+    {
+        drawThemeText(g, "Key peak", {425.0f, 731.0f, 60.0f, 15.0f}, 12.0f, Palette::stone,
+                      juce::Justification::centredLeft);
+        drawThemeText(g, juce::String(status.keyPeak, 1) + " dBFS", {485.0f, 731.0f, 90.0f, 15.0f}, 12.0f,
+                      Palette::sage, juce::Justification::centredLeft, true);
+    }
+    if (status.thresholdShownValid)
+    {
+        drawThemeText(g, "Threshold", {584.0f, 731.0f, 66.0f, 15.0f}, 12.0f, Palette::stone,
+                      juce::Justification::centredLeft);
+        drawThemeText(g, juce::String(status.thresholdShown, 1) + " dBFS", {650.0f, 731.0f, 90.0f, 15.0f},
+                      12.0f, Palette::amberLight, juce::Justification::centredLeft, true);
+    }
+}
+
+void paintSyncLegend(juce::Graphics& g, int choice, const juce::String& laneStatus)
+{
+    g.setColour(heldPeakColour);
+    g.fillRoundedRectangle(60.0f, 735.0f, 2.0f, 7.0f, 0.7f);
+    drawThemeText(g, "Recent peak", {72.0f, 731.0f, 110.0f, 15.0f}, 12.5f, Palette::stone,
+                  juce::Justification::centredLeft);
+    if (choice > 0)
+    {
+        struct Chip
+        {
+            const char* name;
+            juce::Colour colour;
+            bool shown;
+        };
+        const Chip chips[] = {{"Input", Palette::steelBlue, choice == 1 || choice == 5},
+                              {"Output", Palette::mint, choice >= 3 && choice <= 6},
+                              {"Key", Palette::amberLight, choice == 2 || choice == 3 || choice == 6}};
+        float x = 200.0f;
+        for (const auto& chip : chips)
+        {
+            if (!chip.shown)
+                continue;
+            g.setColour(chip.colour);
+            g.fillRoundedRectangle(x, 736.0f, 12.0f, 5.0f, 1.5f);
+            drawThemeText(g, chip.name, {x + 16.0f, 731.0f, 90.0f, 15.0f}, 12.5f, Palette::stone,
+                          juce::Justification::centredLeft);
+            x += 110.0f;
+        }
+        if (laneStatus.isNotEmpty())
+            drawThemeText(g, laneStatus, {452.0f, 731.0f, 616.0f, 15.0f}, 12.5f, Palette::stone,
+                          juce::Justification::centredRight);
+    }
+}
+
+} // namespace quill::display

@@ -1,0 +1,232 @@
+#include "editor/display/PanelLabels.h"
+
+#include "editor/ThemeHelpers.h"
+
+#include <cmath>
+
+namespace quill::display
+{
+namespace
+{
+using J = juce::Justification;
+
+void label(juce::Graphics& g, const juce::String& text, juce::Rectangle<float> r, float size,
+           juce::Colour colour = Palette::ivory, J just = J::centred, bool bold = true)
+{
+    drawThemeText(g, text, r, size, colour, just, bold);
+}
+
+void divider(juce::Graphics& g, float x)
+{
+    g.setColour(juce::Colours::black.withAlpha(0.78f));
+    g.fillRect(x, 508.0f, 1.0f, 144.0f);
+    g.setColour(Palette::ivory.withAlpha(0.24f));
+    g.fillRect(x + 1.0f, 508.0f, 1.0f, 144.0f);
+}
+
+void timingColumnDivider(juce::Graphics& g)
+{
+    g.setColour(juce::Colours::black.withAlpha(0.82f));
+    g.fillRect(658.0f, 583.0f, 258.0f, 1.0f);
+    g.setColour(Palette::ivory.withAlpha(0.24f));
+    g.fillRect(658.0f, 584.0f, 258.0f, 1.0f);
+}
+} // namespace
+
+juce::String shortCycleText(double seconds)
+{
+    if (!(seconds > 0.0) || !std::isfinite(seconds))
+        return "No host tempo";
+    if (seconds < 1.0)
+        return juce::String(juce::roundToInt(seconds * 1000.0)) + " ms";
+    return juce::String(seconds, 2) + " s";
+}
+
+void paintHeaderCaptions(juce::Graphics& g, const PanelLabelState& s)
+{
+    g.setColour(juce::Colours::black.withAlpha(0.6f));
+    g.fillRect(16.0f, 70.0f, 1088.0f, 1.0f);
+    g.setColour(Palette::ivory.withAlpha(0.18f));
+    g.fillRect(16.0f, 71.0f, 1088.0f, 1.0f);
+    g.setColour(Palette::lineGrey);
+    g.fillRect(228.0f, 16.0f, 1.0f, 44.0f);
+
+    label(g, s.kick ? "KICK BEHAVIOR" : "SYNC WORKFLOW", {52.0f, 80.0f, 158.0f, 25.0f}, 14.0f, Palette::ivory,
+          J::centredLeft);
+    if (!s.kick && s.custom && !s.pattern)
+    {
+        label(g, "Hold", {250.0f, 80.0f, 45.0f, 25.0f}, 11.5f, Palette::stone, J::centredLeft);
+        juce::Path arrow;
+        arrow.startNewSubPath(298.0f, 92.5f);
+        arrow.lineTo(318.0f, 92.5f);
+        arrow.addTriangle(318.0f, 89.5f, 323.0f, 92.5f, 318.0f, 95.5f);
+        g.setColour(Palette::stone);
+        g.strokePath(arrow, juce::PathStrokeType(1.0f));
+        g.fillPath(arrow);
+        label(g, s.inverted ? "Full cut" : "Full volume", {326.0f, 80.0f, 78.0f, 25.0f}, 11.5f,
+              Palette::stone, J::centredLeft);
+    }
+    if (!s.kick)
+        label(g, "Envelope follows the host grid.", {550.0f, 80.0f, 226.0f, 25.0f}, 12.0f, Palette::stone,
+              J::centredLeft, false);
+    else if (s.curve)
+        label(g, "Each kick starts the selected envelope.", {550.0f, 80.0f, 374.0f, 25.0f}, 12.0f,
+              Palette::stone, J::centredLeft, false);
+    else
+        label(g, "The key holds the duck. Return begins when it closes.", {412.0f, 80.0f, 520.0f, 25.0f},
+              14.0f, Palette::stone, J::centredLeft, false);
+}
+
+void paintLowerPanelCaptions(juce::Graphics& g, const PanelLabelState& s)
+{
+    if (s.kick)
+    {
+        if (!s.frozen && !s.curve)
+        {
+            label(g, "FOLLOW RETURN  /  KEY-DRIVEN", {52.0f, 367.0f, 700.0f, 26.0f}, 16.0f, Palette::ivory,
+                  J::centredLeft);
+            label(g, "The release starts after the key crosses the closing threshold.",
+                  {92.0f, 455.0f, 790.0f, 17.0f}, 12.0f, Palette::stone, J::centredLeft, false);
+        }
+        return;
+    }
+    if (s.pattern)
+        return;
+    label(g, "SYNC SHAPE  /  TIMING", {52.0f, 367.0f, 600.0f, 26.0f}, 16.0f, Palette::ivory, J::centredLeft);
+    label(g, "Offset", {735.0f, 395.0f, 165.0f, 18.0f}, 12.0f, Palette::stone, J::centredLeft, false);
+    label(g, "Grid", {944.0f, 395.0f, 120.0f, 18.0f}, 12.0f, Palette::stone, J::centredLeft, false);
+}
+
+void paintControlPanelLabels(juce::Graphics& g, const PanelLabelState& s)
+{
+    const bool p = s.pattern;
+    divider(g, 325.0f);
+    if (s.kick || p)
+        divider(g, 637.0f);
+    divider(g, 928.0f);
+
+    label(g, "Depth", {101.0f, 496.0f, 200.0f, 25.0f}, 20.0f);
+    label(g, s.kick ? "Threshold" : "Cycle timing",
+          s.kick || p ? juce::Rectangle<float>{411.0f, 496.0f, 200.0f, 25.0f}
+                      : juce::Rectangle<float>{354.0f, 496.0f, 544.0f, 25.0f},
+          20.0f);
+    const juce::Rectangle<float> timing{951.0f, 496.0f, 128.0f, 25.0f};
+    const juce::Rectangle<float> timingNote{951.0f, 590.0f, 128.0f, 20.0f};
+
+    if (s.kick && !s.curve)
+    {
+        label(g, "Return", {683.0f, 496.0f, 200.0f, 25.0f}, 20.0f);
+        label(g, "Timing", timing, 18.0f, Palette::stone, J::centredLeft);
+        label(g, "Key-driven", {951.0f, 546.0f, 128.0f, 25.0f}, 15.0f, Palette::ivory, J::centred, false);
+        label(g, "Follow the kick", {951.0f, 579.0f, 128.0f, 20.0f}, 11.5f, Palette::stone, J::centred,
+              false);
+        return;
+    }
+    if (p && !(s.kick && s.frozen))
+    {
+        label(g, "Point " + juce::String(s.selectedPoint + 1) + " / " + juce::String(s.pointCount),
+              {683.0f, 496.0f, 200.0f, 25.0f}, 20.0f);
+        label(g, "Time", {657.0f, 540.0f, 75.0f, 28.0f}, 15.0f, Palette::ivory, J::centredLeft);
+        label(g, "Cut", {657.0f, 612.0f, 75.0f, 28.0f}, 15.0f, Palette::ivory, J::centredLeft);
+        timingColumnDivider(g);
+        if (!s.kick)
+        {
+            label(g, "Host-synced", {371.0f, 552.0f, 280.0f, 25.0f}, 22.0f, Palette::ivory, J::centred,
+                  false);
+            label(g, shortCycleText(s.cycleSeconds), {371.0f, 591.0f, 280.0f, 22.0f}, 15.0f, Palette::stone,
+                  J::centred, false);
+        }
+    }
+    else if (p)
+    {
+        label(g, "Pattern", {683.0f, 496.0f, 200.0f, 25.0f}, 20.0f);
+        label(g, "Point editor paused", {658.0f, 546.0f, 258.0f, 25.0f}, 15.0f, Palette::stone, J::centred,
+              false);
+        label(g, "Resume to edit the envelope", {658.0f, 579.0f, 258.0f, 20.0f}, 11.5f, Palette::stone,
+              J::centred, false);
+    }
+    else if (s.kick)
+    {
+        label(g, "Hold", {657.0f, 540.0f, 75.0f, 28.0f}, 15.0f, Palette::ivory, J::centredLeft);
+        label(g, "Full volume", {645.0f, 612.0f, 87.0f, 28.0f}, 13.0f, Palette::ivory, J::centredLeft);
+        timingColumnDivider(g);
+    }
+    else
+    {
+        label(g, "Host-synced", {354.0f, 552.0f, 544.0f, 25.0f}, 24.0f, Palette::ivory, J::centred, false);
+        label(g, shortCycleText(s.cycleSeconds), {354.0f, 591.0f, 544.0f, 22.0f}, 15.0f, Palette::stone,
+              J::centred, false);
+    }
+    label(g, "Timing", timing, 18.0f, Palette::ivory, J::centredLeft);
+    label(g, s.kick ? "Per hit" : "One cycle", timingNote, 11.5f, Palette::stone, J::centred, false);
+}
+
+void paintFollowDiagram(juce::Graphics& g, float r, float maxR, float u)
+{
+    const float left = 96.0f, top = 402.0f, width = 968.0f, bottom = 436.0f;
+    const float q = maxR > 0.0f ? std::clamp(r / maxR, 0.0f, 1.0f) : 0.0f;
+    const float e = left + q * width;
+
+    const auto base = Palette::inkBlack.interpolatedWith(Palette::umber, u * 0.1f);
+    g.setGradientFill(juce::ColourGradient(base.darker(0.22f), 0.0f, 400.0f, base, 0.0f, 438.0f, false));
+    g.fillRoundedRectangle(94.0f, 400.0f, 972.0f, 38.0f, 2.0f);
+    g.setColour(Palette::lineGrey.interpolatedWith(Palette::amber, u * 0.4f));
+    g.drawRoundedRectangle(94.5f, 400.5f, 971.0f, 37.0f, 1.5f, 1.0f);
+
+    if (maxR > 100.0f)
+    {
+        g.setColour(Palette::stone.withAlpha(0.27f + 0.11f * u));
+        for (float k = 100.0f; k < maxR; k += 100.0f)
+            g.fillRect(left + (k / maxR) * width - 0.5f, bottom - 1.5f, 1.0f, 1.5f);
+    }
+    if (e < left + width)
+    {
+        g.setColour(Palette::skyBlue.withAlpha(0.29f + 0.14f * u));
+        g.fillRect(e, top - 0.4f, left + width - e, 0.8f);
+    }
+
+    juce::Path path;
+    path.startNewSubPath(left, bottom);
+    for (int i = 1; i <= 16; ++i)
+    {
+        const float t = (float)i / 16.0f;
+        path.lineTo(left + t * (e - left), top + 34.0f * (1.0f - t * t * (3.0f - 2.0f * t)));
+    }
+    juce::Path area(path);
+    area.lineTo(e, bottom);
+    area.closeSubPath();
+    g.setGradientFill(juce::ColourGradient(Palette::amber.withAlpha(0.21f + 0.18f * u), 0.0f, top,
+                                           Palette::amber.withAlpha(0.08f), 0.0f, bottom, false));
+    g.fillPath(area);
+    g.setColour(Palette::amber.withAlpha(0.49f + 0.34f * u));
+    g.fillRect(e - 0.5f, top + 2.0f, 1.0f, 32.0f);
+    const juce::PathStrokeType curved(2.65f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+    g.setColour(Palette::inkBlack.withAlpha(0.9f));
+    g.strokePath(path, curved);
+    g.setColour(Palette::amberLight.interpolatedWith(Palette::ivory, 0.32f * u));
+    g.strokePath(path,
+                 juce::PathStrokeType(1.55f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+
+    g.setColour(Palette::skyBlue.withAlpha(0.82f + 0.18f * u));
+    g.fillRoundedRectangle(left - 1.5f, bottom - 1.5f, 3.0f, 3.0f, 0.65f);
+    g.setColour(Palette::inkBlack.darker(0.22f));
+    g.fillEllipse(e - 2.75f, top - 2.75f, 5.5f, 5.5f);
+    g.setColour(Palette::amberLight.interpolatedWith(Palette::ivory, 0.4f * u));
+    g.drawEllipse(e - 2.2f, top - 2.2f, 4.4f, 4.4f, 1.1f);
+
+    drawThemeText(g, "0", {96.0f, 437.0f, 12.0f, 17.0f}, 10.0f, Palette::stone, J::centredLeft);
+    const auto endColour =
+        r >= maxR ? Palette::stone.interpolatedWith(Palette::amberLight, u) : Palette::stone;
+    g.setColour(endColour);
+    g.setFont(juce::Font(juce::Font::getDefaultMonospacedFontName(), 10.0f, juce::Font::plain));
+    g.drawText(juce::String(juce::roundToInt(maxR)) + " ms",
+               juce::Rectangle<float>(96.0f, 437.0f, 968.0f, 17.0f), J::centredRight);
+    if (u > 0.0f && r < maxR)
+    {
+        const float cx = std::clamp((float)juce::roundToInt(e), 133.0f, 1006.0f);
+        drawThemeText(g, juce::String(juce::roundToInt(r)) + " ms", {cx - 24.0f, 437.0f, 48.0f, 17.0f}, 10.5f,
+                      Palette::amberLight.withAlpha(u), J::centred, true);
+    }
+}
+
+} // namespace quill::display

@@ -1,0 +1,238 @@
+#include "editor/display/SyncEnvelopePainter.h"
+
+#include "editor/ThemeHelpers.h"
+#include "editor/display/CycleRuler.h"
+
+namespace quill::display
+{
+namespace
+{
+double wrapPhase(double p) noexcept
+{
+    return p - std::floor(p);
+}
+
+bool sameCurve(const DuckCurve& a, const DuckCurve& b) noexcept
+{
+    if (a.hold != b.hold || a.returnPhase != b.returnPhase || a.nodeEnabled != b.nodeEnabled ||
+        a.nodePhase != b.nodePhase || a.nodeLevel != b.nodeLevel || a.nodeSlope != b.nodeSlope ||
+        a.invert != b.invert || a.pattern.enabled != b.pattern.enabled || a.pattern.count != b.pattern.count)
+        return false;
+    for (size_t i = 0; i < a.pattern.points.size(); ++i)
+    {
+        const auto& p = a.pattern.points[i];
+        const auto& q = b.pattern.points[i];
+        if (p.phase != q.phase || p.cut != q.cut || p.segment != q.segment)
+            return false;
+    }
+    return true;
+}
+
+const juce::Rectangle<float> plotF = plot.toFloat();
+} // namespace
+
+bool SyncEnvelopeInputs::sameCurveAs(const SyncEnvelopeInputs& o) const noexcept
+{
+    return sameCurve(curve, o.curve) && depthDb == o.depthDb && offsetFraction == o.offsetFraction;
+}
+
+void SyncEnvelopePainter::setInputs(const SyncEnvelopeInputs& inputs)
+{
+    const bool curveChanged = !built || !inputs.sameCurveAs(in);
+    in = inputs;
+    if (curveChanged)
+        rebuild();
+}
+
+float SyncEnvelopePainter::cutDbAt(double gridPhase) const noexcept
+{
+    return cutAt(in.curve, wrapPhase(gridPhase - in.offsetFraction)) * in.depthDb;
+}
+
+void SyncEnvelopePainter::rebuild()
+{
+    built = true;
+    ++rebuilds;
+    stroke.clear();
+    fill.clear();
+    CurveEvaluator evaluator(in.curve);
+    fill.startNewSubPath(plotF.getX(), plotF.getY());
+    for (int i = 0; i < samples; ++i)
+    {
+        const double t = (double)i / (samples - 1);
+        const float x = phaseToX(t);
+        const float y = cutToY(evaluator.cutAt(wrapPhase(t - in.offsetFraction)) * in.depthDb);
+        if (i == 0)
+            stroke.startNewSubPath(x, y);
+        else
+            stroke.lineTo(x, y);
+        fill.lineTo(x, y);
+    }
+    fill.lineTo(plotF.getRight(), plotF.getY());
+    fill.closeSubPath();
+}
+
+void SyncEnvelopePainter::paintGrid(juce::Graphics& g, bool depthHovered) const
+{
+    g.setGradientFill(juce::ColourGradient(Palette::inkBlack.brighter(0.08f), 0.0f, plotF.getY(),
+                                           Palette::inkBlack, 0.0f, plotF.getBottom(), false));
+    g.fillRect(plotF);
+    g.setColour(Palette::inkBlack);
+    g.drawRect(plotF.expanded(1.0f), 1.0f);
+
+    static const juce::String labels[] = {"0", "-12", "-24", "-36"};
+    for (int i = 0; i < 4; ++i)
+    {
+        const float y = plotF.getY() + (float)i * plotF.getHeight() / 3.0f;
+        g.setColour(Palette::mossGrey.interpolatedWith(Palette::stone, i == 0 ? 0.25f : 0.10f));
+        g.fillRect(plotF.getX(), y, plotF.getWidth(), 1.0f);
+        drawThemeText(g, labels[i], {53.0f, y - 8.0f, 29.0f, 16.0f}, 12.0f,
+                      i == 0 ? Palette::ivory : Palette::stone, juce::Justification::centredRight);
+    }
+    drawThemeText(g, "dB", {53.0f, 148.0f, 28.0f, 16.0f}, 11.5f, Palette::stone,
+                  juce::Justification::centredRight);
+
+    // Depth limit: dashes of 3 px with 4 px gaps.
+    if (in.depthDb >= 0.1f || depthHovered)
+    {
+        const float y = cutToY(in.depthDb);
+        g.setColour(Palette::amber.withAlpha(depthHovered ? 0.92f : 0.44f));
+        for (float x = plotF.getX(); x < plotF.getRight(); x += 7.0f)
+            g.fillRect(x, y - 0.5f, std::min(3.0f, plotF.getRight() - x), 1.0f);
+    }
+}
+
+void SyncEnvelopePainter::paintRuler(juce::Graphics& g) const
+{
+    auto tick = [&](double phase, bool strong)
+    {
+        const float x = phaseToX(phase);
+        g.setColour(Palette::mossGrey.interpolatedWith(Palette::stone, strong ? 0.33f : 0.17f));
+        g.fillRect(x - 0.5f, plotF.getY(), 1.0f, plotF.getHeight());
+        g.fillRect(x - 0.5f, plotF.getBottom(), 1.0f, strong ? 4.0f : 2.5f);
+    };
+    tick(0.0, true);
+    tick(1.0, true);
+    for (const auto& t : cycleRulerTicks(in.divisionIndex, in.numerator, in.denominator))
+    {
+        tick(t.phase, t.emphasised);
+        const float x = phaseToX(t.phase);
+        if (t.label.isNotEmpty() && x - plotF.getX() > 50.0f && plotF.getRight() - x > 65.0f)
+            drawThemeText(g, t.label, {x - 42.0f, 306.0f, 84.0f, 18.0f}, 11.5f,
+                          t.emphasised ? Palette::ivory : Palette::stone, juce::Justification::centred);
+    }
+    drawThemeText(g, "Start", {92.0f, 306.0f, 95.0f, 18.0f}, 11.5f, Palette::stone,
+                  juce::Justification::centredLeft);
+    drawThemeText(g, in.divisionIndex == 3 ? "Next bar" : "Next cycle", {963.0f, 306.0f, 105.0f, 18.0f},
+                  11.5f, Palette::stone, juce::Justification::centredRight);
+
+    if (in.snapSteps > 0)
+    {
+        const int n = in.snapSteps;
+        for (int i = in.offsetFraction == 0.0 ? 1 : 0; i < n; ++i)
+        {
+            const bool major = i % (n / 4) == 0;
+            const float x = phaseToX(wrapPhase((double)i / n + in.offsetFraction));
+            g.setColour(Palette::amber.withAlpha(major ? 0.24f : 0.13f));
+            for (float y = plotF.getY(); y < plotF.getBottom(); y += major ? 7.0f : 4.0f)
+                g.fillRect(x - 0.5f, y, 1.0f, 1.0f);
+            g.setColour(Palette::amberLight.withAlpha(major ? 0.65f : 0.45f));
+            g.fillRect(x - 0.5f, plotF.getBottom(), 1.0f, major ? 7.0f : 4.0f);
+        }
+    }
+}
+
+void SyncEnvelopePainter::paintCurve(juce::Graphics& g, bool emphasised) const
+{
+    juce::ColourGradient wash(Palette::amber.withAlpha(0.09f), 0.0f, plotF.getY(),
+                              Palette::amber.withAlpha(0.30f), 0.0f, plotF.getBottom(), false);
+    wash.addColour(0.52, Palette::amber.withAlpha(0.16f));
+    g.setGradientFill(wash);
+    g.fillPath(fill);
+
+    g.setColour(Palette::amber.withAlpha(emphasised ? 0.23f : 0.11f));
+    g.strokePath(stroke,
+                 juce::PathStrokeType(5.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.setGradientFill(juce::ColourGradient(Palette::amberLight.withAlpha(emphasised ? 1.0f : 0.91f), 0.0f,
+                                           plotF.getY(), Palette::amber, 0.0f, plotF.getBottom(), false));
+    g.strokePath(stroke,
+                 juce::PathStrokeType(1.8f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
+
+void SyncEnvelopePainter::paintOffsetMarker(juce::Graphics& g) const
+{
+    const float x = phaseToX(wrapPhase(in.offsetFraction));
+    g.setColour(Palette::sage.withAlpha(0.55f));
+    g.fillRect(x - 0.5f, 155.0f, 1.0f, plotF.getBottom() - 155.0f);
+    juce::Path flag;
+    flag.addRoundedRectangle(x - 10.0f, 146.0f, 20.0f, 10.0f, 2.0f);
+    g.setGradientFill(
+        juce::ColourGradient(Palette::sage, 0.0f, 146.0f, Palette::sage.darker(0.5f), 0.0f, 156.0f, false));
+    g.fillPath(flag);
+    g.setColour(Palette::inkBlack);
+    g.strokePath(flag, juce::PathStrokeType(1.2f));
+    if (in.offsetFraction != 0.0)
+    {
+        const float dir = in.offsetFraction > 0.0 ? 1.0f : -1.0f;
+        juce::Path chevron;
+        chevron.startNewSubPath(x - 2.0f * dir, 148.5f);
+        chevron.lineTo(x + 2.0f * dir, 151.0f);
+        chevron.lineTo(x - 2.0f * dir, 153.5f);
+        g.strokePath(chevron, juce::PathStrokeType(1.2f));
+        const float start = dir > 0.0f ? plotF.getX() : plotF.getRight();
+        g.setColour(Palette::sage.withAlpha(0.16f));
+        g.fillRect(juce::Rectangle<float>(juce::Point<float>(start, 157.0f), juce::Point<float>(x, 159.0f)));
+    }
+}
+
+void SyncEnvelopePainter::paintPlayhead(juce::Graphics& g, double phase, double trailWidth) const
+{
+    if (phase < 0.0)
+        return;
+    const float xp = phaseToX(phase);
+    const float k = (float)(trailWidth / 36.0);
+    auto trail = [&](float end, float width)
+    {
+        if (width <= 0.0f)
+            return;
+        const float start = end - width;
+        juce::ColourGradient body(Palette::amber.withAlpha(0.0f), start, 0.0f,
+                                  Palette::amber.withAlpha(0.13f * k), end, 0.0f, false);
+        body.addColour(0.65, Palette::amber.withAlpha(0.13f * k / 3.0f));
+        g.setGradientFill(body);
+        const auto clipped =
+            juce::Rectangle<float>(start, plotF.getY(), width, plotF.getHeight()).getIntersection(plotF);
+        g.fillRect(clipped);
+        juce::ColourGradient base(Palette::amberLight.withAlpha(0.0f), start, 0.0f,
+                                  Palette::amberLight.withAlpha(0.62f * k), end, 0.0f, false);
+        base.addColour(0.65, Palette::amberLight.withAlpha(0.62f * k / 3.0f));
+        g.setGradientFill(base);
+        g.fillRect(clipped.withTop(plotF.getBottom() - 2.0f));
+    };
+    const float w = (float)trailWidth;
+    trail(xp, w);
+    if (xp - w < plotF.getX()) // the trail wraps with the cycle
+        trail(xp + plotF.getWidth(), w);
+
+    g.setColour(Palette::inkBlack.withAlpha(0.74f));
+    g.fillRect(xp - 1.65f, plotF.getY(), 3.3f, plotF.getHeight());
+    g.setColour(Palette::ivory.withAlpha(0.78f));
+    g.fillRect(xp - 0.6f, plotF.getY(), 1.2f, plotF.getHeight());
+
+    juce::Path marker;
+    marker.addTriangle(xp - 4.0f, 277.0f, xp + 4.0f, 277.0f, xp, 271.5f);
+    g.setColour(Palette::inkBlack);
+    g.strokePath(marker, juce::PathStrokeType(1.5f));
+    g.setColour(Palette::amberLight);
+    g.fillPath(marker);
+
+    const float y = cutToY(cutDbAt(phase));
+    g.setColour(Palette::inkBlack);
+    g.fillEllipse(xp - 6.0f, y - 6.0f, 12.0f, 12.0f);
+    g.setColour(Palette::amberLight);
+    g.drawEllipse(xp - 4.75f, y - 4.75f, 9.5f, 9.5f, 1.25f);
+    g.setColour(Palette::ivory);
+    g.fillEllipse(xp - 2.2f, y - 2.2f, 4.4f, 4.4f);
+}
+
+} // namespace quill::display

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "editor/display/DisplayGeometry.h"
+#include "engine/DuckCurve.h"
+
+namespace quill::display
+{
+
+// What the Sync envelope view draws from.
+struct SyncEnvelopeInputs
+{
+    DuckCurve curve;
+    float depthDb = 24.0f;
+    double offsetFraction = 0.0; // of the cycle, -0.5..0.5
+    int divisionIndex = 1;
+    int numerator = 4, denominator = 4;
+    int snapSteps = 0;
+
+    bool sameCurveAs(const SyncEnvelopeInputs& o) const noexcept;
+};
+
+// The Sync display's plot: decibel grid, cycle ruler, snap ticks, depth line, the live curve with its fill,
+// the offset marker and the playhead. The curve paths are built once per change of curve, Depth or offset.
+class SyncEnvelopePainter
+{
+public:
+    void setInputs(const SyncEnvelopeInputs& inputs);
+    const SyncEnvelopeInputs& getInputs() const noexcept { return in; }
+
+    void paintGrid(juce::Graphics& g, bool depthHovered) const;
+    void paintRuler(juce::Graphics& g) const;
+    void paintCurve(juce::Graphics& g, bool emphasised) const;
+    void paintOffsetMarker(juce::Graphics& g) const;
+    void paintPlayhead(juce::Graphics& g, double phase, double trailWidth) const;
+
+    // The cut in dB the live curve shows at a cycle phase of the host grid (the offset applied).
+    float cutDbAt(double gridPhase) const noexcept;
+    int getPathRebuilds() const noexcept { return rebuilds; }
+
+    static constexpr int samples = 1953;
+
+private:
+    void rebuild();
+
+    SyncEnvelopeInputs in;
+    juce::Path stroke, fill;
+    int rebuilds = 0;
+    bool built = false;
+};
+
+} // namespace quill::display
