@@ -208,6 +208,7 @@ void PlinthEditor::Content::applyEditorSettings(const EditorSettings& s)
     spanButtons[(size_t)scopeSpan]->setToggleState(true, juce::dontSendNotification);
 
     showReference = s.showReference;
+    multipointEditor.refresh(); // its grid follows the stored pattern snap
     if (constructed)
         updateReference();
 }
