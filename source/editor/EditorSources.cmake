@@ -15,6 +15,7 @@ set(PLINTH_EDITOR_SOURCES
   editor/controls/ChoiceBox.cpp
   editor/controls/ComparisonButtons.cpp
   editor/controls/EntryGrammar.cpp
+  editor/controls/HostMenu.cpp
   editor/controls/ModeButton.cpp
   editor/controls/NumericSlider.cpp
   editor/controls/ScopeCaptureButton.cpp
