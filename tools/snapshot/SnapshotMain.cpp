@@ -20,6 +20,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cmath>
 #include <functional>
 #include <iostream>
 #include <vector>
@@ -72,6 +73,103 @@ const std::initializer_list<std::pair<const char*, float>> syncPatternSound{{"pa
 const std::initializer_list<std::pair<const char*, float>> kickFollowSound{{"mode", 1.0f}};
 const std::initializer_list<std::pair<const char*, float>> kickCurveSound{{"mode", 1.0f},
                                                                           {"kickBehavior", 1.0f}};
+
+// A host transport at 120 BPM in 4/4 that moves on with every block.
+struct SnapshotTransport : juce::AudioPlayHead
+{
+    double ppq = 0.0;
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm(120.0);
+        info.setTimeSignature(TimeSignature{4, 4});
+        info.setPpqPosition(ppq);
+        info.setPpqPositionOfLastBarStart(std::floor(ppq / 4.0) * 4.0);
+        info.setIsPlaying(true);
+        return info;
+    }
+};
+
+struct LiveSetup
+{
+    std::initializer_list<std::pair<const char*, float>> sound;
+    int syncWaveform = 0;
+    int kickWaveform = 0;
+    bool reference = false; // slot B holds a 1/8 Tight sound shown as the reference
+    bool bypassed = false;  // the host bypasses the effect
+    bool keyConnected = true;
+    double seconds = 1.3; // how long the audio plays before the picture
+};
+
+// The editor while real audio plays through the processor: a bass-like program and a four-on-the-floor
+// kick on the key, 48 kHz, blocks of 512, the refresh tick run as the audio advances.
+juce::Image liveEditor(PlinthProcessor& processor, int width, const LiveSetup& setup)
+{
+    for (const auto& [id, value] : setup.sound)
+        if (auto* p = processor.parameters.getParameter(id))
+            p->setValueNotifyingHost(p->convertTo0to1(value));
+    if (setup.reference)
+    {
+        quill::ComparisonState comparison;
+        PlinthProcessor other;
+        for (const auto& [id, value] : std::initializer_list<std::pair<const char*, float>>{
+                 {"division", 0.0f}, {"shape", 0.0f}, {"depth", 18.0f}})
+            if (auto* p = other.parameters.getParameter(id))
+                p->setValueNotifyingHost(p->convertTo0to1(value));
+        for (size_t i = 0; i < comparison.values.size(); ++i)
+            comparison.values[i] = other.parameters.getParameter(quill::snapshotOrder[i])->getValue();
+        comparison.valid = true;
+        processor.setComparisonState(comparison);
+    }
+    auto settings = processor.getEditorSettings();
+    settings.width = width;
+    settings.waveform = setup.syncWaveform;
+    settings.kickWaveform = setup.kickWaveform;
+    settings.showReference = setup.reference;
+    processor.setEditorSettings(settings);
+    if (!setup.keyConnected)
+    {
+        auto layout = processor.getBusesLayout();
+        layout.inputBuses.getReference(1) = juce::AudioChannelSet::disabled();
+        processor.setBusesLayout(layout);
+    }
+
+    SnapshotTransport transport;
+    processor.setPlayHead(&transport);
+    processor.prepareToPlay(48000.0, 512);
+    PlinthEditor editor(processor);
+    auto& content = editor.getContent();
+
+    juce::AudioBuffer<float> buffer(processor.getTotalNumInputChannels(), 512);
+    juce::MidiBuffer midi;
+    const int blocks = (int)(setup.seconds * 48000.0 / 512.0);
+    double now = juce::Time::getMillisecondCounterHiRes();
+    for (int b = 0; b < blocks; ++b)
+    {
+        for (int i = 0; i < 512; ++i)
+        {
+            const double t = (b * 512 + i) / 48000.0;
+            const float bass = 0.45f * (float)std::sin(2.0 * juce::MathConstants<double>::pi * 55.0 * t);
+            const double sinceBeat = std::fmod(t, 0.5);
+            const float kick = (float)(0.9 * std::exp(-sinceBeat * 30.0) *
+                                       std::sin(2.0 * juce::MathConstants<double>::pi * 50.0 * sinceBeat));
+            for (int c = 0; c < buffer.getNumChannels(); ++c)
+                buffer.setSample(c, i, c < 2 ? bass : kick);
+        }
+        if (setup.bypassed)
+            processor.processBlockBypassed(buffer, midi);
+        else
+            processor.processBlock(buffer, midi);
+        transport.ppq += 512.0 * 120.0 / (60.0 * 48000.0);
+        now += 512.0 / 48.0;
+        if (b % 2 == 1)
+        {
+            content.tick(now);
+            content.updatePlayhead(juce::Time::getMillisecondCounterHiRes());
+        }
+    }
+    return paintEditor(editor);
+}
 
 // A gallery of the controls on the editor's Theme: knob, offset slider, timing labels, buttons (plain and
 // self-painted, in their on, off and disabled states), menus, with one value box in its invalid-entry state.
@@ -238,6 +336,27 @@ std::vector<State> states()
          [](PlinthProcessor& p) { return editorWithSound(p, 0, kickCurveSound); }},
         {"kick-curve-50", "Kick mode, Curve, 50 %",
          [](PlinthProcessor& p) { return editorWithSound(p, 560, kickCurveSound); }},
+        {"live-sync-100", "Sync playing with the waveform lane and the B reference, 100 %",
+         [](PlinthProcessor& p) {
+             return liveEditor(p, 0, {{{"customShape", 1.0f}, {"syncNodeEnabled", 1.0f}}, 3, 0, true});
+         }},
+        {"live-kick-follow-100", "Kick Follow holding the duck on a playing kick, 100 %",
+         [](PlinthProcessor& p) {
+             return liveEditor(p, 0, {{{"mode", 1.0f}}, 0, 0, false, false, true, 1.02});
+         }},
+        {"live-kick-curve-100", "Kick Curve playing, 100 %",
+         [](PlinthProcessor& p) {
+             return liveEditor(p, 0,
+                               {{{"mode", 1.0f}, {"kickBehavior", 1.0f}}, 0, 0, false, false, true, 1.05});
+         }},
+        {"live-bypassed-100", "Sync with the host bypassing the effect, 100 %",
+         [](PlinthProcessor& p) {
+             return liveEditor(p, 0, {{}, 0, 0, false, true});
+         }},
+        {"live-no-key-100", "Kick mode with no key connected, 100 %",
+         [](PlinthProcessor& p) {
+             return liveEditor(p, 0, {{{"mode", 1.0f}}, 0, 0, false, false, false});
+         }},
         {"controls", "control gallery on the editor Theme",
          [](PlinthProcessor&) { return controlGallery(false); }},
         {"controls-invalid", "control gallery with an invalid Depth entry and timing entry",
