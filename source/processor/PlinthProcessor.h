@@ -3,6 +3,7 @@
 #include "engine/DuckingEngine.h"
 #include "engine/EngineTypes.h"
 #include "metering/MeteringHub.h"
+#include "processor/DiscreteSteps.h"
 #include "processor/Lv2PositionAdapter.h"
 #include "processor/ParameterIds.h"
 #include "processor/ProcessorState.h"
@@ -73,7 +74,8 @@ private:
     void runBlock(juce::AudioBuffer<float>& buffer, bool bypassed) noexcept;
     RawParameters readParameters() const noexcept;
     HostPosition readHostPosition(int numSamples) noexcept;
-    static HostPosition fillHostPosition(const juce::AudioPlayHead::PositionInfo& info, HostPosition h) noexcept;
+    static HostPosition fillHostPosition(const juce::AudioPlayHead::PositionInfo& info,
+                                         HostPosition h) noexcept;
 
     // Raw-value pointers, looked up once: the audio thread never searches by ID.
     struct RawPointers
@@ -95,7 +97,7 @@ private:
         std::atomic<float>* kickBehavior = nullptr;
         std::atomic<float>* patternEnabled = nullptr;
         std::atomic<float>* patternCount = nullptr;
-        std::array<std::atomic<float>*, 36> points {};
+        std::array<std::atomic<float>*, 36> points{};
     } raw;
 
     double hostSampleRate = 44100.0;
@@ -104,7 +106,8 @@ private:
     juce::CriticalSection stateLock;
     ComparisonState comparison;
     EditorSettings editorSettings;
-    std::atomic<int> stateRestoreCount {0};
+    std::atomic<int> stateRestoreCount{0};
+    DiscreteSteps discreteSteps{*this}; // after the parameters: it listens to them
 
     // Declared last so that it goes first: the scope history's heap block is freed before the state lock
     // and the parameters.

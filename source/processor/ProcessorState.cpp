@@ -113,6 +113,9 @@ bool holdsReadableText(const void* data, int sizeInBytes)
 
 void PlinthProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
+    // A switch or choice the host left between two steps is reported at its step first, so that what the
+    // host reads from now on is what the file holds and what a restore gives back.
+    discreteSteps.reportSteps();
     auto tree = parameters.copyState();
 
     const auto comparisonCopy = getComparisonState();
@@ -184,7 +187,13 @@ void PlinthProcessor::setStateInformation(const void* data, int sizeInBytes)
         tree.appendChild(param, nullptr);
     }
 
-    parameters.replaceState(tree);
+    {
+        const juce::ScopedLock hold(discreteSteps.getReportLock());
+        parameters.replaceState(tree);
+        // The framework leaves a parameter alone when the file holds the value it already had, even when a
+        // host wrote a value between steps since; the steps are reported again here.
+        discreteSteps.reportSteps();
+    }
 
     {
         const juce::ScopedLock lock(stateLock);

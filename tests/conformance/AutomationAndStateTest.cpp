@@ -15,7 +15,7 @@ namespace
 
 // Runs the plug-in on this thread (the audio thread) until stop is set, checking every output.
 void audioLoop(juce::AudioPluginInstance& plugin, MovingTransport& transport, std::atomic<bool>& stop,
-               int blockSize, bool& allFinite)
+               int blockSize, bool& allFinite, std::atomic<int>* blocksDone = nullptr)
 {
     juce::AudioBuffer<float> buffer(4, blockSize);
     while (!stop.load())
@@ -26,8 +26,11 @@ void audioLoop(juce::AudioPluginInstance& plugin, MovingTransport& transport, st
         processGuarded(plugin, buffer, false);
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < blockSize; ++i)
-                allFinite = allFinite && std::isfinite(buffer.getSample(c, i)) && std::abs(buffer.getSample(c, i)) <= 0.5f;
+                allFinite = allFinite && std::isfinite(buffer.getSample(c, i)) &&
+                            std::abs(buffer.getSample(c, i)) <= 0.5f;
         transport.sample += blockSize;
+        if (blocksDone != nullptr)
+            blocksDone->fetch_add(1);
     }
 }
 
@@ -42,9 +45,10 @@ TEST(AutomationAndState, RandomAutomationFromAnotherThreadWhileProcessing)
     plugin->prepareToPlay(48000.0, 256);
 
     // As in a host: automation arrives on the message thread while the audio thread processes.
-    std::atomic<bool> stop {false};
+    std::atomic<bool> stop{false};
+    std::atomic<int> blocksDone{0};
     bool allFinite = true;
-    std::thread audio([&] { audioLoop(*plugin, transport, stop, 256, allFinite); });
+    std::thread audio([&] { audioLoop(*plugin, transport, stop, 256, allFinite, &blocksDone); });
     juce::Random random(99);
     const auto& params = plugin->getParameters();
     const auto until = juce::Time::getMillisecondCounterHiRes() + 3000.0;
@@ -55,9 +59,18 @@ TEST(AutomationAndState, RandomAutomationFromAnotherThreadWhileProcessing)
         p->setValue(pick == 0 ? 0.0f : pick == 1 ? 1.0f : random.nextFloat()); // extremes included
         juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
     }
+    // While the transport plays, the wrapper's controller leaves the host's writes to the audio thread:
+    // they reach the plug-in with the next block. A host's audio thread keeps running after the last
+    // write; stopping this one straight away could keep the last writes from the plug-in, and the state
+    // saved below would then miss them (the host would still show them).
+    const int blocksAtLastWrite = blocksDone.load();
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + 10000.0;
+    while (blocksDone.load() < blocksAtLastWrite + 2 && juce::Time::getMillisecondCounterHiRes() < deadline)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
     stop = true;
     audio.join();
     EXPECT_TRUE(allFinite);
+    EXPECT_GE(blocksDone.load(), blocksAtLastWrite + 2);
 
     // The session still saves and restores. The host's own copies of the values are not snapped to the
     // parameter steps, so a restored instance must agree with them to within half a step, and saving and
@@ -68,10 +81,10 @@ TEST(AutomationAndState, RandomAutomationFromAnotherThreadWhileProcessing)
     auto second = loadPlugin();
     auto third = loadPlugin();
     ASSERT_TRUE(second != nullptr && third != nullptr);
-    second->setStateInformation(state.getData(), (int) state.getSize());
+    second->setStateInformation(state.getData(), (int)state.getSize());
     juce::MemoryBlock again;
     second->getStateInformation(again);
-    third->setStateInformation(again.getData(), (int) again.getSize());
+    third->setStateInformation(again.getData(), (int)again.getSize());
 
     quill::PlinthProcessor reference;
     for (int i = 0; i < quill::numParameters; ++i)
@@ -82,9 +95,9 @@ TEST(AutomationAndState, RandomAutomationFromAnotherThreadWhileProcessing)
         // measured at the range's start.
         const double halfStep = 0.5 * (ranged->convertTo0to1(range.start + range.interval) - 0.0) + 1.0e-6;
         EXPECT_NEAR(second->getParameters()[i]->getValue(), plugin->getParameters()[i]->getValue(), halfStep)
-            << quill::presetOrder[(size_t) i];
+            << quill::presetOrder[(size_t)i];
         EXPECT_EQ(third->getParameters()[i]->getValue(), second->getParameters()[i]->getValue())
-            << quill::presetOrder[(size_t) i];
+            << quill::presetOrder[(size_t)i];
     }
     plugin->releaseResources();
 }
@@ -106,7 +119,7 @@ TEST(AutomationAndState, SaveAndRestoreWhileProcessing)
         source->getStateInformation(kickState);
     }
 
-    std::atomic<bool> stop {false};
+    std::atomic<bool> stop{false};
     bool allFinite = true;
     std::thread audio([&] { audioLoop(*plugin, transport, stop, 128, allFinite); });
     for (int round = 0; round < 200; ++round)
@@ -114,7 +127,7 @@ TEST(AutomationAndState, SaveAndRestoreWhileProcessing)
         juce::MemoryBlock saved;
         plugin->getStateInformation(saved);
         const auto& next = round % 2 == 0 ? kickState : saved;
-        plugin->setStateInformation(next.getData(), (int) next.getSize());
+        plugin->setStateInformation(next.getData(), (int)next.getSize());
         juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
     }
     stop = true;
@@ -136,9 +149,9 @@ TEST(AutomationAndState, ResetPrepareAndLayoutChangesBetweenBlocks)
     {
         Set main, key;
     };
-    const Layout layouts[] {{Set::stereo(), Set::stereo()}, {Set::mono(), Set::disabled()},
-                            {Set::stereo(), Set::mono()},   {Set::mono(), Set::stereo()},
-                            {Set::stereo(), Set::disabled()}, {Set::mono(), Set::mono()}};
+    const Layout layouts[]{{Set::stereo(), Set::stereo()},   {Set::mono(), Set::disabled()},
+                           {Set::stereo(), Set::mono()},     {Set::mono(), Set::stereo()},
+                           {Set::stereo(), Set::disabled()}, {Set::mono(), Set::mono()}};
     for (const auto& l : layouts)
     {
         SCOPED_TRACE(l.main.getDescription() + " / " + l.key.getDescription());
@@ -150,7 +163,8 @@ TEST(AutomationAndState, ResetPrepareAndLayoutChangesBetweenBlocks)
         ASSERT_TRUE(plugin->setBusesLayout(layout));
         plugin->prepareToPlay(44100.0, 300);
 
-        const int channels = juce::jmax(plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels());
+        const int channels =
+            juce::jmax(plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels());
         juce::AudioBuffer<float> buffer(channels, 300);
         for (int block = 0; block < 40; ++block)
         {

@@ -1,9 +1,12 @@
 // The built VST3 loaded through JUCE's own VST3 hosting, as a DAW loads it.
+#include "processor/DiscreteSteps.h"
 #include "processor/ParameterIds.h"
 #include "processor/PlinthProcessor.h"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <string>
 
 namespace
 {
@@ -64,10 +67,11 @@ TEST_F(HostedVst3, ParametersInOrderWithTheirNamesAndDefaults)
     for (int i = 0; i < 53; ++i)
     {
         auto* ours = reference.getParameters()[i];
-        SCOPED_TRACE(quill::presetOrder[(size_t) i]);
+        SCOPED_TRACE(quill::presetOrder[(size_t)i]);
         EXPECT_EQ(hosted[i]->getName(128), ours->getName(128));
         EXPECT_NEAR(hosted[i]->getDefaultValue(), ours->getDefaultValue(), 1e-6);
-        EXPECT_EQ(hosted[i]->getText(hosted[i]->getDefaultValue(), 64), ours->getText(ours->getDefaultValue(), 64));
+        EXPECT_EQ(hosted[i]->getText(hosted[i]->getDefaultValue(), 64),
+                  ours->getText(ours->getDefaultValue(), 64));
         EXPECT_EQ(hosted[i]->getLabel(), ours->getLabel());
     }
 }
@@ -82,11 +86,9 @@ TEST_F(HostedVst3, AcceptsOnlyTheLayoutsOfTheRules)
         Set main, key;
         bool accepted;
     };
-    const Case cases[] {
-        {Set::stereo(), Set::stereo(), true},
-        {Set::stereo(), Set::mono(), true},
-        {Set::mono(), Set::stereo(), true},
-        {Set::mono(), Set::mono(), true},
+    const Case cases[]{
+        {Set::stereo(), Set::stereo(), true},         {Set::stereo(), Set::mono(), true},
+        {Set::mono(), Set::stereo(), true},           {Set::mono(), Set::mono(), true},
         {Set::create5point1(), Set::stereo(), false},
     };
     for (const auto& c : cases)
@@ -124,7 +126,68 @@ TEST_F(HostedVst3, ParameterChangeSurvivesHostSaveAndRestore)
 
     auto second = load();
     ASSERT_NE(second, nullptr);
-    second->setStateInformation(state.getData(), (int) state.getSize());
+    second->setStateInformation(state.getData(), (int)state.getSize());
     EXPECT_NEAR(second->getParameters()[3]->getValue(), 0.25f, 1e-6);
     EXPECT_EQ(second->getParameters()[3]->getText(second->getParameters()[3]->getValue(), 32), "9.0");
+}
+
+// A strict validator's restore check, with several seeds: random normalised values written to every
+// parameter, the state saved, new random values written, the state restored, every value read back. A
+// switch or choice written between two steps is set to its step by the plug-in, which tells the host on its
+// message thread (here the wrapper's own, the editor being closed) a moment after the write. From then on
+// the host reads the step, saves it, and reads exactly that step after the restore; a continuous parameter
+// comes back within half a step (the framework keeps it on its step, the host keeps what it wrote).
+TEST_F(HostedVst3, EveryParameterReadsBackWhatItReadWhenTheStateWasSaved)
+{
+    quill::PlinthProcessor reference;
+    const auto ranged = [&](int i)
+    { return dynamic_cast<juce::RangedAudioParameter*>(reference.getParameters()[i]); };
+    const auto betweenSteps = [&](const juce::Array<juce::AudioProcessorParameter*>& hosted)
+    {
+        juce::StringArray found;
+        for (int i = 0; i < quill::numParameters; ++i)
+            if (ranged(i)->isDiscrete() &&
+                hosted[i]->getValue() != quill::DiscreteSteps::stepOf(*ranged(i), hosted[i]->getValue()))
+                found.add(quill::presetOrder[(size_t)i]);
+        return found;
+    };
+
+    for (const int seed : {1, 7, 42, 2024, 65537, 900001})
+    {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        auto plugin = load();
+        ASSERT_NE(plugin, nullptr);
+        const auto& hosted = plugin->getParameters();
+        juce::Random random(seed);
+
+        for (int i = 0; i < quill::numParameters; ++i)
+            hosted[i]->setValue(random.nextFloat());
+        const auto until = juce::Time::getMillisecondCounterHiRes() + 5000.0;
+        while (!betweenSteps(hosted).isEmpty() && juce::Time::getMillisecondCounterHiRes() < until)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+        EXPECT_TRUE(betweenSteps(hosted).isEmpty())
+            << "read between two steps: " << betweenSteps(hosted).joinIntoString(", ");
+
+        juce::MemoryBlock state;
+        plugin->getStateInformation(state);
+        std::array<float, quill::numParameters> read{};
+        for (int i = 0; i < quill::numParameters; ++i)
+            read[(size_t)i] = hosted[i]->getValue();
+
+        for (int i = 0; i < quill::numParameters; ++i)
+            hosted[i]->setValue(random.nextFloat());
+        plugin->setStateInformation(state.getData(), (int)state.getSize());
+
+        for (int i = 0; i < quill::numParameters; ++i)
+        {
+            const auto& range = ranged(i)->getNormalisableRange();
+            const float value = hosted[i]->getValue();
+            if (ranged(i)->isDiscrete())
+                EXPECT_EQ(value, read[(size_t)i]) << quill::presetOrder[(size_t)i];
+            else // half the largest step of the range, which a skew puts at its start
+                EXPECT_NEAR(value, read[(size_t)i],
+                            0.5 * ranged(i)->convertTo0to1(range.start + range.interval) + 1e-6)
+                    << quill::presetOrder[(size_t)i];
+        }
+    }
 }
