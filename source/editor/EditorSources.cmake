@@ -31,6 +31,7 @@ set(PLINTH_EDITOR_SOURCES
   editor/display/ScopeOverviewControl.cpp
   editor/display/SyncEnvelopePainter.cpp
   editor/editing/ComparisonSlots.cpp
+  editor/editing/CurveHandle.cpp
   editor/editing/DirectEdits.cpp
   editor/editing/EditHistory.cpp
   editor/editing/EnvelopeTimingDial.cpp
@@ -39,5 +40,7 @@ set(PLINTH_EDITOR_SOURCES
   editor/editing/KickTargetEditor.cpp
   editor/editing/MultipointEditor.cpp
   editor/editing/PointValueDial.cpp
+  editor/editing/RecoveryNode.cpp
   editor/editing/SlotValues.cpp
-  editor/editing/StepLabel.cpp)
+  editor/editing/StepLabel.cpp
+  editor/editing/SyncCurveEditing.cpp)
