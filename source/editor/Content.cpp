@@ -2,6 +2,7 @@
 
 #include "PlinthBinaryData.h"
 #include "editor/ThemeHelpers.h"
+#include "editor/display/DisplayGeometry.h"
 
 namespace quill
 {
@@ -218,6 +219,7 @@ void PlinthEditor::Content::setUpTopBar()
     {
         const int id = syncSnapBox.getSelectedId();
         snap = id < 2 ? 0 : id;
+        syncEditing.setSnap(snap);
         storeEditorSettings();
         repaint();
     };
@@ -374,6 +376,13 @@ void PlinthEditor::Content::setUpSyncControls()
     }
     configureTimingEntry(holdEndsLabel, false);
     configureTimingEntry(fullVolumeLabel, true);
+
+    syncEditing.isTimingEntryOpen = [this]
+    { return holdEndsLabel.isBeingEdited() || fullVolumeLabel.isBeingEdited(); };
+    syncEditing.onToggleNode = [this] { toggleRecoveryNode(); };
+    addChildComponent(syncEditing.getHandle(false));
+    addChildComponent(syncEditing.getHandle(true));
+    addChildComponent(syncEditing.getNode());
 }
 
 void PlinthEditor::Content::setUpScopeControls()
@@ -636,6 +645,13 @@ void PlinthEditor::Content::resized()
 bool PlinthEditor::Content::keyPressed(const juce::KeyPress& key)
 {
     const auto mods = key.getModifiers();
+    // Home on the Offset control puts the duck back on the grid.
+    if (key.getKeyCode() == juce::KeyPress::homeKey && !mods.isAnyModifierKeyDown() &&
+        offsetSlider.hasKeyboardFocus(true) && !controlState.kickMode)
+    {
+        syncEditing.resetOffset();
+        return true;
+    }
     if (!mods.isCommandDown())
         return false;
     // Never while typing: the text field keeps its own undo.
@@ -652,10 +668,45 @@ bool PlinthEditor::Content::keyPressed(const juce::KeyPress& key)
     return false;
 }
 
-void PlinthEditor::Content::mouseDown(const juce::MouseEvent&)
+bool PlinthEditor::Content::syncCurveEditable() const noexcept
+{
+    return !controlState.kickMode && !controlState.patternOn;
+}
+
+void PlinthEditor::Content::mouseMove(const juce::MouseEvent& e)
+{
+    if (!controlState.kickMode)
+        syncEditing.mouseMove(e, syncCurveEditable());
+}
+
+void PlinthEditor::Content::mouseExit(const juce::MouseEvent& e)
+{
+    if (!controlState.kickMode)
+        syncEditing.mouseExit(e);
+}
+
+void PlinthEditor::Content::mouseDown(const juce::MouseEvent& e)
 {
     // A click on an empty part of the window gives the editor the keyboard, so Ctrl+Z works straight away.
     grabKeyboardFocus();
+    if (!controlState.kickMode && e.originalComponent == this)
+        syncEditing.mouseDown(e, syncCurveEditable());
+}
+
+void PlinthEditor::Content::mouseDrag(const juce::MouseEvent& e)
+{
+    syncEditing.mouseDrag(e);
+}
+
+void PlinthEditor::Content::mouseUp(const juce::MouseEvent& e)
+{
+    syncEditing.mouseUp(e);
+}
+
+void PlinthEditor::Content::mouseDoubleClick(const juce::MouseEvent& e)
+{
+    if (!controlState.kickMode && e.originalComponent == this)
+        syncEditing.mouseDoubleClick(e);
 }
 
 NumericSlider* PlinthEditor::Content::knobForWheel(juce::Point<int> p)
@@ -677,10 +728,20 @@ NumericSlider* PlinthEditor::Content::knobForWheel(juce::Point<int> p)
 
 void PlinthEditor::Content::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
+    // Scrolling a timing entry of the Custom curve moves its handle.
+    for (auto* label : {&holdEndsLabel, &fullVolumeLabel})
+        if (e.originalComponent == label)
+        {
+            if (syncEditing.getHandle(label == &fullVolumeLabel).isVisible())
+                syncEditing.wheelOnHandle(label == &fullVolumeLabel, e, wheel);
+            return;
+        }
     if (e.originalComponent != this)
         return;
     if (auto* knob = knobForWheel(e.getPosition()))
         knob->mouseWheelMove(e.getEventRelativeTo(knob), wheel);
+    else if (!controlState.kickMode)
+        syncEditing.continueWheel(e, wheel);
 }
 
 //==============================================================================
@@ -734,6 +795,8 @@ void PlinthEditor::Content::tick(double nowMs)
         updateHistoryButtons();
     }
     stepControlAnimations(*this, nowMs, elapsed);
+    if (syncEditing.tick(nowMs, elapsed))
+        repaint(display::infoRow);
 
     // While no display refresh drives the playhead, the tick does.
     if (nowMs - lastVBlankUpdate > 40.0)

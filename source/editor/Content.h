@@ -27,6 +27,7 @@
 #include "editor/editing/KickTargetEditor.h"
 #include "editor/editing/MultipointEditor.h"
 #include "editor/editing/PointValueDial.h"
+#include "editor/editing/SyncCurveEditing.h"
 #include "metering/LiveReductionHold.h"
 #include "metering/PeakLane.h"
 #include "processor/PlinthProcessor.h"
@@ -53,7 +54,12 @@ public:
     void paint(juce::Graphics& g) override;
     void resized() override;
     bool keyPressed(const juce::KeyPress& key) override;
+    void mouseMove(const juce::MouseEvent& e) override;
+    void mouseExit(const juce::MouseEvent& e) override;
     void mouseDown(const juce::MouseEvent& e) override;
+    void mouseDrag(const juce::MouseEvent& e) override;
+    void mouseUp(const juce::MouseEvent& e) override;
+    void mouseDoubleClick(const juce::MouseEvent& e) override;
     void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
 
     // One refresh step (normally from the 60 Hz timer): editing state, a restored state, deadlines, the
@@ -137,6 +143,8 @@ public:
     KickTargetEditor& getKickTargetEditor() noexcept { return kickTargetEditor; }
     MultipointEditor& getMultipointEditor() noexcept { return multipointEditor; }
     PointValueDial& getPointDial(int index) noexcept { return index == 0 ? pointDial1 : pointDial2; }
+    // Direct editing of the Sync curve: its handles, node, offset flag and the curve drag.
+    SyncCurveEditing& getSyncCurveEditing() noexcept { return syncEditing; }
     AnimatedButton& getMultipointButton() noexcept { return multipointButton; }
 
 private:
@@ -200,6 +208,10 @@ private:
     const juce::Image& staticLayerFor(float scale);
     void paintDisplay(juce::Graphics& g);
     void paintMeterStrip(juce::Graphics& g);
+    void paintSyncGuides(juce::Graphics& g, const SyncCurveEditing::View& editing);
+    void paintHoverCursor(juce::Graphics& g, const SyncCurveEditing::View& editing);
+    bool paintSyncReadouts(juce::Graphics& g, const SyncCurveEditing::View& editing);
+    bool syncCurveEditable() const noexcept;
     void refreshMeters(double nowMs, double dtSeconds);
     void refreshKickStatus();
     void resetModeDisplay();
@@ -253,6 +265,7 @@ private:
     HistoryParameters historyParameters{plinth.parameters};
     FactoryPresetBox presets{presetBox, plinth.parameters};
     EditHistory history;
+    SyncCurveEditing syncEditing{*this, *this, historyParameters};
     ComparisonSlots slots{plinth, history};
     std::unique_ptr<HistorySliderAttachment> depthAttachment, thresholdAttachment, recoveryAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> offsetAttachment;

@@ -4,6 +4,7 @@
 
 #include "PlinthBinaryData.h"
 #include "editor/ThemeHelpers.h"
+#include "editor/controls/EntryGrammar.h"
 #include "editor/display/DisplayGeometry.h"
 #include "editor/display/MeterPainter.h"
 #include "editor/display/PanelPainter.h"
@@ -160,9 +161,12 @@ void PlinthEditor::Content::paintDisplay(juce::Graphics& g)
     const bool depthHovered = depthKnob.isMouseOverOrDragging();
     syncEnvelope.paintGrid(g, depthHovered);
     syncEnvelope.paintRuler(g);
-    syncEnvelope.paintCurve(g, false);
+    const auto editing = syncEditing.view();
+    paintSyncGuides(g, editing);
+    syncEnvelope.paintCurve(g, editing.curveHovered || editing.curveDragging);
     syncEnvelope.paintOffsetMarker(g);
     syncEnvelope.paintPlayhead(g, playhead.getPhase(), playhead.getTrailWidth());
+    paintHoverCursor(g, editing);
 
     // The info row: the undo/redo message while it lasts, else a hint.
     if (historyMessage.untilMs > 0.0)
@@ -174,12 +178,13 @@ void PlinthEditor::Content::paintDisplay(juce::Graphics& g)
         drawThemeText(g, historyMessage.label, {143.0f, 327.0f, 645.0f, 17.0f}, 11.5f, Palette::ivory,
                       juce::Justification::centredLeft, true);
     }
-    else
+    else if (!paintSyncReadouts(g, editing))
     {
         const char* hint = controlState.patternOn ? "Multi-point: edit the points in the envelope below"
                            : reference ? "Drag solid curve to edit  \xc2\xb7  Hover to compare cuts"
                                        : "Drag curve: left/right for timing  \xc2\xb7  up/down for depth";
-        drawThemeText(g, juce::String::fromUTF8(hint), {92.0f, 326.0f, 700.0f, 18.0f}, 11.5f, Palette::stone,
+        drawThemeText(g, juce::String::fromUTF8(hint), {92.0f, 326.0f, 700.0f, 18.0f}, 11.5f,
+                      editing.curveHovered ? Palette::ivory : Palette::stone,
                       juce::Justification::centredLeft);
     }
     if (snap > 0)
@@ -191,6 +196,164 @@ void PlinthEditor::Content::paintDisplay(juce::Graphics& g)
                       cycle > 0.0 ? formatTimingDuration(cycle / snap) : juce::String(100.0 / snap, 2) + "%",
                       {848.0f, 326.0f, 78.0f, 18.0f}, 11.5f, Palette::sage, juce::Justification::centredLeft);
     }
+}
+
+namespace
+{
+juce::String timeText(double seconds)
+{
+    return seconds < 0.99995 ? juce::String(seconds * 1000.0, 1) + " ms" : formatTimingDuration(seconds);
+}
+
+void dashedLine(juce::Graphics& g, juce::Line<float> line, juce::Colour colour)
+{
+    const float dashes[] = {3.0f, 3.0f};
+    g.setColour(colour);
+    g.drawDashedLine(line, dashes, 2, 1.0f);
+}
+} // namespace
+
+void PlinthEditor::Content::paintSyncGuides(juce::Graphics& g, const SyncCurveEditing::View&)
+{
+    const auto plot = display::plot.toFloat();
+    for (bool isReturn : {false, true})
+    {
+        const auto& handle = syncEditing.getHandle(isReturn);
+        const float amount = handle.isDragging() ? 1.0f : handle.getHoverAmount();
+        if (!handle.isVisible() || amount <= 0.0f)
+            continue;
+        const float x = handle.getPoint().x;
+        juce::ColourGradient band(Palette::amber.withAlpha(0.0f), x - 9.0f, 0.0f,
+                                  Palette::amber.withAlpha(0.0f), x + 9.0f, 0.0f, false);
+        band.addColour(0.5, Palette::amber.withAlpha(0.16f * amount));
+        g.setGradientFill(band);
+        g.fillRect(juce::Rectangle<float>(x - 9.0f, plot.getY(), 18.0f, plot.getHeight()));
+    }
+    const auto& node = syncEditing.getNode();
+    if (node.isVisible())
+    {
+        const auto p = node.getPoint();
+        const auto colour = Palette::skyBlue.withAlpha(0.55f);
+        dashedLine(g, {p.x, plot.getY(), p.x, plot.getBottom()}, colour);
+        dashedLine(g, {plot.getX(), p.y, plot.getRight(), p.y}, colour);
+    }
+}
+
+void PlinthEditor::Content::paintHoverCursor(juce::Graphics& g, const SyncCurveEditing::View& editing)
+{
+    if (editing.hoveredPhase < 0.0 || editing.curveDragging || editing.timingEngaged)
+        return;
+    const auto plot = display::plot.toFloat();
+    const float x = display::phaseToX(editing.hoveredPhase);
+    g.setColour(Palette::inkBlack.withAlpha(0.6f));
+    g.fillRect(x - 1.5f, plot.getY(), 3.0f, plot.getHeight());
+    dashedLine(g, {x, plot.getY(), x, plot.getBottom()}, Palette::ivory.withAlpha(0.53f));
+    const float y = display::cutToY(syncEnvelope.cutDbAt(editing.hoveredPhase));
+    g.setColour(Palette::inkBlack);
+    g.fillEllipse(juce::Rectangle<float>(9.0f, 9.0f).withCentre({x, y}));
+    g.setColour(Palette::amberLight);
+    g.fillEllipse(juce::Rectangle<float>(5.5f, 5.5f).withCentre({x, y}));
+}
+
+bool PlinthEditor::Content::paintSyncReadouts(juce::Graphics& g, const SyncCurveEditing::View& editing)
+{
+    const double cycle = currentTimingCycleSeconds();
+    const auto curve = currentCurve();
+    const float depthDb = historyParameters.realValue(hp::depth);
+    const bool inverted = historyParameters.value(hp::syncInvert) >= 0.5f;
+    const juce::Justification left = juce::Justification::centredLeft;
+
+    const auto& node = syncEditing.getNode();
+    if (node.isVisible() &&
+        (node.isDragging() || node.getHoverAmount() > 0.5f || node.getReadoutUntilMs() > syncEditing.now()))
+    {
+        const double ramp = curve.returnPhase - curve.hold;
+        const double position = historyParameters.realValue(hp::syncNodePosition);
+        const double phase = curve.hold + position / 100.0 * ramp;
+        juce::String timing = juce::String(phase * 100.0, 2) + "%";
+        if (cycle > 0.0)
+            timing << "  " << timeText(phase * cycle);
+        const float cutDb = cutAt(curve, phase) * depthDb;
+        drawThemeText(g, "Node time", {84.0f, 326.0f, 60.0f, 20.0f}, 11.5f, Palette::stone, left);
+        drawThemeText(g, timing, {144.0f, 326.0f, 150.0f, 20.0f}, 11.0f, Palette::ivory, left);
+        drawThemeText(g, "Cut", {298.0f, 326.0f, 28.0f, 20.0f}, 11.5f, Palette::stone, left);
+        drawThemeText(g, cutDb < 0.05f ? juce::String("0 dB") : juce::String(-cutDb, 1) + " dB",
+                      {326.0f, 326.0f, 70.0f, 20.0f}, 11.0f, Palette::amberLight, left);
+        drawThemeText(g, inverted ? "Ramp" : "Recovery", {400.0f, 326.0f, 56.0f, 20.0f}, 11.5f,
+                      Palette::stone, left);
+        drawThemeText(g, juce::String(position, 1) + "%", {456.0f, 326.0f, 60.0f, 20.0f}, 11.0f,
+                      Palette::ivory, left);
+        return true;
+    }
+
+    const bool holdDragged = syncEditing.getHandle(false).isDragging();
+    const bool returnDragged = syncEditing.getHandle(true).isDragging();
+    if (editing.timingEngaged || holdDragged || returnDragged || editing.readoutHandle >= 0)
+    {
+        auto emphasis = [&](int handle)
+        {
+            if (editing.timingEngaged || (handle == 0 && holdDragged) || (handle == 1 && returnDragged))
+                return 1.0f;
+            return editing.readoutHandle == handle ? (float)editing.readoutEmphasis : 0.0f;
+        };
+        auto chip = [&](juce::Rectangle<float> r, const juce::String& label, float labelWidth,
+                        float valueWidth, double fraction, float e)
+        {
+            fillAndStrokeRoundedRect(
+                g, {r.getX() + 0.5f, r.getY() + 1.5f, r.getWidth() - 1.0f, r.getHeight() - 3.0f},
+                Palette::inkBlack.interpolatedWith(Palette::umber, 0.16f * e),
+                Palette::lineGrey.interpolatedWith(Palette::amber, 0.56f * e), 3.0f);
+            drawThemeText(g, label, r.withTrimmedLeft(5.0f).withWidth(labelWidth), 11.0f,
+                          Palette::stone.interpolatedWith(Palette::amberLight, e), left, e > 0.5f);
+            const auto valueColour = Palette::ivory.interpolatedWith(Palette::amberLight, e);
+            const auto rest = r.withTrimmedLeft(5.0f + labelWidth).withTrimmedRight(4.0f);
+            const auto value = juce::String(fraction * 100.0, 1) + "%";
+            g.setColour(valueColour);
+            if (cycle <= 0.0)
+            {
+                g.setFont(monoFont(11.0f));
+                g.drawText(value, rest, juce::Justification::centredRight);
+                return;
+            }
+            g.setFont(monoFont(10.5f));
+            g.drawText(value, rest.withWidth(valueWidth), juce::Justification::centredRight);
+            drawThemeText(g, timeText(fraction * cycle), rest.withTrimmedLeft(valueWidth), 11.0f,
+                          Palette::sage.interpolatedWith(Palette::ivory, 0.35f * e),
+                          juce::Justification::centredRight);
+        };
+        chip({78.0f, 326.0f, 117.0f, 20.0f}, "Hold", 23.0f, 36.0f, curve.hold, emphasis(0));
+        chip({199.0f, 326.0f, 147.0f, 20.0f}, inverted ? "Full cut" : "Full volume", 54.0f, 37.0f,
+             curve.returnPhase, emphasis(1));
+        const float depthX = 350.0f;
+        const float e = editing.depthEngaged ? 1.0f : 0.0f;
+        fillAndStrokeRoundedRect(g, {depthX + 0.5f, 327.5f, 81.0f, 17.0f},
+                                 Palette::inkBlack.interpolatedWith(Palette::umber, 0.16f * e),
+                                 Palette::lineGrey.interpolatedWith(Palette::amber, 0.56f * e), 3.0f);
+        drawThemeText(g, "Depth", {depthX + 5.0f, 326.0f, 27.0f, 20.0f}, 11.0f,
+                      Palette::stone.interpolatedWith(Palette::amberLight, e), left, e > 0.5f);
+        drawThemeText(g, juce::String(depthDb, 1) + " dB", {depthX + 32.0f, 326.0f, 45.0f, 20.0f}, 10.5f,
+                      e > 0.5f ? Palette::amberLight : Palette::ivory, juce::Justification::centredRight);
+        return true;
+    }
+
+    if (editing.hoveredPhase >= 0.0 && !referenceCurve.has_value())
+    {
+        const bool bar = syncDivisionBox.getSelectedItemIndex() == 3;
+        drawThemeText(g, bar ? "Bar" : "Cycle", {84.0f, 326.0f, 33.0f, 20.0f}, 11.5f, Palette::stone, left);
+        juce::String at = juce::String(editing.hoveredPhase * 100.0, 1) + "%";
+        drawThemeText(g, at, {117.0f, 326.0f, 48.0f, 20.0f}, 11.0f, Palette::ivory, left);
+        if (cycle > 0.0)
+            drawThemeText(g, timeText(editing.hoveredPhase * cycle), {165.0f, 326.0f, 75.0f, 20.0f}, 11.0f,
+                          Palette::sage, left);
+        const float cutDb = syncEnvelope.cutDbAt(editing.hoveredPhase);
+        drawThemeText(g, "Target cut", {242.0f, 326.0f, 60.0f, 20.0f}, 11.5f, Palette::stone, left);
+        drawThemeText(g, cutDb < 0.05f ? juce::String("0 dB") : juce::String(-cutDb, 1) + " dB",
+                      {302.0f, 326.0f, 59.0f, 20.0f}, 11.0f, Palette::amberLight, left);
+        if (editing.curveHovered)
+            drawThemeText(g, "Drag to edit", {365.0f, 326.0f, 67.0f, 20.0f}, 11.0f, Palette::stone, left);
+        return true;
+    }
+    return false;
 }
 
 void PlinthEditor::Content::paintMeterStrip(juce::Graphics& g)

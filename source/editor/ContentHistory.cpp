@@ -65,10 +65,12 @@ void PlinthEditor::Content::finishGestures()
     pointDial2.finishGesture();
     kickTargetEditor.finishGesture();
     multipointEditor.finishGesture();
+    syncEditing.finishDrags();
 }
 
 void PlinthEditor::Content::chooseReadyShape(int shapeIndex)
 {
+    syncEditing.finishDrags();
     EditStep step;
     recordEdit(step, hp::shape, (float)shapeIndex, false);
     recordEdit(step, hp::customShape, 0.0f, false);
@@ -86,11 +88,13 @@ void PlinthEditor::Content::toggleRecoveryNode()
 {
     if (controlState.kickMode || !controlState.customSync)
         return;
+    syncEditing.finishDrags();
     commitSingleEdit(hp::syncNodeEnabled, historyParameters.value(hp::syncNodeEnabled) >= 0.5f ? 0.0f : 1.0f);
 }
 
 void PlinthEditor::Content::setInvert(bool inverted)
 {
+    syncEditing.finishDrags();
     if (!controlState.kickMode && controlState.customSync)
         commitSingleEdit(hp::syncInvert, inverted ? 1.0f : 0.0f);
     // The button shows the parameter, whatever happened.

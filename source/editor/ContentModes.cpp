@@ -55,6 +55,11 @@ void PlinthEditor::Content::applyVisibility()
     syncWaveformBox.setVisible(v.syncWaveform);
     addNodeButton.setVisible(v.curveEditing);
     invertButton.setVisible(v.curveEditing);
+    if (!v.curveEditing)
+        syncEditing.finishHandleDrags();
+    syncEditing.getHandle(false).setVisible(v.curveEditing);
+    syncEditing.getHandle(true).setVisible(v.curveEditing);
+    syncEditing.getNode().setVisible(v.recoveryNode);
     holdEndsLabel.setVisible(v.timingLabels);
     fullVolumeLabel.setVisible(v.timingLabels);
     for (auto* c : std::initializer_list<juce::Component*>{&followButton, &curveButton, &kickWaveformBox,
@@ -150,6 +155,7 @@ void PlinthEditor::Content::updateCurveControls()
         historyParameters.realValue(hp::syncNodePosition), historyParameters.realValue(hp::syncNodeDepth),
         historyParameters.value(hp::syncInvert) >= 0.5f));
     kickTargetEditor.showShape(controlState.customSync, cachedShape);
+    syncEditing.placeControls();
     if (nodeOn != controlState.nodeEnabled)
         applyVisibility();
     refreshTimingLabels();
@@ -199,6 +205,7 @@ void PlinthEditor::Content::applyEditorSettings(const EditorSettings& s)
     updateCaptureSwitches();
 
     snap = s.snap == 4 || s.snap == 8 || s.snap == 16 ? s.snap : 0;
+    syncEditing.setSnap(snap);
     syncSnapBox.setSelectedId(snap == 0 ? 1 : snap, juce::dontSendNotification);
 
     scopeSpan = 2;
