@@ -226,6 +226,29 @@ TEST_F(SyncCurveEditingTest, HandleKeysAndWheelStepOnePercentOrToTheNextGridLine
     EXPECT_NEAR(real("syncReturn"), 61.0f, 1e-3f) << "two halves within 250 ms make one step";
 }
 
+TEST_F(SyncCurveEditingTest, AWheelGestureOnAHandleGoesOnOverTheCanvasUntilItPauses)
+{
+    makeCustom(20.0f, 60.0f);
+    auto& hold = ed().getHandle(false);
+    const float click = 50.0f / 256.0f;
+    const auto before = steps();
+    const auto pointer = hold.getPosition().toFloat() + juce::Point<float>(13.0f, 15.0f);
+    wheelOver(hold, {13.0f, 15.0f}, click);
+    EXPECT_NEAR(real("syncHold"), 21.0f, 1e-3f);
+
+    // The handle moved away from under the pointer; the pointer did not move, the next click follows.
+    clock.now += 100.0;
+    c().mouseWheelMove(makeMouseEvent(c(), pointer, {}, juce::Time::getCurrentTime()),
+                       testsupport::wheel(click));
+    EXPECT_NEAR(real("syncHold"), 22.0f, 1e-3f);
+    EXPECT_EQ(steps(), before + 2) << "each wheel event with a change is one step";
+
+    clock.now += 300.0;
+    c().mouseWheelMove(makeMouseEvent(c(), pointer, {}, juce::Time::getCurrentTime()),
+                       testsupport::wheel(click));
+    EXPECT_NEAR(real("syncHold"), 22.0f, 1e-3f) << "after a pause the canvas scrolls nothing";
+}
+
 TEST_F(SyncCurveEditingTest, NodeIsAddedDraggedResetAndRemoved)
 {
     makeCustom(20.0f, 60.0f);
