@@ -1,9 +1,10 @@
 // plinth-render: the plug-in's command-line host.
 //   --info                 identity, buses and parameters of the plug-in
-//   --demo DIR             the built-in demo in Sync, Kick Follow and Kick Curve
+//   --demo DIR             the built-in demo in Sync, Kick Follow and Kick Curve, with a picture of each
 //   otherwise              render a WAV (or a generated signal) through the plug-in
 // Add --plugin PATH to go through the built VST3 instead of the in-process processor.
 #include "AudioFiles.h"
+#include "Plot.h"
 #include "PluginInstances.h"
 #include "Renderer.h"
 #include "SignalGenerators.h"
@@ -26,11 +27,13 @@ const char* usageText = R"(usage:
   plinth-render --info [--plugin PATH]
   plinth-render --demo DIR [--plugin PATH]
   plinth-render (--input FILE | --generate SECONDS) [--key FILE | --kick-train] --output FILE
-                [--gain-csv FILE [--csv-ms]] [--rate HZ] [--block N] [--tempo BPM | --no-tempo]
+                [--gain-csv FILE [--csv-ms]] [--plot FILE.png [--plot-size WxH]] [--rate HZ] [--block N] [--tempo BPM | --no-tempo]
                 [--timesig N/D] [--start-ppq PPQ] [--stopped] [--no-ppq] [--offline]
                 [--bypass FROM:TO] [--preset NAME|ID|1-10] [--set ID=VALUE ...] [--state FILE]
                 [--save-state FILE] [--plugin PATH]
 Parameter values are in real units (--set depth=12 --set mode=1). Times in seconds.
+--plot draws the program in and out, the key and the applied gain in dB over time (the beat grid too
+in Sync mode); the picture is 1200x600 unless --plot-size says otherwise.
 A restored --state comes first, then the --preset, then every --set.
 )";
 
@@ -52,7 +55,9 @@ bool parseNumber(const juce::String& text, double& out)
 struct Options
 {
     bool info = false;
-    juce::String demoDir, input, key, output, gainCsv, stateIn, stateOut;
+    juce::String demoDir, input, key, output, gainCsv, plot, stateIn, stateOut;
+    int plotWidth = 1200;
+    int plotHeight = 600;
     double generateSeconds = 0.0;
     bool kickTrain = false;
     bool csvPerMs = false;
@@ -130,6 +135,25 @@ bool parseArguments(const juce::StringArray& args, Options& o, juce::String& err
         }
         else if (a == "--csv-ms")
             o.csvPerMs = true;
+        else if (a == "--plot")
+        {
+            if (!next(o.plot))
+                return false;
+        }
+        else if (a == "--plot-size")
+        {
+            if (!next(text))
+                return false;
+            const auto w = text.upToFirstOccurrenceOf("x", false, false);
+            const auto h = text.fromFirstOccurrenceOf("x", false, false);
+            if (!text.containsOnly("0123456789x") || w.isEmpty() || h.isEmpty() || w.length() > 5 ||
+                h.length() > 5 || w.getIntValue() < 320 || w.getIntValue() > 8000 || h.getIntValue() < 200 ||
+                h.getIntValue() > 8000)
+                return (error = "--plot-size takes WxH from 320x200 to 8000x8000, for example 1600x800",
+                        false);
+            o.plotWidth = w.getIntValue();
+            o.plotHeight = h.getIntValue();
+        }
         else if (a == "--rate")
         {
             if (!nextNumber(o.settings.sampleRate))
@@ -295,6 +319,24 @@ Summary summarise(const std::vector<float>& gain)
     return s;
 }
 
+bool writeRenderPlot(const juce::File& file, const RenderSettings& settings,
+                     const juce::AudioBuffer<float>& program, const juce::AudioBuffer<float>& key,
+                     const RenderResult& result, int width, int height, juce::String& error)
+{
+    PlotInput plot;
+    plot.program = &program;
+    plot.output = &result.output;
+    plot.key = &key;
+    plot.gain = &result.gain;
+    plot.sampleRate = settings.sampleRate;
+    plot.beatGrid = result.syncMode && settings.tempoKnown && settings.ppqKnown && settings.playing;
+    plot.bpm = settings.bpm;
+    plot.startPpq = settings.startPpq;
+    plot.numerator = settings.numerator;
+    plot.denominator = settings.denominator;
+    return writePlot(file, plot, width, height, error);
+}
+
 int runDemo(const juce::String& dirPath, const juce::String& pluginPath)
 {
     const auto dir = juce::File::getCurrentWorkingDirectory().getChildFile(dirPath);
@@ -332,7 +374,10 @@ int runDemo(const juce::String& dirPath, const juce::String& pluginPath)
             return fail(juce::String(c.name) + ": " + error);
         const auto wav = dir.getChildFile(juce::String(c.name) + ".wav");
         const auto csv = dir.getChildFile(juce::String(c.name) + "-gain.csv");
-        if (!writeWav(wav, result.output, rate, error) || !writeGainCsv(csv, result.gain, rate, true, error))
+        const auto png = dir.getChildFile(juce::String(c.name) + ".png");
+        if (!writeWav(wav, result.output, rate, error) ||
+            !writeGainCsv(csv, result.gain, rate, true, error) ||
+            !writeRenderPlot(png, settings, program, kick, result, 1200, 600, error))
             return fail(error);
         const auto s = summarise(result.gain);
         std::cout << juce::String(c.name).paddedRight(' ', 12) << " peak reduction " << juce::String(s.peakReductionDb, 2)
@@ -356,7 +401,7 @@ int runRender(Options& o)
         return fail(error);
     // Every output's folder must exist before anything is rendered, so a run never leaves some of its
     // outputs written and others not.
-    for (const auto& path : {o.output, o.gainCsv, o.stateOut})
+    for (const auto& path : {o.output, o.gainCsv, o.plot, o.stateOut})
         if (path.isNotEmpty() && !cwd.getChildFile(path).getParentDirectory().isDirectory())
             return fail("could not write " + cwd.getChildFile(path).getFullPathName() + ": no such folder");
 
@@ -414,6 +459,9 @@ int runRender(Options& o)
         return fail(error);
     if (o.gainCsv.isNotEmpty()
         && !writeGainCsv(cwd.getChildFile(o.gainCsv), result.gain, o.settings.sampleRate, o.csvPerMs, error))
+        return fail(error);
+    if (o.plot.isNotEmpty() && !writeRenderPlot(cwd.getChildFile(o.plot), o.settings, program, key, result,
+                                                o.plotWidth, o.plotHeight, error))
         return fail(error);
     if (o.stateOut.isNotEmpty())
     {

@@ -189,6 +189,7 @@ bool render(const RenderSettings& settings, const juce::AudioBuffer<float>& prog
     }
 
     audio.processor->getStateInformation(result.savedState);
+    result.syncMode = soundParameters(*audio.processor)[presetIndexOf("mode")]->getValue() < 0.5f;
     audio.processor->releaseResources();
     probe.processor->releaseResources();
     return true;

@@ -34,6 +34,7 @@ struct RenderResult
     juce::AudioBuffer<float> output;
     std::vector<float> gain; // linear gain applied at every sample
     juce::MemoryBlock savedState;
+    bool syncMode = true; // the mode the render ended in
 };
 
 // Checks every parameter assignment against the parameter set: a known ID and a value inside the range.
