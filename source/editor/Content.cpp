@@ -802,6 +802,7 @@ void PlinthEditor::Content::tick(double nowMs)
     if (nowMs - lastVBlankUpdate > 40.0)
         updatePlayhead(nowMs);
     refreshMeters(nowMs, elapsed / 1000.0);
+    refreshWaveformLane(nowMs);
     if (controlState.kickMode)
     {
         refreshKickStatus();

@@ -30,6 +30,7 @@
 #include "editor/editing/SyncCurveEditing.h"
 #include "metering/LiveReductionHold.h"
 #include "metering/PeakLane.h"
+#include "metering/WaveformPoller.h"
 #include "processor/PlinthProcessor.h"
 #include "processor/ProcessorState.h"
 
@@ -214,6 +215,8 @@ private:
     bool syncCurveEditable() const noexcept;
     void refreshMeters(double nowMs, double dtSeconds);
     void refreshKickStatus();
+    void refreshWaveformLane(double nowMs);
+    void paintReferenceCurve(juce::Graphics& g);
     void resetModeDisplay();
 
     PlinthProcessor& plinth;
@@ -318,6 +321,9 @@ private:
     juce::Image staticLayer;
     float staticLayerScale = 0.0f;
     display::PanelLabelState staticLabels;
+    WaveformPoller waveformPoller;
+    juce::Path referencePath;
+    std::optional<ReferenceCurve> referencePathFor;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Content)
 };

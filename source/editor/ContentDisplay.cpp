@@ -8,6 +8,7 @@
 #include "editor/display/DisplayGeometry.h"
 #include "editor/display/MeterPainter.h"
 #include "editor/display/PanelPainter.h"
+#include "editor/display/WaveformLanePainter.h"
 #include "engine/BlockTiming.h"
 
 namespace quill
@@ -164,6 +165,10 @@ void PlinthEditor::Content::paintDisplay(juce::Graphics& g)
     const auto editing = syncEditing.view();
     paintSyncGuides(g, editing);
     syncEnvelope.paintCurve(g, editing.curveHovered || editing.curveDragging);
+    if (referenceCurve)
+        paintReferenceCurve(g);
+    if (syncWaveform > 0)
+        display::paintWaveformLane(g, waveformPoller.snapshot(), syncWaveform);
     syncEnvelope.paintOffsetMarker(g);
     syncEnvelope.paintPlayhead(g, playhead.getPhase(), playhead.getTrailWidth());
     paintHoverCursor(g, editing);
@@ -376,8 +381,10 @@ void PlinthEditor::Content::paintMeterStrip(juce::Graphics& g)
         const auto [num, den] = plinth.getTimeSignature();
         display::paintHostTempo(g, plinth.getHostBpm(), shownBypass, playhead.getPhase() >= 0.0, num, den);
         juce::String laneStatus;
-        if (syncWaveform > 0 && playhead.getPhase() < 0.0)
+        if (syncWaveform > 0 && waveformPoller.status() == LaneStatus::NotPlaying)
             laneStatus = "Start host playback to see the waveform";
+        else if (syncWaveform > 0 && waveformPoller.status() == LaneStatus::KeyInactive)
+            laneStatus = "Waveform: Kick Key input inactive";
         display::paintSyncLegend(g, syncWaveform, laneStatus);
     }
 }
@@ -410,6 +417,8 @@ void PlinthEditor::Content::updatePlayhead(double nowMs)
     if (const auto s = plinth.getCyclePosition(); s.valid)
         positionCopy = s;
     const auto result = playhead.update(positionCopy, nowMs, display::plot.getWidth());
+    if (result.epochChanged && syncWaveform > 0 && waveformPoller.clear())
+        repaint(display::displayArea); // a jump of the host starts the lane afresh
     if (!result.changed)
         return;
     const double newPhase = playhead.getPhase(), newTrail = playhead.getTrailWidth();
@@ -515,6 +524,51 @@ void PlinthEditor::Content::refreshKickStatus()
     if (next != kickStatus)
         repaint(227, 731, 841, 15);
     kickStatus = next;
+}
+
+void PlinthEditor::Content::refreshWaveformLane(double nowMs)
+{
+    if (controlState.kickMode || syncWaveform == 0)
+        return;
+    const auto& meters = plinth.getMeterReadings();
+    const auto r = waveformPoller.poll(plinth.getMetering().waveformLanes(), syncWaveform,
+                                       playhead.getPhase(), meters.isKeyBusActive(), nowMs);
+    if (r.curveArea)
+        repaint(display::displayArea);
+    else if (r.lane)
+        repaint(display::waveformLane.withLeft(40).expanded(0, 2));
+    if (r.legend)
+        repaint(display::statusRow);
+}
+
+// The other slot's curve, repeated at its own cycle length from the cycle start, as a dashed outline.
+void PlinthEditor::Content::paintReferenceCurve(juce::Graphics& g)
+{
+    if (referencePathFor != referenceCurve)
+    {
+        referencePathFor = referenceCurve;
+        referencePath.clear();
+        const auto& r = *referenceCurve;
+        const auto plot = display::plot.toFloat();
+        CurveEvaluator evaluator(r.curve);
+        const int columns = display::plot.getWidth() + 1;
+        for (int i = 0; i < columns; ++i)
+        {
+            const double x = (double)i;
+            const double phase = x / r.cycleWidth - r.offsetFraction;
+            const float y = display::cutToY(evaluator.cutAt(phase - std::floor(phase)) * r.depthDb);
+            if (i == 0)
+                referencePath.startNewSubPath(plot.getX(), y);
+            else
+                referencePath.lineTo(plot.getX() + (float)x, y);
+        }
+        juce::Path dashed;
+        const float dashes[] = {5.0f, 4.0f};
+        juce::PathStrokeType(1.4f).createDashedStroke(dashed, referencePath, dashes, 2);
+        referencePath = dashed;
+    }
+    g.setColour(Palette::skyBlue.withAlpha(0.86f));
+    g.fillPath(referencePath);
 }
 
 } // namespace quill

@@ -89,6 +89,7 @@ void PlinthEditor::Content::updateModeControls(bool kick)
     if (constructed && kick != controlState.kickMode)
     {
         resetModeDisplay();
+        waveformPoller.clear();
         setScopeFrozen(false);
         setMouseCursor(juce::MouseCursor::NormalCursor);
         copyReportButton.setButtonText("Copy report");
@@ -193,6 +194,7 @@ void PlinthEditor::Content::setSyncWaveform(int choice)
     if (choice == syncWaveform)
         return;
     syncWaveform = choice;
+    waveformPoller.clear();
     updateCaptureSwitches();
     repaint();
 }

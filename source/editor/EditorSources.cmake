@@ -30,6 +30,7 @@ set(PLINTH_EDITOR_SOURCES
   editor/display/PlayheadTracker.cpp
   editor/display/ScopeOverviewControl.cpp
   editor/display/SyncEnvelopePainter.cpp
+  editor/display/WaveformLanePainter.cpp
   editor/editing/ComparisonSlots.cpp
   editor/editing/CurveHandle.cpp
   editor/editing/DirectEdits.cpp

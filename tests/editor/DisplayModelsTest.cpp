@@ -3,6 +3,7 @@
 #include "editor/display/CycleRuler.h"
 #include "editor/display/KickStatus.h"
 #include "editor/display/PlayheadTracker.h"
+#include "editor/display/WaveformLanePainter.h"
 
 #include <gtest/gtest.h>
 
@@ -231,5 +232,20 @@ TEST(CycleRuler, LabelsForMetersAndDivisions)
     EXPECT_EQ(cycleRulerTicks(3, 4, 4)[1].phase, 0.5);
 }
 
+} // namespace
+} // namespace quill::display
+
+namespace quill::display
+{
+namespace
+{
+TEST(WaveformLane, ScaleInQuarterSteps)
+{
+    const std::pair<float, float> cases[] = {{0.0f, 1.0f},  {0.05f, 0.125f},      {0.1f, 0.125f},
+                                             {0.2f, 0.25f}, {0.7f, 0.75f},        {0.8f, 1.0f},
+                                             {1.6f, 1.75f}, {std::nanf(""), 1.0f}};
+    for (const auto& [peak, scale] : cases)
+        EXPECT_FLOAT_EQ(waveformLaneScale(peak), scale) << peak;
+}
 } // namespace
 } // namespace quill::display

@@ -143,8 +143,7 @@ juce::Image liveEditor(PlinthProcessor& processor, int width, const LiveSetup& s
     juce::AudioBuffer<float> buffer(processor.getTotalNumInputChannels(), 512);
     juce::MidiBuffer midi;
     const int blocks = (int)(setup.seconds * 48000.0 / 512.0);
-    double now = juce::Time::getMillisecondCounterHiRes();
-    for (int b = 0; b < blocks; ++b)
+    auto playBlock = [&](int b)
     {
         for (int i = 0; i < 512; ++i)
         {
@@ -161,13 +160,19 @@ juce::Image liveEditor(PlinthProcessor& processor, int width, const LiveSetup& s
         else
             processor.processBlock(buffer, midi);
         transport.ppq += 512.0 * 120.0 / (60.0 * 48000.0);
-        now += 512.0 / 48.0;
+    };
+    // The audio runs faster than real time; the editor reads it on the real clock, as it would in a host.
+    for (int b = 0; b < blocks; ++b)
+    {
+        playBlock(b);
         if (b % 2 == 1)
-        {
-            content.tick(now);
-            content.updatePlayhead(juce::Time::getMillisecondCounterHiRes());
-        }
+            content.tick(juce::Time::getMillisecondCounterHiRes());
     }
+    juce::Thread::sleep(40); // past the waveform lane's poll interval
+    playBlock(blocks);
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+    content.tick(now);
+    content.updatePlayhead(now);
     return paintEditor(editor);
 }
 

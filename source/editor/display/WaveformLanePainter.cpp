@@ -1,0 +1,119 @@
+#include "editor/display/WaveformLanePainter.h"
+
+#include "editor/ThemeHelpers.h"
+
+#include <cmath>
+
+namespace quill::display
+{
+namespace
+{
+struct LaneStyle
+{
+    WaveformSnapshot::LaneIndex lane;
+    juce::Colour colour;
+    float bandAlpha, lineAlpha, lineWidth;
+};
+
+const LaneStyle inputStyle{WaveformSnapshot::inputLane, Palette::steelBlue, 0.22f, 0.58f, 0.8f};
+const LaneStyle outputStyle{WaveformSnapshot::outputLane, Palette::mint, 0.38f, 0.9f, 1.0f};
+const LaneStyle keyStyle{WaveformSnapshot::keyLane, Palette::amberLight, 0.18f, 0.86f, 0.9f};
+
+bool showsInput(int c) noexcept
+{
+    return c == 1 || c == 5;
+}
+bool showsOutput(int c) noexcept
+{
+    return c >= 3 && c <= 6;
+}
+bool showsKey(int c) noexcept
+{
+    return c == 2 || c == 3 || c == 6;
+}
+} // namespace
+
+float waveformLaneScale(float m) noexcept
+{
+    if (!(m > 0.0f) || !std::isfinite(m))
+        return 1.0f;
+    return std::max(0.125f, std::ceil(4.0f * m) / 4.0f);
+}
+
+void paintWaveformLane(juce::Graphics& g, const WaveformSnapshot& snapshot, int choice)
+{
+    const auto lane = waveformLane.toFloat();
+    g.setGradientFill(juce::ColourGradient(Palette::inkBlack, 0.0f, lane.getY(),
+                                           Palette::inkBlack.brighter(0.06f), 0.0f, lane.getBottom(), false));
+    g.fillRect(lane);
+    g.setColour(Palette::inkBlack);
+    g.drawRect(lane.expanded(1.0f), 1.0f);
+    g.setColour(Palette::lineGrey.withAlpha(0.5f));
+    g.fillRect(lane.getX(), lane.getCentreY() - 0.5f, lane.getWidth(), 1.0f);
+
+    std::vector<const LaneStyle*> shown;
+    if (showsInput(choice))
+        shown.push_back(&inputStyle);
+    if (showsOutput(choice))
+        shown.push_back(&outputStyle);
+    if (showsKey(choice))
+        shown.push_back(&keyStyle);
+
+    float largest = 0.0f;
+    for (const auto* style : shown)
+        for (const auto& p : snapshot.lanes[style->lane])
+            if (p.valid)
+                largest = std::max({largest, std::abs(p.minimum), std::abs(p.maximum)});
+    const float scale = waveformLaneScale(largest);
+    drawThemeText(g, "Audio", {44.0f, 283.0f, 35.0f, 12.0f}, 10.0f, Palette::stone,
+                  juce::Justification::centredRight);
+    drawThemeText(g, "+/-" + juce::String(scale, scale < 1.0f ? 2 : 1), {40.0f, 298.0f, 39.0f, 14.0f}, 9.5f,
+                  Palette::stone, juce::Justification::centredRight);
+
+    const float centre = lane.getCentreY();
+    const float unit = 0.46f * lane.getHeight() / scale;
+    const float step = lane.getWidth() / (float)WaveformSnapshot::numPoints;
+    auto y = [&](float v) { return centre - std::clamp(v, -scale, scale) * unit; };
+
+    for (const auto* style : shown)
+    {
+        const auto& points = snapshot.lanes[style->lane];
+        juce::Path band, means;
+        for (int k = 0; k < WaveformSnapshot::numPoints;)
+        {
+            if (!points[(size_t)k].valid)
+            {
+                ++k;
+                continue;
+            }
+            int end = k;
+            while (end < WaveformSnapshot::numPoints && points[(size_t)end].valid)
+                ++end;
+            // One closed band per run of valid points: along the maxima and back along the minima.
+            for (int i = k; i < end; ++i)
+            {
+                const float x = lane.getX() + ((float)i + 0.5f) * step;
+                if (i == k)
+                {
+                    band.startNewSubPath(x, y(points[(size_t)i].maximum));
+                    means.startNewSubPath(x, y(points[(size_t)i].mean));
+                }
+                else
+                {
+                    band.lineTo(x, y(points[(size_t)i].maximum));
+                    means.lineTo(x, y(points[(size_t)i].mean));
+                }
+            }
+            for (int i = end - 1; i >= k; --i)
+                band.lineTo(lane.getX() + ((float)i + 0.5f) * step, y(points[(size_t)i].minimum));
+            band.closeSubPath();
+            k = end;
+        }
+        g.setColour(style->colour.withAlpha(style->bandAlpha));
+        g.fillPath(band);
+        g.setColour(style->colour.withAlpha(style->lineAlpha));
+        g.strokePath(means, juce::PathStrokeType(style->lineWidth));
+    }
+}
+
+} // namespace quill::display

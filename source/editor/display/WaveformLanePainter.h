@@ -1,0 +1,21 @@
+#pragma once
+
+#include "metering/WaveformSnapshot.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace quill::display
+{
+
+// The lane under the Sync plot (92, 282, 976, 40).
+inline const juce::Rectangle<int> waveformLane{92, 282, 976, 40};
+
+// The amplitude the lane's scale reaches for its largest peak m: quarter steps from 0.125, 1 for silence.
+float waveformLaneScale(float largestPeak) noexcept;
+
+// The real audio of the chosen signals (1 Program In, 2 Kick Key, 3 Kick + Output, 4 Output, 5 Input +
+// Output, 6 Output + Key) over one cycle: a band of the peaks and a line through the means, on one shared
+// scale.
+void paintWaveformLane(juce::Graphics& g, const WaveformSnapshot& snapshot, int choice);
+
+} // namespace quill::display
