@@ -241,7 +241,7 @@ namespace
 {
 TEST(WaveformLane, ScaleInQuarterSteps)
 {
-    const std::pair<float, float> cases[] = {{0.0f, 1.0f},  {0.05f, 0.125f},      {0.1f, 0.125f},
+    const std::pair<float, float> cases[] = {{0.0f, 1.0f},  {0.05f, 0.25f},       {0.1f, 0.25f},
                                              {0.2f, 0.25f}, {0.7f, 0.75f},        {0.8f, 1.0f},
                                              {1.6f, 1.75f}, {std::nanf(""), 1.0f}};
     for (const auto& [peak, scale] : cases)
