@@ -483,9 +483,39 @@ void PlinthEditor::Content::setUpKnobs()
     depthKnob.setVisible(true);
 }
 
+// A right-click on a control that edits one parameter opens the host's menu for it.
+void PlinthEditor::Content::installHostMenus()
+{
+    auto& state = plinth.parameters;
+    const std::pair<NumericSlider*, const char*> sliders[] = {{&depthKnob, "depth"},
+                                                              {&thresholdKnob, "threshold"},
+                                                              {&returnKnob, "recovery"},
+                                                              {&offsetSlider, "syncOffset"},
+                                                              {&holdDial.getSlider(), "syncHold"},
+                                                              {&returnDial.getSlider(), "syncReturn"}};
+    for (auto [slider, id] : sliders)
+        slider->onHostMenu = [this, slider = slider, parameter = state.getParameter(id)](juce::Point<int> at)
+        { hostMenu.show(parameter, *slider, at); };
+    const std::pair<TimingLabel*, const char*> labels[] = {{&holdEndsLabel, "syncHold"},
+                                                           {&fullVolumeLabel, "syncReturn"}};
+    for (auto [label, id] : labels)
+        label->onHostMenu = [this, label = label, parameter = state.getParameter(id)](juce::Point<int> at)
+        { hostMenu.show(parameter, *label, at); };
+    // A point dial's parameter follows the selected point, so it is looked up at the click.
+    for (auto* dial : {&pointDial1, &pointDial2})
+        dial->getSlider().onHostMenu = [this, dial](juce::Point<int> at)
+        {
+            dial->finishGesture();
+            const auto id = "patternP" + juce::String(dial->getSelectedPoint() + 1) +
+                            (dial->isCutDial() ? "Cut" : "Phase");
+            hostMenu.show(plinth.parameters.getParameter(id), dial->getSlider(), at, true);
+        };
+}
+
 void PlinthEditor::Content::bindParameters()
 {
     auto& state = plinth.parameters;
+    installHostMenus();
     modeAttachment = std::make_unique<juce::ParameterAttachment>(*state.getParameter("mode"),
                                                                  [this](float v)
                                                                  {

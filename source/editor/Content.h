@@ -7,6 +7,7 @@
 #include "editor/controls/AnimatedButton.h"
 #include "editor/controls/ChoiceBox.h"
 #include "editor/controls/ComparisonButtons.h"
+#include "editor/controls/HostMenu.h"
 #include "editor/controls/ModeButton.h"
 #include "editor/controls/NumericSlider.h"
 #include "editor/controls/ScopeCaptureButton.h"
@@ -100,6 +101,7 @@ public:
     bool isAudioFlowing() const noexcept { return audioFlowing; }
 
     ZoomSelector& getZoomSelector() noexcept { return zoomSelector; }
+    HostMenu& getHostMenu() noexcept { return hostMenu; }
     BuildInfoBadge& getAboutBadge() noexcept { return aboutBadge; }
     PlinthProcessor& getProcessor() noexcept { return plinth; }
 
@@ -165,6 +167,7 @@ private:
     void setUpKickEditors();
     void bindParameters();
     void configureTimingEntry(TimingLabel& label, bool isFullVolume);
+    void installHostMenus();
 
     // Modes and visibility.
     void updateModeControls(bool kick);
@@ -265,6 +268,7 @@ private:
     AnimatedButton multipointButton{"Multi-point"};
 
     // Parameters and bindings.
+    HostMenu hostMenu{editor};
     HistoryParameters historyParameters{plinth.parameters};
     FactoryPresetBox presets{presetBox, plinth.parameters};
     EditHistory history;

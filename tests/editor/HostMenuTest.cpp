@@ -58,3 +58,67 @@ TEST_F(HostMenuOnControls, ShowsTheFallbackOnlyForEnabledVisibleControls)
 
 } // namespace
 } // namespace quill
+
+namespace quill
+{
+namespace
+{
+struct HostMenuRightClicks : testsupport::ContentFixture
+{
+    void SetUp() override
+    {
+        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+            GTEST_SKIP() << "no display (run under xvfb-run)";
+        ContentFixture::SetUp();
+        editor->addToDesktop(0);
+        editor->setVisible(true);
+    }
+    void TearDown() override
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        pump(20);
+        ContentFixture::TearDown();
+    }
+    void rightClick(juce::Component& target)
+    {
+        const auto right = juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier);
+        target.mouseDown(testsupport::makeMouseEvent(target, {8.0f, 8.0f}, right, juce::Time(1000)));
+        juce::PopupMenu::dismissAllActiveMenus();
+    }
+};
+
+TEST_F(HostMenuRightClicks, EachControlAsksForItsOwnParameter)
+{
+    rightClick(c().getDepthKnob());
+    EXPECT_EQ(c().getHostMenu().getLastShown(), HostMenu::Shown::fallback) << "no host menu in-process";
+    EXPECT_EQ(c().getHostMenu().getLastParameter(), &param("depth"));
+
+    click(c().getShapeButton(3));
+    rightClick(c().getTimingLabel(true));
+    EXPECT_EQ(c().getHostMenu().getLastParameter(), &param("syncReturn"));
+
+    // A point dial asks for the parameter of the point selected at the click.
+    click(c().getMultipointButton());
+    c().getPointDial(0).refresh(2);
+    rightClick(c().getPointDial(0).getSlider());
+    EXPECT_EQ(c().getHostMenu().getLastParameter(), &param("patternP3Phase"));
+    rightClick(c().getPointDial(1).getSlider());
+    EXPECT_EQ(c().getHostMenu().getLastParameter(), &param("patternP2Cut")) << "its own selection";
+}
+
+TEST_F(HostMenuRightClicks, NothingOpensWhileEditingOrDisabled)
+{
+    click(c().getShapeButton(3));
+    auto& label = c().getTimingLabel(false);
+    label.showEditor();
+    rightClick(label);
+    EXPECT_EQ(c().getHostMenu().getLastParameter(), nullptr) << "a label being edited keeps its text field";
+    label.hideEditor(true);
+
+    c().getDepthKnob().setEnabled(false);
+    rightClick(c().getDepthKnob());
+    EXPECT_EQ(c().getHostMenu().getLastParameter(), nullptr);
+}
+
+} // namespace
+} // namespace quill
