@@ -6,8 +6,11 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/..
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${PLINTH_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${PLINTH_FUZZ_SECONDS:-60}"
+# -O1 and line tables only: enough for the reports, and much quicker to compile than -O2 -g.
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPLINTH_BUILD_FUZZER=ON -DPLINTH_SANITIZE_ADDRESS=ON -DPLINTH_BUILD_TESTS=OFF -DPLINTH_BUILD_BENCH=OFF
+  -DPLINTH_BUILD_FUZZER=ON -DPLINTH_SANITIZE_ADDRESS=ON -DPLINTH_BUILD_TESTS=OFF -DPLINTH_BUILD_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG"
 cmake --build "$build" -j "${PLINTH_JOBS:-$(nproc)}" --target plinth_state_fuzzer
 corpus="$build/fuzz-corpus"
 rm -rf "$corpus"; mkdir -p "$corpus"

@@ -2,23 +2,44 @@
 # Every test: packages (Ardour included, when it can be installed), build, then through CTest the unit
 # tests, the plug-in and hosted-VST3 tests, the host conformance suite, the render and LV2 bundle checks
 # and the Ardour end-to-end test (under a virtual display when there is none); then the state fuzzer
-# for a minute, and the sanitizer passes.
+# for a minute, and the sanitizer passes. Each phase's duration is printed at the end, also when one fails.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${PLINTH_BUILD_DIR:-$root/build}"
-PLINTH_WITH_DAW=1 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
 
-ctest_command=(ctest --test-dir "$build" --output-on-failure -j "${PLINTH_JOBS:-$(nproc)}")
-if [ -z "${DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
-  xvfb-run -a "${ctest_command[@]}"
-else
-  "${ctest_command[@]}"
-fi
+phase_names=()
+phase_seconds=()
+report_phases() {
+  local status=$? total=0 i
+  echo "phase durations:"
+  for i in "${!phase_names[@]}"; do
+    printf '  %-28s %5d s\n' "${phase_names[$i]}" "${phase_seconds[$i]}"
+    total=$((total + phase_seconds[i]))
+  done
+  printf '  %-28s %5d s\n' "total" "$total"
+  return "$status"
+}
+trap report_phases EXIT
+# Runs one phase (a name, then the command) and records how long it took, whether it passes or not.
+phase() {
+  local name="$1" start=$SECONDS status=0
+  shift
+  "$@" || status=$?
+  phase_names+=("$name")
+  phase_seconds+=($((SECONDS - start)))
+  return "$status"
+}
 
+with_display() {
+  if [ -z "${DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then xvfb-run -a "$@"; else "$@"; fi
+}
+
+phase "packages" env PLINTH_WITH_DAW=1 "$root/scripts/install-deps.sh"
+phase "build" "$root/scripts/build.sh"
+phase "tests (ctest)" with_display ctest --test-dir "$build" --output-on-failure -j "${PLINTH_JOBS:-$(nproc)}"
 # The saved-state reader under the fuzzer, for a bounded time.
-"$root/scripts/run-fuzz.sh"
-
+phase "state fuzzer" "$root/scripts/run-fuzz.sh"
 # The unit tests and the conformance suite under ASan+UBSan, the concurrency tests under TSan.
-"$root/scripts/run-sanitizers.sh" all
+phase "ASan+UBSan pass" "$root/scripts/run-sanitizers.sh" address
+phase "TSan pass" "$root/scripts/run-sanitizers.sh" thread
 echo "all tests passed"
