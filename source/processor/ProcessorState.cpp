@@ -96,6 +96,32 @@ EditorSettings parseEditorSettings(const juce::XmlElement* found)
     return s;
 }
 
+// The framework's number reader adds the digits of an exponent up in an int, which overflows from ten
+// digits on. No value this plug-in writes comes near: more than six digits (after leading zeros) read as
+// unreadable, like a value that is not finite.
+bool exponentFitsTheReader(const juce::String& text)
+{
+    const int e = text.indexOfAnyOf("eE");
+    if (e < 0)
+        return true;
+    int digits = 0;
+    bool leadingZeros = true;
+    for (int i = e + 1; i < text.length(); ++i)
+    {
+        const auto c = text[i];
+        if (i == e + 1 && (c == '+' || c == '-'))
+            continue;
+        if (c < '0' || c > '9')
+            break;
+        if (leadingZeros && c == '0')
+            continue;
+        leadingZeros = false;
+        if (++digits > 6)
+            return false;
+    }
+    return true;
+}
+
 // Damaged data is turned away before the framework's XML reader sees it (see isReadableStateText).
 bool holdsReadableText(const void* data, int sizeInBytes)
 {
@@ -173,7 +199,7 @@ void PlinthProcessor::setStateInformation(const void* data, int sizeInBytes)
         {
             if (child->getStringAttribute("id") != id)
                 continue;
-            if (child->hasAttribute("value"))
+            if (child->hasAttribute("value") && exponentFitsTheReader(child->getStringAttribute("value")))
             {
                 const double stored = child->getDoubleAttribute("value");
                 if (std::isfinite(stored))

@@ -261,16 +261,23 @@ TEST(SessionState, MissingParametersGoToTheirDefaults)
 
 TEST(SessionState, NonFiniteParameterValuesAreNotTaken)
 {
-    PlinthProcessor source;
-    auto xml = savedXml(source);
-    for (auto* child : xml->getChildWithTagNameIterator("PARAM"))
-        if (child->getStringAttribute("id") == "depth")
-            child->setAttribute("value", "nan");
-    PlinthProcessor p;
-    restore(p, *xml);
-    const float depth = p.parameters.getRawParameterValue("depth")->load();
-    EXPECT_TRUE(std::isfinite(depth));
-    EXPECT_EQ(depth, 24.0f);
+    // Not numbers, infinite, and exponents too long for the framework's number reader (it adds their
+    // digits up in an int, which overflows): each leaves the parameter at its default.
+    for (const char* text :
+         {"nan", "-inf", "0e300000000000000000000", "5e-99999999999", "1E+0000012345678901"})
+    {
+        SCOPED_TRACE(text);
+        PlinthProcessor source;
+        auto xml = savedXml(source);
+        for (auto* child : xml->getChildWithTagNameIterator("PARAM"))
+            if (child->getStringAttribute("id") == "depth")
+                child->setAttribute("value", text);
+        PlinthProcessor p;
+        restore(p, *xml);
+        const float depth = p.parameters.getRawParameterValue("depth")->load();
+        EXPECT_TRUE(std::isfinite(depth));
+        EXPECT_EQ(depth, 24.0f);
+    }
 }
 
 TEST(SessionState, ForeignOrUnreadableDataChangesNothing)
