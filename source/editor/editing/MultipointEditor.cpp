@@ -1,4 +1,5 @@
 #include "editor/editing/MultipointEditor.h"
+#include "editor/controls/GrabCursor.h"
 
 #include "editor/ThemeHelpers.h"
 #include "processor/PlinthProcessor.h"
@@ -392,7 +393,7 @@ void MultipointEditor::mouseDown(const juce::MouseEvent& e)
         p->beginChangeGesture();
         gestureList.push_back(p);
     }
-    setMouseCursor(juce::MouseCursor::DraggingHandCursor);
+    setMouseCursor(grabCursor());
     dragTo(e.position, e.mods.isShiftDown());
 }
 
@@ -466,7 +467,7 @@ void MultipointEditor::mouseMove(const juce::MouseEvent& e)
     const auto [index, distance] = nearestPoint(current, e.position);
     const bool over = getGraphArea().expanded(7.0f).contains(e.position) && distance <= grabRadius();
     setHovered(over ? index : -1);
-    setMouseCursor(over ? juce::MouseCursor::DraggingHandCursor : juce::MouseCursor::NormalCursor);
+    setMouseCursor(over ? grabCursor() : juce::MouseCursor::NormalCursor);
 }
 
 void MultipointEditor::mouseExit(const juce::MouseEvent&)

@@ -1,4 +1,5 @@
 #include "editor/editing/RecoveryNode.h"
+#include "editor/controls/GrabCursor.h"
 
 #include "editor/ThemeHelpers.h"
 #include "editor/display/DisplayGeometry.h"
@@ -39,7 +40,7 @@ RecoveryNode::RecoveryNode(SyncCurveEditing& o) : owner(o)
     setBufferedToImage(true);
     setWantsKeyboardFocus(true);
     setExplicitFocusOrder(14);
-    setMouseCursor(juce::MouseCursor::DraggingHandCursor);
+    setMouseCursor(grabCursor());
     setSize(size, size);
 }
 

@@ -1,4 +1,5 @@
 #include "editor/editing/SyncCurveEditing.h"
+#include "editor/controls/GrabCursor.h"
 
 #include "editor/ThemeHelpers.h"
 #include "editor/controls/EntryGrammar.h"
@@ -273,7 +274,7 @@ void SyncCurveEditing::mouseMove(const juce::MouseEvent& e, bool editable)
     const bool overCurve = !overOffset && editable && curvePhaseAt(p) >= 0.0;
     const double phase = area.contains(p) ? (double)((p.x - area.getX()) / area.getWidth()) : -1.0;
     owner.setMouseCursor(overOffset  ? juce::MouseCursor::LeftRightResizeCursor
-                         : overCurve ? juce::MouseCursor::DraggingHandCursor
+                         : overCurve ? grabCursor()
                                      : juce::MouseCursor::NormalCursor);
     setHover(overOffset, overCurve, phase);
 }
@@ -343,7 +344,7 @@ void SyncCurveEditing::mouseDrag(const juce::MouseEvent& e)
         if (p.getDistanceFrom(d.press) < dragThreshold)
             return;
         d.moved = true;
-        owner.setMouseCursor(juce::MouseCursor::DraggingHandCursor);
+        owner.setMouseCursor(grabCursor());
     }
     const float dx = p.x - d.previous.x, dy = p.y - d.previous.y;
     d.previous = p;
