@@ -123,9 +123,12 @@ TEST_F(LivingEditor, PaintsTheCurveThePlayheadAndTheMeters)
     EXPECT_LT(dark.getBrightness(), 0.2f);
     // The playhead's ivory line.
     const int x = juce::roundToInt(display::phaseToX(phase));
-    const auto line = image.getPixelAt(x, 260);
-    EXPECT_GT(line.getBrightness(), 0.45f) << "playhead at " << x;
-    EXPECT_GT(line.getBrightness(), image.getPixelAt(x + 12, 260).getBrightness() + 0.2f);
+    // The line is 1.2 px wide and anti-aliased: the brightest of the three pixels around it.
+    float line = 0.0f;
+    for (int dx = -1; dx <= 1; ++dx)
+        line = std::max(line, image.getPixelAt(x + dx, 260).getBrightness());
+    EXPECT_GT(line, 0.45f) << "playhead at " << x;
+    EXPECT_GT(line, image.getPixelAt(x + 12, 260).getBrightness() + 0.2f);
     // The input meter's bar, lit to about -6 dBFS, but not its top band.
     EXPECT_GT(image.getPixelAt(display::meterSlotX[0] + 3 + 200, 709).getBlue(), 120);
     EXPECT_LT(image.getPixelAt(display::meterSlotX[0] + 3 + 300, 709).getBlue(), 110);
