@@ -63,22 +63,8 @@ namespace quill
 {
 namespace
 {
-struct HostMenuRightClicks : testsupport::ContentFixture
+struct HostMenuRightClicks : HostMenuOnControls
 {
-    void SetUp() override
-    {
-        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-            GTEST_SKIP() << "no display (run under xvfb-run)";
-        ContentFixture::SetUp();
-        editor->addToDesktop(0);
-        editor->setVisible(true);
-    }
-    void TearDown() override
-    {
-        juce::PopupMenu::dismissAllActiveMenus();
-        pump(20);
-        ContentFixture::TearDown();
-    }
     void rightClick(juce::Component& target)
     {
         const auto right = juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier);
