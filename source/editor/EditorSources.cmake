@@ -44,4 +44,7 @@ set(PLINTH_EDITOR_SOURCES
   editor/editing/RecoveryNode.cpp
   editor/editing/SlotValues.cpp
   editor/editing/StepLabel.cpp
-  editor/editing/SyncCurveEditing.cpp)
+  editor/editing/SyncCurveEditing.cpp
+  editor/scope/ScopeRangeStats.cpp
+  editor/scope/ScopeReport.cpp
+  editor/scope/ScopeTexts.cpp)
