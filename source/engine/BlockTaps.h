@@ -19,12 +19,42 @@ namespace quill
 // - beginWaveformBlock() opens every block, with the cycle phase at the block start (-1 when no cycle
 //   position is published for this block), its increment per sample, and whether the main and key buses
 //   have channels. waveformRecording() is queried once right after it.
-// - Per sample, in order: writeScopeSample() in Kick mode only, then accumulateWaveformSample() only when
-//   waveformRecording() returned true. Input values are before the gain, output values after it (and after
-//   the bypass blend). A mono program bus passes its single channel as both input and output right for
-//   the scope, and hasInR false to the waveform lanes; missing key channels read 0.
+// - After the audio of every chunk of samples (at most TapChunk::capacity, in order, covering the block),
+//   writeChunk() with that chunk's samples when the chunk goes to the scope (Kick mode) or to the waveform
+//   lanes (waveformRecording() returned true). Taps that want the samples one by one take sample j of the
+//   chunk for the scope first, then for the lanes, then sample j + 1. Input values are before the gain,
+//   output values after it (and after the bypass blend). A mono program bus passes its single channel as
+//   both input and output right for the scope, and hasInR false to the waveform lanes; missing key channels
+//   read 0.
 // - endWaveformBlock() closes every block after the last sample.
 // - publishMeters() comes last with the block's results; the taps own the hit and block counters.
+
+// One chunk of samples as the taps receive it, one value per sample in each array.
+struct TapChunk
+{
+    static constexpr int capacity = 128;
+
+    int length = 0;
+    bool scope = false;    // Kick mode: the scope gets these samples
+    bool waveform = false; // the waveform lanes record them
+    bool levelsEnabled = false;
+    bool hasInR = false;
+    bool hasKeyL = false;
+    bool hasKeyR = false;
+    float hitValue = 0.0f;
+
+    float inL[capacity];
+    float inR[capacity];
+    float outL[capacity];
+    float outR[capacity];
+    float keyL[capacity];
+    float keyR[capacity];
+    float gain[capacity];        // applied, after the bypass blend
+    float keyEnvelope[capacity]; // scope only
+    bool hit[capacity];          // scope only
+    bool gateOpen[capacity];     // scope only
+};
+
 struct NullBlockTaps
 {
     void beginWaveformBlock(double /*cyclePhaseAtStart*/, double /*phasePerSample*/, bool /*hasMain*/,
@@ -32,18 +62,9 @@ struct NullBlockTaps
     {
     }
     bool waveformRecording() const noexcept { return false; }
-    void accumulateWaveformSample(float /*inL*/, float /*inR*/, bool /*hasInR*/, float /*outL*/,
-                                  float /*outR*/, float /*keyL*/, float /*keyR*/, bool /*hasKeyL*/,
-                                  bool /*hasKeyR*/) noexcept
-    {
-    }
     void endWaveformBlock() noexcept {}
     bool scopeLevelsEnabled() const noexcept { return false; }
-    void writeScopeSample(float /*keyEnvelope*/, float /*gain*/, bool /*hit*/, bool /*gateOpen*/,
-                          float /*hitValue*/, bool /*levelsEnabled*/, float /*inL*/, float /*inR*/,
-                          float /*keyL*/, float /*keyR*/, float /*outL*/, float /*outR*/) noexcept
-    {
-    }
+    void writeChunk(const TapChunk& /*chunk*/) noexcept {}
     void resetScopeHistory() noexcept {}
     void clearReductionHold() noexcept {}
     void publishMeters(const BlockResults& /*results*/) noexcept {}

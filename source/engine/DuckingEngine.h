@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/BlockSettings.h"
+#include "engine/BlockTaps.h"
 #include "engine/BlockTiming.h"
 #include "engine/CycleClock.h"
 #include "engine/DuckCurve.h"
@@ -22,7 +23,7 @@ namespace blockprocess
 
 // Sync and Kick go through the block in chunks of this many samples, in passes over each chunk (see
 // DuckingEngine::runSync).
-constexpr int chunkSize = 128;
+constexpr int chunkSize = TapChunk::capacity;
 
 // The block's channels as the sample loops read and write them.
 struct BlockChannels
@@ -50,6 +51,7 @@ template <typename Taps> struct SampleOutput
 {
     BlockChannels channels;
     Taps* taps = nullptr;
+    TapChunk* chunk = nullptr; // the samples of the current chunk, when the taps take them
     float bypassMix = 1.0f;
     float bypassStep = 1.0f;
     float hitValue = 0.0f;
@@ -65,10 +67,11 @@ template <typename Taps> struct SampleOutput
     float engineGain = 1.0f;
     int hits = 0;
 
-    // kick: Kick mode (hits count, the scope gets every sample). fullMix: not bypassed with the mix at 1,
-    // where every step clamps the mix back to exactly 1 and the gain stays as it is.
+    // Sample i of the block, sample j of its chunk. kick: Kick mode (hits count, the scope gets every
+    // sample). fullMix: not bypassed with the mix at 1, where every step clamps the mix back to exactly 1 and
+    // the gain stays as it is.
     template <bool kick, bool fullMix>
-    void write(int i, float gain, float keyEnvelope, bool hitNow, bool gateOpen) noexcept
+    void write(int i, int j, float gain, float keyEnvelope, bool hitNow, bool gateOpen) noexcept
     {
         float* const mainLeft = channels.mainLeft;
         float* const mainRight = channels.mainRight;
@@ -106,17 +109,37 @@ template <typename Taps> struct SampleOutput
         }
         outputPeak = std::max(outputPeak, std::max(std::abs(outL), std::abs(outR)));
 
-        const float keyL = channels.keyLeft != nullptr ? channels.keyLeft[i] : 0.0f;
-        const float keyR = channels.keyRight != nullptr ? channels.keyRight[i] : 0.0f;
-        if constexpr (kick)
-            taps->writeScopeSample(keyEnvelope, gain, hitNow, gateOpen, hitValue, levelsEnabled, inL, inR,
-                                   keyL, keyR, outL, outR);
-        if (recording)
-            taps->accumulateWaveformSample(inL, inR, mainRight != nullptr, outL, outR, keyL, keyR,
-                                           channels.keyLeft != nullptr, channels.keyRight != nullptr);
+        // The taps take the chunk's samples in one go, after its last sample.
+        if (kick || recording)
+        {
+            TapChunk& c = *chunk;
+            c.inL[j] = inL;
+            c.inR[j] = inR;
+            c.outL[j] = outL;
+            c.outR[j] = outR;
+            c.keyL[j] = channels.keyLeft != nullptr ? channels.keyLeft[i] : 0.0f;
+            c.keyR[j] = channels.keyRight != nullptr ? channels.keyRight[i] : 0.0f;
+            c.gain[j] = gain;
+            if constexpr (kick)
+            {
+                c.keyEnvelope[j] = keyEnvelope;
+                c.hit[j] = hitNow;
+                c.gateOpen[j] = gateOpen;
+            }
+        }
 
         minGain = std::min(minGain, gain);
         appliedGain = gain;
+    }
+
+    // Hands the chunk's samples to the taps, if they take them.
+    template <bool kick> void endChunk(int length) noexcept
+    {
+        if (kick || recording)
+        {
+            chunk->length = length;
+            taps->writeChunk(*chunk);
+        }
     }
 };
 
@@ -261,6 +284,15 @@ BlockResults DuckingEngine::processBlock(const AudioBlockView& audio, const RawP
     out.bypassed = bypassed;
     out.recording = recording;
     out.levelsEnabled = taps.scopeLevelsEnabled();
+    TapChunk chunk; // filled only for the taps that take it
+    chunk.scope = kickMode;
+    chunk.waveform = recording;
+    chunk.levelsEnabled = out.levelsEnabled;
+    chunk.hasInR = mainRight != nullptr;
+    chunk.hasKeyL = keyLeft != nullptr;
+    chunk.hasKeyR = keyRight != nullptr;
+    chunk.hitValue = out.hitValue;
+    out.chunk = &chunk;
 
     if (!bypassed && bypassMix >= 1.0f)
     {
@@ -359,7 +391,8 @@ blockprocess::SampleOutput<Taps> DuckingEngine::runSync(blockprocess::SampleOutp
         // The envelope maximum is complete; writing 0 leaves it as it is (envelopes are never negative).
         out.keyEnvelopeMax = keyEnvelopeMax;
         for (int j = 0; j < chunkLength; ++j)
-            out.template write<false, fullMix>(chunkStart + j, gains[j], 0.0f, false, false);
+            out.template write<false, fullMix>(chunkStart + j, j, gains[j], 0.0f, false, false);
+        out.template endChunk<false>(chunkLength);
     }
     gainComputer = gc;
     return out;
@@ -390,8 +423,9 @@ blockprocess::SampleOutput<Taps> DuckingEngine::processFollow(blockprocess::Samp
             gateFlags[j] = gc.isGateOpen();
         }
         for (int j = 0; j < chunkLength; ++j)
-            out.template write<true, fullMix>(chunkStart + j, gains[j], envelopes[j], hitFlags[j],
+            out.template write<true, fullMix>(chunkStart + j, j, gains[j], envelopes[j], hitFlags[j],
                                               gateFlags[j]);
+        out.template endChunk<true>(chunkLength);
     }
     gainComputer = gc;
     return out;
@@ -440,7 +474,8 @@ DuckingEngine::runCurve(blockprocess::SampleOutput<Taps> out, const BlockSetting
             gains[j] = kickCurveEngine.smoothTowards(gains[j]);
         }
         for (int j = 0; j < chunkLength; ++j)
-            out.template write<true, fullMix>(chunkStart + j, gains[j], envelopes[j], hitFlags[j], false);
+            out.template write<true, fullMix>(chunkStart + j, j, gains[j], envelopes[j], hitFlags[j], false);
+        out.template endChunk<true>(chunkLength);
     }
     gainComputer = gc;
     return out;

@@ -89,20 +89,15 @@ public:
         hub.lanes.beginWaveformBlock(cyclePhaseAtStart, phasePerSample, hasMain, hasKey, positionEpoch);
     }
     bool waveformRecording() const noexcept { return hub.lanes.isRecording(); }
-    void accumulateWaveformSample(float inL, float inR, bool hasInR, float outL, float outR, float keyL,
-                                  float keyR, bool hasKeyL, bool hasKeyR) noexcept
-    {
-        hub.lanes.accumulateWaveformSample(inL, inR, hasInR, outL, outR, keyL, keyR, hasKeyL, hasKeyR);
-    }
     void endWaveformBlock() noexcept { hub.lanes.endWaveformBlock(); }
 
     bool scopeLevelsEnabled() const noexcept { return hub.scope.areLevelsEnabled(); }
-    void writeScopeSample(float keyEnvelope, float gain, bool hit, bool gateOpen, float hitValue,
-                          bool levelsEnabled, float inL, float inR, float keyL, float keyR, float outL,
-                          float outR) noexcept
+    void writeChunk(const TapChunk& chunk) noexcept
     {
-        hub.scope.writeScopeSample(keyEnvelope, gain, hit, gateOpen, hitValue, levelsEnabled, inL, inR, keyL,
-                                   keyR, outL, outR);
+        if (chunk.scope)
+            hub.scope.writeScopeChunk(chunk);
+        if (chunk.waveform)
+            hub.lanes.accumulateWaveformChunk(chunk);
     }
     void resetScopeHistory() noexcept { hub.scope.resetScopeHistory(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BlockTaps.h"
 #include "metering/ScopeFrame.h"
 #include "metering/ScopeWindow.h"
 
@@ -40,6 +41,10 @@ public:
                           bool levelsOn, float inL, float inR, float keyL, float keyR, float outL,
                           float outR) noexcept;
 
+    // writeScopeSample for every sample of a chunk, in order (the chunk's scope values; levelsOn is the
+    // chunk's levelsEnabled).
+    void writeScopeChunk(const TapChunk& chunk) noexcept;
+
     // Makes every stored frame unreachable (the sequence moves on by a whole ring) and starts a new frame.
     // Also called while no block runs, from prepare and reset.
     void resetScopeHistory() noexcept;
@@ -70,6 +75,11 @@ private:
         float minGain = 1.0f;
         bool gainValid = false;
     };
+
+    struct OneSample;
+    struct ChunkSamples;
+    template <bool levelsOn, typename Samples>
+    void writeSamples(const Samples& samples, int numSamples, float hitValue) noexcept;
 
     void startFrame() noexcept;
     // The first sample of bin b: the smallest n with n * 8 / N >= b.
@@ -103,105 +113,216 @@ private:
     float hitPosition = -1.0f;
 };
 
+// The samples as the sample loop reads them: sample j of a chunk, or the single sample of writeScopeSample.
+struct ScopeHistory::OneSample
+{
+    float keyEnvelope, gain, hitValue, inL, inR, keyL, keyR, outL, outR;
+    bool hit, gateOpen;
+
+    float envelopeAt(int) const noexcept { return keyEnvelope; }
+    float gainAt(int) const noexcept { return gain; }
+    bool hitAt(int) const noexcept { return hit; }
+    bool gateAt(int) const noexcept { return gateOpen; }
+    float inLAt(int) const noexcept { return inL; }
+    float inRAt(int) const noexcept { return inR; }
+    float keyLAt(int) const noexcept { return keyL; }
+    float keyRAt(int) const noexcept { return keyR; }
+    float outLAt(int) const noexcept { return outL; }
+    float outRAt(int) const noexcept { return outR; }
+};
+
+struct ScopeHistory::ChunkSamples
+{
+    const TapChunk& c;
+
+    float envelopeAt(int j) const noexcept { return c.keyEnvelope[j]; }
+    float gainAt(int j) const noexcept { return c.gain[j]; }
+    bool hitAt(int j) const noexcept { return c.hit[j]; }
+    bool gateAt(int j) const noexcept { return c.gateOpen[j]; }
+    float inLAt(int j) const noexcept { return c.inL[j]; }
+    float inRAt(int j) const noexcept { return c.inR[j]; }
+    float keyLAt(int j) const noexcept { return c.keyL[j]; }
+    float keyRAt(int j) const noexcept { return c.keyR[j]; }
+    float outLAt(int j) const noexcept { return c.outL[j]; }
+    float outRAt(int j) const noexcept { return c.outR[j]; }
+};
+
 inline void ScopeHistory::writeScopeSample(float keyEnvelope, float gain, bool hitNow, bool gateOpen,
                                            float hitValue, bool levelsOn, float inL, float inR, float keyL,
                                            float keyR, float outL, float outR) noexcept
 {
-    if (frameClock == 0 || bins[0].count == 0)
-        startFrame();
-
-    const auto finite = [](float v) { return std::isfinite(v); };
-    const bool finiteIn = finite(inL) && finite(inR);
-    const bool finiteKey = finite(keyL) && finite(keyR);
-    const bool sampleValid = levelsOn && finiteIn && finiteKey && finite(outL) && finite(outR);
-    const bool gainFinite = finite(gain);
-
-    // The bin of sample n is min(7, n * 8 / N); stepping to the next boundary saves a division per sample.
-    while (binIndex < ScopeFrame::numBins - 1 && sampleInFrame >= nextBinStart)
-    {
-        ++binIndex;
-        nextBinStart = binStart(binIndex + 1);
-    }
-    FrameBin& bin = bins[static_cast<std::size_t>(binIndex)];
-    if (bin.count == 0)
-    {
-        bin.valid = sampleValid;
-        bin.gainValid = gainFinite;
-        bin.minGain = gainFinite ? gain : 1.0f;
-        if (sampleValid)
-        {
-            bin.inputMin = std::min(inL, inR);
-            bin.inputMax = std::max(inL, inR);
-            bin.outputMin = std::min(outL, outR);
-            bin.outputMax = std::max(outL, outR);
-            bin.keyMin = std::min(keyL, keyR);
-            bin.keyMax = std::max(keyL, keyR);
-        }
-    }
-    else
-    {
-        bin.valid = bin.valid && sampleValid;
-        bin.gainValid = bin.gainValid && gainFinite;
-        if (gainFinite)
-            bin.minGain = std::min(bin.minGain, gain);
-        if (sampleValid)
-        {
-            bin.inputMin = std::min(bin.inputMin, std::min(inL, inR));
-            bin.inputMax = std::max(bin.inputMax, std::max(inL, inR));
-            bin.outputMin = std::min(bin.outputMin, std::min(outL, outR));
-            bin.outputMax = std::max(bin.outputMax, std::max(outL, outR));
-            bin.keyMin = std::min(bin.keyMin, std::min(keyL, keyR));
-            bin.keyMax = std::max(bin.keyMax, std::max(keyL, keyR));
-        }
-    }
-    ++bin.count;
-    if (hitNow && hitPosition < 0.0f)
-        hitPosition = static_cast<float>(sampleInFrame) / static_cast<float>(frameLength);
-    ++sampleInFrame;
-
-    levelsValid = levelsValid && levelsOn;
+    const OneSample sample{keyEnvelope, gain, hitValue, inL, inR, keyL, keyR, outL, outR, hitNow, gateOpen};
     if (levelsOn)
+        writeSamples<true>(sample, 1, hitValue);
+    else
+        writeSamples<false>(sample, 1, hitValue);
+}
+
+inline void ScopeHistory::writeScopeChunk(const TapChunk& chunk) noexcept
+{
+    const ChunkSamples samples{chunk};
+    if (chunk.levelsEnabled)
+        writeSamples<true>(samples, chunk.length, chunk.hitValue);
+    else
+        writeSamples<false>(samples, chunk.length, chunk.hitValue);
+}
+
+// Every sample folds into the frame being built, in order; the frame's running values stay in locals from
+// its start (or the chunk's) to its completion (or the chunk's end), and go back to the members only then.
+template <bool levelsOn, typename Samples>
+void ScopeHistory::writeSamples(const Samples& s, int numSamples, float hitValue) noexcept
+{
+    const auto finite = [](float v) { return std::isfinite(v); };
+    const int threshold = frameThreshold;
+
+    int j = 0;
+    while (j < numSamples)
     {
-        // Frame-wide extrema start from 0; a non-finite value is simply left out.
-        if (finiteIn)
+        if (frameClock == 0 || bins[0].count == 0)
+            startFrame();
+
+        int clock = frameClock;
+        int sampleIndex = sampleInFrame;
+        int b = binIndex;
+        int binEnd = nextBinStart;
+        FrameBin bin = bins[static_cast<std::size_t>(b)];
+        float peak = keyPeak;
+        float smallest = smallestGain;
+        bool seen = hitSeen;
+        float firstHit = firstHitValue;
+        float inMin = inputMin, inMax = inputMax, kMin = keyMin, kMax = keyMax;
+        bool valid = levelsValid;
+        float hitAt = hitPosition;
+        const int length = frameLength;
+
+        bool complete = false;
+        bool gateOpen = false;
+        for (; j < numSamples && !complete; ++j)
         {
-            inputMin = std::min(inputMin, std::min(inL, inR));
-            inputMax = std::max(inputMax, std::max(inL, inR));
-        }
-        else
-        {
-            for (float v : {inL, inR})
-                if (finite(v))
+            const float gain = s.gainAt(j);
+            const bool hitNow = s.hitAt(j);
+            const float inL = s.inLAt(j), inR = s.inRAt(j);
+            const float keyL = s.keyLAt(j), keyR = s.keyRAt(j);
+            const float outL = s.outLAt(j), outR = s.outRAt(j);
+            const bool finiteIn = finite(inL) && finite(inR);
+            const bool finiteKey = finite(keyL) && finite(keyR);
+            const bool sampleValid = levelsOn && finiteIn && finiteKey && finite(outL) && finite(outR);
+            const bool gainFinite = finite(gain);
+
+            // The bin of sample n is min(7, n * 8 / N); stepping to the next boundary saves a division per
+            // sample.
+            if (b < ScopeFrame::numBins - 1 && sampleIndex >= binEnd)
+            {
+                bins[static_cast<std::size_t>(b)] = bin;
+                do
                 {
-                    inputMin = std::min(inputMin, v);
-                    inputMax = std::max(inputMax, v);
-                }
-        }
-        if (finiteKey)
-        {
-            keyMin = std::min(keyMin, std::min(keyL, keyR));
-            keyMax = std::max(keyMax, std::max(keyL, keyR));
-        }
-        else
-        {
-            for (float v : {keyL, keyR})
-                if (finite(v))
+                    ++b;
+                    binEnd = binStart(b + 1);
+                } while (b < ScopeFrame::numBins - 1 && sampleIndex >= binEnd);
+                bin = bins[static_cast<std::size_t>(b)];
+            }
+            if (bin.count == 0)
+            {
+                bin.valid = sampleValid;
+                bin.gainValid = gainFinite;
+                bin.minGain = gainFinite ? gain : 1.0f;
+                if (sampleValid)
                 {
-                    keyMin = std::min(keyMin, v);
-                    keyMax = std::max(keyMax, v);
+                    bin.inputMin = std::min(inL, inR);
+                    bin.inputMax = std::max(inL, inR);
+                    bin.outputMin = std::min(outL, outR);
+                    bin.outputMax = std::max(outL, outR);
+                    bin.keyMin = std::min(keyL, keyR);
+                    bin.keyMax = std::max(keyL, keyR);
                 }
+            }
+            else
+            {
+                bin.valid = bin.valid && sampleValid;
+                bin.gainValid = bin.gainValid && gainFinite;
+                if (gainFinite)
+                    bin.minGain = std::min(bin.minGain, gain);
+                if (sampleValid)
+                {
+                    bin.inputMin = std::min(bin.inputMin, std::min(inL, inR));
+                    bin.inputMax = std::max(bin.inputMax, std::max(inL, inR));
+                    bin.outputMin = std::min(bin.outputMin, std::min(outL, outR));
+                    bin.outputMax = std::max(bin.outputMax, std::max(outL, outR));
+                    bin.keyMin = std::min(bin.keyMin, std::min(keyL, keyR));
+                    bin.keyMax = std::max(bin.keyMax, std::max(keyL, keyR));
+                }
+            }
+            ++bin.count;
+            if (hitNow && hitAt < 0.0f)
+                hitAt = static_cast<float>(sampleIndex) / static_cast<float>(length);
+            ++sampleIndex;
+
+            valid = valid && levelsOn;
+            if constexpr (levelsOn)
+            {
+                // Frame-wide extrema start from 0; a non-finite value is simply left out.
+                if (finiteIn)
+                {
+                    inMin = std::min(inMin, std::min(inL, inR));
+                    inMax = std::max(inMax, std::max(inL, inR));
+                }
+                else
+                {
+                    for (float v : {inL, inR})
+                        if (finite(v))
+                        {
+                            inMin = std::min(inMin, v);
+                            inMax = std::max(inMax, v);
+                        }
+                }
+                if (finiteKey)
+                {
+                    kMin = std::min(kMin, std::min(keyL, keyR));
+                    kMax = std::max(kMax, std::max(keyL, keyR));
+                }
+                else
+                {
+                    for (float v : {keyL, keyR})
+                        if (finite(v))
+                        {
+                            kMin = std::min(kMin, v);
+                            kMax = std::max(kMax, v);
+                        }
+                }
+            }
+
+            peak = std::max(peak, s.envelopeAt(j));
+            smallest = std::min(smallest, gain);
+            if (hitNow && !seen)
+                firstHit = hitValue;
+            seen = seen || hitNow;
+
+            clock += framesPerSecond;
+            if (clock >= threshold)
+            {
+                complete = true;
+                gateOpen = s.gateAt(j);
+            }
         }
+
+        frameClock = clock;
+        sampleInFrame = sampleIndex;
+        binIndex = b;
+        nextBinStart = binEnd;
+        bins[static_cast<std::size_t>(b)] = bin;
+        keyPeak = peak;
+        smallestGain = smallest;
+        hitSeen = seen;
+        firstHitValue = firstHit;
+        inputMin = inMin;
+        inputMax = inMax;
+        keyMin = kMin;
+        keyMax = kMax;
+        levelsValid = valid;
+        hitPosition = hitAt;
+        if (complete)
+            completeFrame(gateOpen);
     }
-
-    keyPeak = std::max(keyPeak, keyEnvelope);
-    smallestGain = std::min(smallestGain, gain);
-    if (hitNow && !hitSeen)
-        firstHitValue = hitValue;
-    hitSeen = hitSeen || hitNow;
-
-    frameClock += framesPerSecond;
-    if (frameClock >= frameThreshold)
-        completeFrame(gateOpen);
 }
 
 } // namespace quill

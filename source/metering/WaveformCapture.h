@@ -27,14 +27,28 @@ public:
 
     // Audio thread -----------------------------------------------------------------------------------
 
-    // An empty accumulator holds the extremes, so folding needs no first-sample branch.
-    void clearAccumulator() noexcept
+    // The point being filled. An empty accumulator holds the extremes, so folding needs no first-sample
+    // branch. A plain value, so that a sample loop can keep it in registers.
+    struct Accumulator
     {
-        minimum = std::numeric_limits<float>::infinity();
-        maximum = -std::numeric_limits<float>::infinity();
-        sum = 0.0;
-        count = 0;
-    }
+        float minimum = std::numeric_limits<float>::infinity();
+        float maximum = -std::numeric_limits<float>::infinity();
+        double sum = 0.0;
+        std::int64_t count = 0;
+
+        // Non-finite samples are left out so that one bad sample cannot blank a point's extrema.
+        void fold(float value) noexcept
+        {
+            if (!std::isfinite(value))
+                return;
+            minimum = std::min(minimum, value);
+            maximum = std::max(maximum, value);
+            sum += static_cast<double>(value);
+            ++count;
+        }
+    };
+
+    void clearAccumulator() noexcept { accumulator = Accumulator{}; }
 
     // Makes every stored point invalid. The tag never takes the value 0, which marks an empty point.
     void invalidate() noexcept
@@ -45,20 +59,12 @@ public:
         captureTag.store(next, std::memory_order_release);
     }
 
-    // Non-finite samples are left out so that one bad sample cannot blank a point's extrema.
-    void fold(float value) noexcept
-    {
-        if (!std::isfinite(value))
-            return;
-        minimum = std::min(minimum, value);
-        maximum = std::max(maximum, value);
-        sum += static_cast<double>(value);
-        ++count;
-    }
+    void fold(float value) noexcept { accumulator.fold(value); }
 
     // Stores the accumulated point; a point that received no sample is stored with tag 0, i.e. invalid.
     void commit(int index) noexcept
     {
+        const auto& [minimum, maximum, sum, count] = accumulator;
         const std::uint32_t tag = count > 0 ? captureTag.load(std::memory_order_relaxed) : 0u;
         const float mean = count > 0 ? static_cast<float>(sum / static_cast<double>(count)) : 0.0f;
         auto& point = points[static_cast<std::size_t>(index)];
@@ -68,6 +74,7 @@ public:
     }
 
     bool enabled = false;
+    Accumulator accumulator;
 
     // Any thread ---------------------------------------------------------------------------------------
 
@@ -99,11 +106,6 @@ private:
 
     std::array<TaggedPoint, numPoints> points{};
     std::atomic<std::uint32_t> captureTag{1};
-
-    float minimum = std::numeric_limits<float>::infinity();
-    float maximum = -std::numeric_limits<float>::infinity();
-    double sum = 0.0;
-    std::int64_t count = 0;
 };
 
 } // namespace quill

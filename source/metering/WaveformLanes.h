@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BlockTaps.h"
 #include "metering/WaveformCapture.h"
 #include "metering/WaveformMode.h"
 #include "metering/WaveformSnapshot.h"
@@ -55,12 +56,17 @@ public:
 
     void accumulateWaveformSample(float inL, float inR, bool hasInR, float outL, float outR, float keyL,
                                   float keyR, bool hasKeyL, bool hasKeyR) noexcept;
+    // accumulateWaveformSample for every sample of a chunk, in order.
+    void accumulateWaveformChunk(const TapChunk& chunk) noexcept;
 
     void endWaveformBlock() noexcept;
 
 private:
     bool anyEnabled() const noexcept { return input.enabled || output.enabled || key.enabled; }
     void commitPoint() noexcept;
+    void accumulateSamples(const float* inL, const float* inR, const float* outL, const float* outR,
+                           const float* keyL, const float* keyR, int numSamples, bool hasInR, bool hasKeyL,
+                           bool hasKeyR) noexcept;
 
     WaveformCapture input, key, output;
 
@@ -84,50 +90,88 @@ inline void WaveformLanes::accumulateWaveformSample(float inL, float inR, bool h
                                                     float keyL, float keyR, bool hasKeyL,
                                                     bool hasKeyR) noexcept
 {
+    const float sample[6] = {inL, inR, outL, outR, keyL, keyR};
+    accumulateSamples(&sample[0], &sample[1], &sample[2], &sample[3], &sample[4], &sample[5], 1, hasInR,
+                      hasKeyL, hasKeyR);
+}
+
+inline void WaveformLanes::accumulateWaveformChunk(const TapChunk& chunk) noexcept
+{
+    accumulateSamples(chunk.inL, chunk.inR, chunk.outL, chunk.outR, chunk.keyL, chunk.keyR, chunk.length,
+                      chunk.hasInR, chunk.hasKeyL, chunk.hasKeyR);
+}
+
+// The playhead and the three points being filled stay in locals over the samples; they go back to the
+// members only when a point is committed and at the end.
+inline void WaveformLanes::accumulateSamples(const float* inL, const float* inR, const float* outL,
+                                             const float* outR, const float* keyL, const float* keyR,
+                                             int numSamples, bool hasInR, bool hasKeyL, bool hasKeyR) noexcept
+{
     if (!activeThisBlock || !anyEnabled())
         return;
 
     constexpr double points = static_cast<double>(WaveformSnapshot::numPoints);
-    if (position >= points)
-    {
-        const double cycles = position / points;
-        position = (cycles - std::floor(cycles)) * points;
-    }
-    int index = static_cast<int>(position);
-    index = index < 0 ? 0 : (index >= WaveformSnapshot::numPoints ? WaveformSnapshot::numPoints - 1 : index);
+    const bool inputOn = input.enabled, outputOn = output.enabled, keyOn = key.enabled;
+    const bool everySampleNewPoint = phaseStep >= 1.0;
+    const double step = positionStep;
+    double pos = position;
+    double lastPos = lastPosition;
+    int current = currentIndex;
+    WaveformCapture::Accumulator in = input.accumulator, out = output.accumulator, k = key.accumulator;
 
-    // A new point starts when the playhead enters the next one, jumps back, or skips whole points per sample.
-    if (index != currentIndex || lastPosition > position + 1.0e-6 || phaseStep >= 1.0)
+    for (int j = 0; j < numSamples; ++j)
     {
-        commitPoint();
-        currentIndex = index;
-        input.clearAccumulator();
-        output.clearAccumulator();
-        key.clearAccumulator();
+        if (pos >= points)
+        {
+            const double cycles = pos / points;
+            pos = (cycles - std::floor(cycles)) * points;
+        }
+        int index = static_cast<int>(pos);
+        index =
+            index < 0 ? 0 : (index >= WaveformSnapshot::numPoints ? WaveformSnapshot::numPoints - 1 : index);
+
+        // A new point starts when the playhead enters the next one, jumps back, or skips whole points per
+        // sample.
+        if (index != current || lastPos > pos + 1.0e-6 || everySampleNewPoint)
+        {
+            input.accumulator = in;
+            output.accumulator = out;
+            key.accumulator = k;
+            commitPoint();
+            current = index;
+            currentIndex = index;
+            in = out = k = WaveformCapture::Accumulator{};
+        }
+
+        if (inputOn)
+        {
+            in.fold(inL[j]);
+            if (hasInR)
+                in.fold(inR[j]);
+        }
+        if (outputOn)
+        {
+            out.fold(outL[j]);
+            if (hasInR)
+                out.fold(outR[j]);
+        }
+        if (keyOn)
+        {
+            if (hasKeyL)
+                k.fold(keyL[j]);
+            if (hasKeyR)
+                k.fold(keyR[j]);
+        }
+
+        lastPos = pos;
+        pos += step;
     }
 
-    if (input.enabled)
-    {
-        input.fold(inL);
-        if (hasInR)
-            input.fold(inR);
-    }
-    if (output.enabled)
-    {
-        output.fold(outL);
-        if (hasInR)
-            output.fold(outR);
-    }
-    if (key.enabled)
-    {
-        if (hasKeyL)
-            key.fold(keyL);
-        if (hasKeyR)
-            key.fold(keyR);
-    }
-
-    lastPosition = position;
-    position += positionStep;
+    input.accumulator = in;
+    output.accumulator = out;
+    key.accumulator = k;
+    position = pos;
+    lastPosition = lastPos;
 }
 
 } // namespace quill

@@ -63,37 +63,41 @@ struct HashingTaps
         hash.add(hasKey);
     }
     bool waveformRecording() const noexcept { return true; }
-    void accumulateWaveformSample(float inL, float inR, bool hasInR, float outL, float outR, float keyL,
-                                  float keyR, bool hasKeyL, bool hasKeyR) noexcept
-    {
-        hash.add(inL);
-        hash.add(inR);
-        hash.add(hasInR);
-        hash.add(outL);
-        hash.add(outR);
-        hash.add(keyL);
-        hash.add(keyR);
-        hash.add(hasKeyL);
-        hash.add(hasKeyR);
-    }
     void endWaveformBlock() noexcept { hash.addByte(0xE0); }
     bool scopeLevelsEnabled() const noexcept { return true; }
-    void writeScopeSample(float keyEnvelope, float gain, bool hit, bool gateOpen, float hitValue,
-                          bool levelsEnabled, float inL, float inR, float keyL, float keyR, float outL,
-                          float outR) noexcept
+    // Sample by sample, as the samples were handed over one at a time: the scope's values, then the lanes'.
+    void writeChunk(const TapChunk& c) noexcept
     {
-        hash.add(keyEnvelope);
-        hash.add(gain);
-        hash.add(hit);
-        hash.add(gateOpen);
-        hash.add(hitValue);
-        hash.add(levelsEnabled);
-        hash.add(inL);
-        hash.add(inR);
-        hash.add(keyL);
-        hash.add(keyR);
-        hash.add(outL);
-        hash.add(outR);
+        for (int j = 0; j < c.length; ++j)
+        {
+            if (c.scope)
+            {
+                hash.add(c.keyEnvelope[j]);
+                hash.add(c.gain[j]);
+                hash.add(c.hit[j]);
+                hash.add(c.gateOpen[j]);
+                hash.add(c.hitValue);
+                hash.add(c.levelsEnabled);
+                hash.add(c.inL[j]);
+                hash.add(c.inR[j]);
+                hash.add(c.keyL[j]);
+                hash.add(c.keyR[j]);
+                hash.add(c.outL[j]);
+                hash.add(c.outR[j]);
+            }
+            if (c.waveform)
+            {
+                hash.add(c.inL[j]);
+                hash.add(c.inR[j]);
+                hash.add(c.hasInR);
+                hash.add(c.outL[j]);
+                hash.add(c.outR[j]);
+                hash.add(c.keyL[j]);
+                hash.add(c.keyR[j]);
+                hash.add(c.hasKeyL);
+                hash.add(c.hasKeyR);
+            }
+        }
     }
     void resetScopeHistory() noexcept { hash.addByte(0xA1); }
     void clearReductionHold() noexcept { hash.addByte(0xA2); }

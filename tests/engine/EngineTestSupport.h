@@ -124,19 +124,20 @@ struct RecordingTaps
         beginHasKey = hasKey;
     }
     bool waveformRecording() const noexcept { return recording; }
-    void accumulateWaveformSample(float inL, float inR, bool hasInR, float outL, float outR, float keyL,
-                                  float keyR, bool hasKeyL, bool hasKeyR) noexcept
-    {
-        waveform.push_back({inL, inR, hasInR, outL, outR, keyL, keyR, hasKeyL, hasKeyR});
-    }
     void endWaveformBlock() noexcept { ++endCalls; }
     bool scopeLevelsEnabled() const noexcept { return levels; }
-    void writeScopeSample(float keyEnvelope, float gain, bool hit, bool gateOpen, float hitValue,
-                          bool levelsEnabled, float inL, float inR, float keyL, float keyR, float outL,
-                          float outR) noexcept
+    void writeChunk(const TapChunk& c) noexcept
     {
-        scope.push_back(
-            {keyEnvelope, gain, hit, gateOpen, hitValue, levelsEnabled, inL, inR, keyL, keyR, outL, outR});
+        for (int j = 0; j < c.length; ++j)
+        {
+            if (c.scope)
+                scope.push_back({c.keyEnvelope[j], c.gain[j], c.hit[j], c.gateOpen[j], c.hitValue,
+                                 c.levelsEnabled, c.inL[j], c.inR[j], c.keyL[j], c.keyR[j], c.outL[j],
+                                 c.outR[j]});
+            if (c.waveform)
+                waveform.push_back({c.inL[j], c.inR[j], c.hasInR, c.outL[j], c.outR[j], c.keyL[j], c.keyR[j],
+                                    c.hasKeyL, c.hasKeyR});
+        }
     }
     void resetScopeHistory() noexcept { ++scopeResets; }
     void clearReductionHold() noexcept { ++holdClears; }
