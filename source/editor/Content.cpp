@@ -385,66 +385,6 @@ void PlinthEditor::Content::setUpSyncControls()
     addChildComponent(syncEditing.getNode());
 }
 
-void PlinthEditor::Content::setUpScopeControls()
-{
-    int focus = 16;
-    for (int i = 0; i < 3; ++i)
-    {
-        auto& b = *spanButtons[(size_t)i];
-        const auto title = "Show the last " + b.getButtonText() + " of Kick history.";
-        b.setTitle(title);
-        b.setTooltip(title);
-        b.setRadioGroupId(3);
-        b.setExplicitFocusOrder(focus++);
-        b.onClick = [this, i]
-        {
-            scopeSpan = i;
-            spanButtons[(size_t)i]->setToggleState(true, juce::dontSendNotification);
-            storeEditorSettings();
-            repaint();
-        };
-    }
-    freezeButton.setClickingTogglesState(true);
-    freezeButton.setExplicitFocusOrder(19);
-    freezeButton.setTitle("Freeze the Kick scope");
-    freezeButton.onClick = [this] { setScopeFrozen(freezeButton.getToggleState()); };
-
-    const juce::String reportHelp =
-        "Copy the full frozen scope as text, including frames outside the visible range and any ruler "
-        "measurement. "
-        "With the plot or Overview focused, Ctrl+C copies a measured capture and Escape clears the ruler.";
-    copyReportButton.setTitle("Copy frozen Kick scope report");
-    copyReportButton.setTooltip(reportHelp);
-    copyReportButton.setDescription(reportHelp);
-    copyReportButton.setExplicitFocusOrder(21);
-
-    nextHitButton.setButtonText("Next hit");
-    nextHitButton.setTitle("Capture the next Kick hit");
-    nextHitButton.setTooltip(
-        "Wait for the next detected kick, capture 400 ms after the hit, then freeze the scope.");
-    nextHitButton.setExplicitFocusOrder(20);
-    nextHitButton.setClickingTogglesState(true);
-
-    previousHitArrow.setTitle("Previous Kick hit");
-    previousHitArrow.setTooltip("Previous Kick hit (Ctrl+Left). Start at the newest hit.");
-    previousHitArrow.setExplicitFocusOrder(22);
-    nextHitArrow.setTitle("Next Kick hit");
-    nextHitArrow.setTooltip("Next Kick hit (Ctrl+Right). Start at the oldest hit.");
-    nextHitArrow.setExplicitFocusOrder(23);
-    findHitButton.setTitle("Find the selected Kick hit");
-    findHitButton.setExplicitFocusOrder(24);
-
-    for (auto* c : std::initializer_list<juce::Component*>{&span500Button, &span1000Button, &span2000Button,
-                                                           &freezeButton, &copyReportButton, &nextHitButton,
-                                                           &findHitButton, &previousHitArrow, &nextHitArrow})
-    {
-        c->setWantsKeyboardFocus(true);
-        addChildComponent(c);
-    }
-    addChildComponent(scopeOverview);
-    addAndMakeVisible(liveReduction);
-}
-
 void PlinthEditor::Content::setUpKnobs()
 {
     const std::tuple<NumericSlider*, const char*, int> knobs[] = {{&depthKnob, "Depth", 27},
@@ -682,6 +622,8 @@ bool PlinthEditor::Content::keyPressed(const juce::KeyPress& key)
         syncEditing.resetOffset();
         return true;
     }
+    if (controlState.kickMode && scopeKeyPressed(key))
+        return true;
     if (!mods.isCommandDown())
         return false;
     // Never while typing: the text field keeps its own undo.
@@ -707,30 +649,58 @@ void PlinthEditor::Content::mouseMove(const juce::MouseEvent& e)
 {
     if (!controlState.kickMode)
         syncEditing.mouseMove(e, syncCurveEditable());
+    else if (e.originalComponent == this)
+        scopeMouseMove(e);
+}
+
+void PlinthEditor::Content::mouseEnter(const juce::MouseEvent&)
+{
+    pointerOverEditor = true;
 }
 
 void PlinthEditor::Content::mouseExit(const juce::MouseEvent& e)
 {
     if (!controlState.kickMode)
         syncEditing.mouseExit(e);
+    else if (e.originalComponent == this)
+    {
+        pointerOverEditor = false;
+        if (scopeHoverX || scopeNav.getPreviewHit() >= 0)
+        {
+            scopeHoverX.reset();
+            scopeNav.setPreviewHit(-1);
+            repaint(display::displayArea);
+            repaint(display::lowerPanel);
+        }
+    }
 }
 
 void PlinthEditor::Content::mouseDown(const juce::MouseEvent& e)
 {
     // A click on an empty part of the window gives the editor the keyboard, so Ctrl+Z works straight away.
     grabKeyboardFocus();
-    if (!controlState.kickMode && e.originalComponent == this)
+    if (e.originalComponent != this)
+        return;
+    if (!controlState.kickMode)
         syncEditing.mouseDown(e, syncCurveEditable());
+    else
+        scopeMouseDown(e);
 }
 
 void PlinthEditor::Content::mouseDrag(const juce::MouseEvent& e)
 {
-    syncEditing.mouseDrag(e);
+    if (controlState.kickMode)
+        scopeMouseDrag(e);
+    else
+        syncEditing.mouseDrag(e);
 }
 
 void PlinthEditor::Content::mouseUp(const juce::MouseEvent& e)
 {
-    syncEditing.mouseUp(e);
+    if (controlState.kickMode)
+        scopeMouseUp(e);
+    else
+        syncEditing.mouseUp(e);
 }
 
 void PlinthEditor::Content::mouseDoubleClick(const juce::MouseEvent& e)
@@ -770,7 +740,9 @@ void PlinthEditor::Content::mouseWheelMove(const juce::MouseEvent& e, const juce
         return;
     if (auto* knob = knobForWheel(e.getPosition()))
         knob->mouseWheelMove(e.getEventRelativeTo(knob), wheel);
-    else if (!controlState.kickMode)
+    else if (controlState.kickMode)
+        scopeWheel(e, wheel, false);
+    else
         syncEditing.continueWheel(e, wheel);
 }
 
@@ -835,6 +807,7 @@ void PlinthEditor::Content::tick(double nowMs)
     refreshWaveformLane(nowMs);
     if (controlState.kickMode)
     {
+        refreshScope(nowMs, elapsed);
         refreshKickStatus();
         return;
     }

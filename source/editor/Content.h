@@ -29,6 +29,10 @@
 #include "editor/editing/MultipointEditor.h"
 #include "editor/editing/PointValueDial.h"
 #include "editor/editing/SyncCurveEditing.h"
+#include "editor/scope/KickScopePainter.h"
+#include "editor/scope/ScopeNavigation.h"
+#include "editor/scope/ScopeOverviewPainter.h"
+#include "metering/KickScopeModel.h"
 #include "metering/LiveReductionHold.h"
 #include "metering/PeakLane.h"
 #include "metering/WaveformPoller.h"
@@ -47,7 +51,10 @@ namespace quill
 // The whole interface on the fixed 1120 x 776 canvas; the editor scales it into the window. Content owns
 // every control and is where they meet: it builds and places them, binds them to the parameters, shows
 // the ones the mode calls for, and routes every edit through the edit history of the active A/B slot.
-class PlinthEditor::Content : public juce::Component, private juce::Timer, private EditRecorder
+class PlinthEditor::Content : public juce::Component,
+                              private juce::Timer,
+                              private EditRecorder,
+                              private ScopeOverviewControl::Owner
 {
 public:
     Content(PlinthProcessor& processor, PlinthEditor& editor);
@@ -57,6 +64,7 @@ public:
     void resized() override;
     bool keyPressed(const juce::KeyPress& key) override;
     void mouseMove(const juce::MouseEvent& e) override;
+    void mouseEnter(const juce::MouseEvent& e) override;
     void mouseExit(const juce::MouseEvent& e) override;
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
@@ -82,6 +90,16 @@ public:
     void finishGestures();
     // Freezes the Kick scope or lets it run live again.
     void setScopeFrozen(bool frozen);
+    // Kick scope: span 0..2 (500 ms, 1 s, 2 s), hit selection, the report on the clipboard.
+    void setScopeSpan(int index, std::optional<double> overviewFrame = {},
+                      std::optional<double> pointerFraction = {});
+    void selectScopeHit(int index);
+    void stepScopeHit(bool next);
+    void findSelectedHit();
+    void toggleNextHitCapture();
+    void copyScopeReport();
+    const KickScopeModel& getScopeModel() const noexcept { return scopeModel; }
+    const scope::ScopeNavigation& getScopeNavigation() const noexcept { return scopeNav; }
 
     struct HistoryMessage
     {
@@ -212,6 +230,7 @@ private:
     const juce::Image& staticLayerFor(float scale);
     void paintDisplay(juce::Graphics& g);
     void paintMeterStrip(juce::Graphics& g);
+    void paintHistoryMessage(juce::Graphics& g);
     void paintSyncGuides(juce::Graphics& g, const SyncCurveEditing::View& editing);
     void paintHoverCursor(juce::Graphics& g, const SyncCurveEditing::View& editing);
     bool paintSyncReadouts(juce::Graphics& g, const SyncCurveEditing::View& editing);
@@ -219,6 +238,31 @@ private:
     void refreshMeters(double nowMs, double dtSeconds);
     void refreshKickStatus();
     void refreshWaveformLane(double nowMs);
+    void refreshScope(double nowMs, double elapsedMs);
+    FreezeSettings liveFreezeSettings() const;
+    scope::ScopePaintState scopePaintState() const;
+    void paintKickScope(juce::Graphics& g);
+    void scopeEntered(bool frozen);
+    void updateScopeButtons();
+    void scopeViewChanged();
+    bool scopeKeyPressed(const juce::KeyPress& key);
+    bool scopeMouseDown(const juce::MouseEvent& e);
+    void scopeMouseDrag(const juce::MouseEvent& e);
+    void scopeMouseUp(const juce::MouseEvent& e);
+    void scopeMouseMove(const juce::MouseEvent& e);
+    bool scopeWheel(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel, bool overOverview);
+    void moveOverviewTo(float x, bool pressed);
+
+    // The overview strip hands its pointer and accessibility value to the scope.
+    void overviewMouse(const juce::MouseEvent& event, int kind) override;
+    void overviewWheel(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
+    void overviewDoubleClick() override;
+    bool overviewAdjustable() const override;
+    double overviewValue() const override;
+    juce::Range<double> overviewRange() const override;
+    juce::String overviewValueText() const override;
+    void setOverviewValue(double frames) override;
+    juce::String overviewHelp() const override;
     void paintReferenceCurve(juce::Graphics& g);
     void resetModeDisplay();
 
@@ -253,7 +297,7 @@ private:
     AnimatedButton findHitButton{"Find hit"};
     AnimatedButton previousHitArrow{juce::String::fromUTF8("\xe2\x80\xb9")};
     AnimatedButton nextHitArrow{juce::String::fromUTF8("\xe2\x80\xba")};
-    ScopeOverviewControl scopeOverview;
+    ScopeOverviewControl scopeOverview{*this};
     LiveReductionReadout liveReduction;
     NumericSlider depthKnob, thresholdKnob, returnKnob, offsetSlider;
     EnvelopeTimingDial holdDial{plinth, false}, returnDial{plinth, true};
@@ -289,7 +333,6 @@ private:
     int snap = 0;
     int syncWaveform = 0;
     int kickWaveform = 0;
-    int scopeSpan = 2;
     bool showReference = false;
     bool constructed = false;
     bool timingLabelsNeedRefresh = false;
@@ -328,6 +371,29 @@ private:
     WaveformPoller waveformPoller;
     juce::Path referencePath;
     std::optional<ReferenceCurve> referencePathFor;
+
+    // Kick scope.
+    KickScopeModel scopeModel;
+    scope::ScopeNavigation scopeNav;
+    scope::KickScopePainter scopePainter;
+    scope::ScopeOverviewPainter overviewPainter;
+    std::uint64_t scopeGeneration = 0;
+    std::optional<float> scopeHoverX;
+    bool pointerOverEditor = false;
+    bool overviewHovered = false, overviewDragging = false;
+    double overviewGrabOffset = 0.0;
+    struct ThresholdDrag
+    {
+        bool active = false;
+        float lastY = 0.0f;
+        double value = 0.0;
+    } thresholdDrag;
+    float thresholdHighlight = 0.0f;
+    double thresholdChangedAt = -1.0e9;
+    float shownThreshold = 0.0f;
+    double reportCopiedUntilMs = 0.0;
+    juce::String frozenStatus;
+    FreezeSettings shownLiveSettings;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Content)
 };

@@ -107,6 +107,8 @@ void PlinthEditor::Content::paint(juce::Graphics& g)
             g, historyParameters.realValue(hp::recovery), range.end,
             returnKnob.isMouseOverOrDragging() || returnKnob.hasKeyboardFocus(true) ? 1.0f : 0.0f);
     }
+    if (controlState.kickMode && controlState.scopeFrozen && clip.intersects(display::lowerPanel))
+        scope::paintCapturedInspection(g, scopePaintState());
     if (clip.intersects(display::meterStrip))
         paintMeterStrip(g);
 }
@@ -118,8 +120,9 @@ void PlinthEditor::Content::paintDisplay(juce::Graphics& g)
         return;
 
     const bool kick = controlState.kickMode;
-    drawThemeText(g, kick ? "LIVE DUCKING" : "SYNC ENVELOPE", {52.0f, 119.0f, 210.0f, 29.0f}, 21.0f,
-                  Palette::ivory, juce::Justification::centredLeft, true);
+    if (!(kick && controlState.scopeFrozen)) // a frozen scope shows its badge there
+        drawThemeText(g, kick ? "LIVE DUCKING" : "SYNC ENVELOPE", {52.0f, 119.0f, 210.0f, 29.0f}, 21.0f,
+                      Palette::ivory, juce::Justification::centredLeft, true);
 
     auto chip =
         [&g](float x, const juce::String& text, juce::Colour swatch, juce::Colour textColour, bool dashed)
@@ -136,10 +139,9 @@ void PlinthEditor::Content::paintDisplay(juce::Graphics& g)
 
     if (kick)
     {
-        // The live Kick scope draws here; until it runs the plot shows its empty grid.
-        display::SyncEnvelopePainter grid;
-        grid.setInputs({});
-        grid.paintGrid(g, false);
+        paintKickScope(g);
+        if (!controlState.scopeFrozen && historyMessage.untilMs > 0.0)
+            paintHistoryMessage(g);
         return;
     }
 
@@ -175,14 +177,7 @@ void PlinthEditor::Content::paintDisplay(juce::Graphics& g)
 
     // The info row: the undo/redo message while it lasts, else a hint.
     if (historyMessage.untilMs > 0.0)
-    {
-        fillAndStrokeRoundedRect(g, {92.0f, 327.0f, 700.0f, 17.0f}, Palette::inkBlack, Palette::lineGrey,
-                                 3.0f);
-        drawThemeText(g, historyMessage.redo ? "Redone" : "Undone", {96.0f, 327.0f, 43.0f, 17.0f}, 10.5f,
-                      Palette::amberLight, juce::Justification::centredLeft, true);
-        drawThemeText(g, historyMessage.label, {143.0f, 327.0f, 645.0f, 17.0f}, 11.5f, Palette::ivory,
-                      juce::Justification::centredLeft, true);
-    }
+        paintHistoryMessage(g);
     else if (!paintSyncReadouts(g, editing))
     {
         const char* hint = controlState.patternOn ? "Multi-point: edit the points in the envelope below"
@@ -201,6 +196,15 @@ void PlinthEditor::Content::paintDisplay(juce::Graphics& g)
                       cycle > 0.0 ? formatTimingDuration(cycle / snap) : juce::String(100.0 / snap, 2) + "%",
                       {848.0f, 326.0f, 78.0f, 18.0f}, 11.5f, Palette::sage, juce::Justification::centredLeft);
     }
+}
+
+void PlinthEditor::Content::paintHistoryMessage(juce::Graphics& g)
+{
+    fillAndStrokeRoundedRect(g, {92.0f, 327.0f, 700.0f, 17.0f}, Palette::inkBlack, Palette::lineGrey, 3.0f);
+    drawThemeText(g, historyMessage.redo ? "Redone" : "Undone", {96.0f, 327.0f, 43.0f, 17.0f}, 10.5f,
+                  Palette::amberLight, juce::Justification::centredLeft, true);
+    drawThemeText(g, historyMessage.label, {143.0f, 327.0f, 645.0f, 17.0f}, 11.5f, Palette::ivory,
+                  juce::Justification::centredLeft, true);
 }
 
 namespace

@@ -348,7 +348,14 @@ void PlinthEditor::Content::handleRestoredState()
     pendingStep = {};
     history.clearAll();
     historyMessage = {};
-    setScopeFrozen(false);
+    // A restored session resumes a frozen scope, or cancels a capture in progress.
+    if (scopeModel.freezeSnapshot().isFrozen())
+        setScopeFrozen(false);
+    else if (scopeModel.capture().isArmed() || scopeModel.capture().isMissed())
+    {
+        scopeModel.modeChanged();
+        scopeEntered(false);
+    }
     const auto settings = plinth.getEditorSettings();
     applyEditorSettings(settings);
     updateComparisonControls();

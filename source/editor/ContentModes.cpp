@@ -90,7 +90,8 @@ void PlinthEditor::Content::updateModeControls(bool kick)
     {
         resetModeDisplay();
         waveformPoller.clear();
-        setScopeFrozen(false);
+        scopeModel.modeChanged();
+        scopeEntered(false);
         setMouseCursor(juce::MouseCursor::NormalCursor);
         copyReportButton.setButtonText("Copy report");
     }
@@ -108,6 +109,7 @@ void PlinthEditor::Content::updateModeControls(bool kick)
     thresholdKnob.setDescription(thresholdText);
 
     updateCaptureSwitches();
+    updateScopeButtons();
     syncModeButton.setToggleState(!kick, juce::dontSendNotification);
     kickModeButton.setToggleState(kick, juce::dontSendNotification);
 
@@ -171,16 +173,6 @@ void PlinthEditor::Content::updateShapeToggles()
     repaint();
 }
 
-void PlinthEditor::Content::setScopeFrozen(bool frozen)
-{
-    freezeButton.setToggleState(frozen, juce::dontSendNotification);
-    if (controlState.scopeFrozen == frozen)
-        return;
-    controlState.scopeFrozen = frozen;
-    applyVisibility();
-    repaint();
-}
-
 void PlinthEditor::Content::updateCaptureSwitches()
 {
     auto& metering = plinth.getMetering();
@@ -210,11 +202,12 @@ void PlinthEditor::Content::applyEditorSettings(const EditorSettings& s)
     syncEditing.setSnap(snap);
     syncSnapBox.setSelectedId(snap == 0 ? 1 : snap, juce::dontSendNotification);
 
-    scopeSpan = 2;
+    int span = 2;
     for (int i = 0; i < 3; ++i)
         if (s.scopeMs == spanMs[i])
-            scopeSpan = i;
-    spanButtons[(size_t)scopeSpan]->setToggleState(true, juce::dontSendNotification);
+            span = i;
+    scopeNav.restoreSpan(span);
+    spanButtons[(size_t)span]->setToggleState(true, juce::dontSendNotification);
 
     showReference = s.showReference;
     multipointEditor.refresh(); // its grid follows the stored pattern snap
@@ -226,7 +219,7 @@ void PlinthEditor::Content::storeEditorSettings()
 {
     auto s = plinth.getEditorSettings();
     s.snap = snap;
-    s.scopeMs = spanMs[scopeSpan];
+    s.scopeMs = spanMs[scopeNav.getSpanIndex()];
     s.showReference = showReference;
     s.waveform = syncWaveform;
     s.kickWaveform = kickWaveform;

@@ -6,6 +6,7 @@ set(PLINTH_EDITOR_SOURCES
   editor/ContentDisplay.cpp
   editor/ContentHistory.cpp
   editor/ContentModes.cpp
+  editor/ContentScope.cpp
   editor/ControlVisibility.cpp
   editor/FactoryPresetBox.cpp
   editor/PlinthEditor.cpp
@@ -45,6 +46,9 @@ set(PLINTH_EDITOR_SOURCES
   editor/editing/SlotValues.cpp
   editor/editing/StepLabel.cpp
   editor/editing/SyncCurveEditing.cpp
+  editor/scope/KickScopePainter.cpp
+  editor/scope/ScopeNavigation.cpp
+  editor/scope/ScopeOverviewPainter.cpp
   editor/scope/ScopeRangeStats.cpp
   editor/scope/ScopeReport.cpp
   editor/scope/ScopeTexts.cpp)

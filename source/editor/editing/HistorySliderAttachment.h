@@ -21,6 +21,11 @@ public:
     // undo, a slot switch or a preset), the rest of that drag changes nothing.
     void finish();
 
+    // A drag made elsewhere (the threshold line on the Kick scope) that sets the slider: its changes are
+    // one gesture and one step, as if the knob itself were dragged.
+    void beginOutsideDrag() { sliderDragStarted(&slider); }
+    void endOutsideDrag() { sliderDragEnded(&slider); }
+
     bool isGestureOpen() const noexcept { return gestureOpen; }
     juce::ParameterAttachment& getAttachment() noexcept { return attachment; }
 

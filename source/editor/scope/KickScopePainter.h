@@ -1,0 +1,114 @@
+#pragma once
+
+#include "editor/scope/ScopeNavigation.h"
+#include "metering/FreezeSnapshot.h"
+#include "metering/NextHitCapture.h"
+#include "metering/ScopeWindow.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <optional>
+
+namespace quill::scope
+{
+
+// What one paint of the Kick scope reads. Pointers stay owned by Content.
+struct ScopePaintState
+{
+    const ScopeWindow* window = nullptr;
+    const FreezeSnapshot* snapshot = nullptr;
+    const ScopeNavigation* navigation = nullptr;
+    const NextHitCapture* capture = nullptr;
+    std::uint64_t windowGeneration = 0; // moves whenever the window's contents change
+    bool follow = true;
+    int kickWaveform = 0; // 0 off, 1 Input, 2 Key, 3 In+Key, 4 Output, 5 In+Out, 6 Out+Key
+    float depthDb = 0.0f;
+    float thresholdDb = -30.0f; // live value; frozen scopes use the value at freeze
+    float thresholdHighlight = 0.0f;
+    bool thresholdDragging = false;
+    bool depthHovered = false;
+    float hitFlash = 0.0f;
+    std::optional<float> hoverX; // pointer over the scope area
+    bool overviewHovered = false;
+    bool overviewDragging = false;
+    bool overviewFocused = false;
+    bool showToast = false; // the undo/redo message owns the info row while live
+};
+
+// The scope's fixed places, design pixels.
+namespace geometry
+{
+inline const juce::Rectangle<float> plotFull{92.0f, 166.0f, 976.0f, 106.0f};
+inline const juce::Rectangle<float> plotWithLane{92.0f, 166.0f, 976.0f, 62.0f};
+inline const juce::Rectangle<float> waveLane{92.0f, 237.0f, 976.0f, 30.0f};
+inline const juce::Rectangle<float> keyLane{92.0f, 286.0f, 976.0f, 36.0f};
+inline const juce::Rectangle<float> scopeArea{92.0f, 166.0f, 976.0f, 156.0f};
+inline const juce::Rectangle<float> markerRow{92.0f, 158.0f, 976.0f, 10.0f};
+inline const juce::Rectangle<float> overviewStrip{92.0f, 330.0f, 976.0f, 12.0f};
+inline const juce::Rectangle<int> captureStatus{820, 145, 114, 17};
+inline const juce::Rectangle<int> hitCounter{824, 145, 110, 17};
+inline const juce::Rectangle<int> frozenBadge{52, 120, 210, 32};
+inline const juce::Rectangle<int> inspectionPanel{40, 362, 1040, 110};
+inline constexpr float thresholdHandleX = 88.0f;
+
+inline juce::Rectangle<float> plotFor(int kickWaveform) noexcept
+{
+    return kickWaveform > 0 ? plotWithLane : plotFull;
+}
+// A key level in dBFS as a height in the key lane, -60..0 upwards.
+inline float keyLevelToY(float dbfs) noexcept
+{
+    const float c = std::isfinite(dbfs) ? std::clamp((dbfs + 60.0f) / 60.0f, 0.0f, 1.0f) : 0.0f;
+    return keyLane.getBottom() - c * keyLane.getHeight();
+}
+inline float cutToY(const juce::Rectangle<float>& plot, float cutDb) noexcept
+{
+    const float c = std::isfinite(cutDb) ? std::clamp(cutDb / 36.0f, 0.0f, 1.0f) : 0.0f;
+    return plot.getY() + c * plot.getHeight();
+}
+} // namespace geometry
+
+// Paints the Kick scope into the display: the applied cut, the key lane with the detector lines and the
+// gate, hits, ruler, hover readout, time axis, the frozen badge and hit counter or the capture status, and
+// (frozen) the overview strip. The cut and key traces are cached as paths until the window, the view or the
+// layout changes.
+class KickScopePainter
+{
+public:
+    void paint(juce::Graphics& g, const ScopePaintState& s);
+
+    // The frozen badge, hit counter and capture status, drawn in the display's title row.
+    void paintStatusRow(juce::Graphics& g, const ScopePaintState& s, const juce::String& frozenStatus);
+
+private:
+    void paintLegend(juce::Graphics& g, const ScopePaintState& s, const juce::Rectangle<float>& plot);
+    void paintGrid(juce::Graphics& g, const ScopePaintState& s, const juce::Rectangle<float>& plot);
+    void paintWaveLane(juce::Graphics& g, const ScopePaintState& s);
+    void paintRulerBand(juce::Graphics& g, const ScopePaintState& s, const juce::Rectangle<float>& plot);
+    void paintTraces(juce::Graphics& g, const ScopePaintState& s, const juce::Rectangle<float>& plot);
+    void paintHits(juce::Graphics& g, const ScopePaintState& s, const juce::Rectangle<float>& plot);
+    void paintDetectorLines(juce::Graphics& g, const ScopePaintState& s);
+    void paintHover(juce::Graphics& g, const ScopePaintState& s, const juce::Rectangle<float>& plot);
+    void paintTimeAxis(juce::Graphics& g, const ScopePaintState& s);
+    void paintCaptureStatus(juce::Graphics& g, const ScopePaintState& s);
+    void rebuildTraces(const ScopePaintState& s, const juce::Rectangle<float>& plot);
+
+    struct TraceKey
+    {
+        std::uint64_t generation = ~std::uint64_t{0};
+        int viewEnd = -1, span = -1;
+        float plotHeight = -1.0f;
+        bool operator==(const TraceKey& o) const noexcept
+        {
+            return generation == o.generation && viewEnd == o.viewEnd && span == o.span &&
+                   plotHeight == o.plotHeight;
+        }
+    };
+    TraceKey traceKey;
+    juce::Path cutLine, cutFill, keyLine, keyFill;
+    juce::RectangleList<float> gateRuns;
+    bool anyValid = false;
+    int firstValid = -1;
+};
+
+} // namespace quill::scope

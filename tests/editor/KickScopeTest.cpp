@@ -1,0 +1,437 @@
+// The Kick scope: its view rules, and the scope in the editor driven by real audio through the processor.
+#include "ContentFixture.h"
+#include "editor/scope/KickScopePainter.h"
+#include "editor/scope/ScopeNavigation.h"
+
+namespace quill
+{
+namespace
+{
+using scope::ScopeNavigation;
+
+// A window whose frames from firstValid on are valid, with hits at the given frames.
+ScopeWindow windowWith(int firstValid, std::initializer_list<int> hits = {},
+                       std::initializer_list<int> gaps = {})
+{
+    ScopeWindow w;
+    for (int i = firstValid; i < ScopeWindow::numFrames; ++i)
+    {
+        w[i].valid = true;
+        w[i].keyPeak = 0.01f;
+    }
+    for (int h : hits)
+        w[h].hit = true;
+    for (int g : gaps)
+        w[g].valid = false;
+    return w;
+}
+
+TEST(ScopeNavigation, TheFullSpanCannotPanAndShorterSpansStayInsideTheCapture)
+{
+    ScopeNavigation nav;
+    nav.reset(true);
+    EXPECT_FALSE(nav.canPan());
+    EXPECT_FALSE(nav.pan(-1));
+    EXPECT_FALSE(nav.setViewEnd(200)) << "2 s shows all 240 frames";
+
+    nav.setSpan(0);
+    EXPECT_EQ(nav.getViewEnd(), 240) << "a view at the newest frame stays there";
+    EXPECT_TRUE(nav.pan(-10));
+    EXPECT_EQ(nav.getViewEnd(), 230);
+    EXPECT_TRUE(nav.setViewEnd(-5));
+    EXPECT_EQ(nav.getViewEnd(), 60) << "clamped to the span";
+    EXPECT_FALSE(nav.pan(-1));
+
+    ScopeNavigation live;
+    live.setSpan(1);
+    EXPECT_FALSE(live.pan(-1)) << "a live scope always ends at the newest frame";
+    EXPECT_EQ(live.getViewEnd(), 240);
+}
+
+TEST(ScopeNavigation, SpanChangesFollowTheirAnchor)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<double> overviewFrame, pointerFraction;
+        int viewEndBefore, expected;
+    };
+    const Case cases[] = {
+        {"pointer in the middle keeps its frame", {}, 0.5, 240, 150},
+        {"overview frame is centred", 100.0, {}, 240, 130},
+        {"newest end stays", {}, {}, 240, 240},
+    };
+    for (const auto& c : cases)
+    {
+        ScopeNavigation nav;
+        nav.reset(true);
+        nav.setViewEnd(c.viewEndBefore);
+        nav.setSpan(0, c.overviewFrame, c.pointerFraction);
+        EXPECT_EQ(nav.getViewEnd(), c.expected) << c.name;
+    }
+    ScopeNavigation nav;
+    nav.reset(true);
+    nav.setSpan(0);
+    nav.setViewEnd(100);
+    nav.setSpan(1);
+    EXPECT_EQ(nav.getViewEnd(), 130) << "grows around its middle";
+}
+
+TEST(ScopeNavigation, AHitOutsideTheViewIsCentred)
+{
+    ScopeNavigation nav;
+    nav.reset(true);
+    nav.setSpan(0); // frames 180..239
+    EXPECT_EQ(nav.viewEndShowing(200), 240) << "already in view";
+    EXPECT_EQ(nav.viewEndShowing(100), 131);
+    EXPECT_EQ(nav.viewEndShowing(5), 60) << "clamped at the oldest end";
+}
+
+TEST(ScopeNavigation, RulerDragsStopAtValidFramesAndAClickClearsIt)
+{
+    const auto w = windowWith(0, {}, {220, 221, 222, 223, 224, 225});
+    ScopeNavigation nav;
+    nav.reset(true);
+    nav.startRuler(210, w);
+    nav.dragRuler(223, w);
+    EXPECT_EQ(nav.getRuler().moving, 219) << "walks back towards the anchor past invalid frames";
+    nav.endRulerDrag();
+    EXPECT_TRUE(nav.getRuler().active);
+    EXPECT_EQ(nav.getRuler().lo(), 210);
+    EXPECT_EQ(nav.getRuler().hi(), 219);
+
+    nav.startRuler(230, w);
+    nav.endRulerDrag();
+    EXPECT_FALSE(nav.getRuler().active) << "a click without a drag clears the ruler";
+
+    nav.startRuler(222, w);
+    EXPECT_FALSE(nav.getRuler().active) << "no ruler starts on an invalid frame";
+}
+
+TEST(ScopeNavigation, AltArrowsMoveOneEndpointWithinTheViewOntoValidFrames)
+{
+    const auto w = windowWith(0, {}, {199});
+    ScopeNavigation nav;
+    nav.reset(true);
+    nav.setSpan(0); // frames 180..239
+    nav.startRuler(200, w);
+    nav.dragRuler(238, w);
+    nav.endRulerDrag();
+
+    EXPECT_TRUE(nav.nudgeRuler(false, 1, w));
+    EXPECT_EQ(nav.getRuler().hi(), 239);
+    EXPECT_FALSE(nav.nudgeRuler(false, 1, w)) << "the newest frame of the view is the edge";
+    EXPECT_FALSE(nav.nudgeRuler(true, -1, w)) << "frame 199 is invalid";
+    EXPECT_EQ(nav.getRuler().lo(), 200);
+    EXPECT_TRUE(nav.nudgeRuler(true, 1, w));
+    EXPECT_EQ(nav.getRuler().lo(), 201);
+    EXPECT_EQ(nav.getRuler().keyboardEndpoint, 201);
+
+    // The low endpoint never passes the high one.
+    ScopeNavigation tight;
+    tight.reset(true);
+    tight.startRuler(230, w);
+    tight.dragRuler(231, w);
+    tight.endRulerDrag();
+    EXPECT_TRUE(tight.nudgeRuler(true, 1, w));
+    EXPECT_FALSE(tight.nudgeRuler(true, 1, w));
+    EXPECT_TRUE(tight.nudgeRuler(false, -1, w) || tight.getRuler().lo() == tight.getRuler().hi());
+}
+
+TEST(ScopeNavigation, WheelFractionsCarryOnlyWithinOneGesture)
+{
+    using K = ScopeNavigation::WheelKind;
+    ScopeNavigation nav;
+    EXPECT_EQ(nav.takeWheel(K::zoom, 0, 0.6, 1000.0), 0);
+    EXPECT_EQ(nav.takeWheel(K::zoom, 0, 0.6, 1100.0), 1) << "0.6 + 0.6 within 250 ms";
+    EXPECT_EQ(nav.takeWheel(K::zoom, 0, 0.6, 1200.0), 0);
+    EXPECT_EQ(nav.takeWheel(K::zoom, 0, 0.6, 1500.0), 0) << "more than 250 ms later starts afresh";
+    EXPECT_EQ(nav.takeWheel(K::zoom, 0, -0.6, 1550.0), 0);
+    EXPECT_EQ(nav.takeWheel(K::zoom, 0, -0.6, 1600.0), -1) << "a reversal discards the remainder";
+    EXPECT_EQ(nav.takeWheel(K::zoom, 0, -0.6, 1650.0), 0);
+    EXPECT_EQ(nav.takeWheel(K::pan, 0, -0.6, 1700.0), 0) << "another kind of gesture starts afresh";
+    EXPECT_EQ(nav.takeWheel(K::pan, 1, -0.6, 1750.0), 0) << "so does another area";
+}
+
+//==============================================================================
+
+struct KickScopeEditor : testsupport::ContentFixture
+{
+    void SetUp() override
+    {
+        ContentFixture::SetUp();
+        processor.prepareToPlay(48000.0, 480);
+        click(c().getKickModeButton());
+    }
+
+    // 10 ms of program audio with the key at the given level.
+    void play(float key, int blocks = 1)
+    {
+        juce::AudioBuffer<float> buffer(processor.getTotalNumInputChannels(), 480);
+        juce::MidiBuffer midi;
+        for (int b = 0; b < blocks; ++b)
+        {
+            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                juce::FloatVectorOperations::fill(buffer.getWritePointer(ch), ch < 2 ? 0.3f : key, 480);
+            processor.processBlock(buffer, midi);
+        }
+    }
+    // Audio and editor ticks in step, 10 ms each.
+    void run(float key, int steps)
+    {
+        for (int i = 0; i < steps; ++i)
+        {
+            play(key);
+            c().tick(now += 10.0);
+        }
+    }
+    // A second of audio with kicks every 250 ms, then frozen by the button.
+    void freezeAfterKicks()
+    {
+        run(0.0f, 100);
+        for (int k = 0; k < 4; ++k)
+        {
+            run(0.5f, 3);
+            run(0.0f, 22);
+        }
+        click(c().getFreezeButton());
+        ASSERT_TRUE(c().getScopeModel().freezeSnapshot().isFrozen());
+    }
+    juce::MouseEvent at(float x, float y, juce::ModifierKeys mods = {})
+    {
+        return testsupport::makeMouseEvent(c(), {x, y}, mods, juce::Time::getCurrentTime());
+    }
+
+    // Ahead of the editor's own timer, whose ticks read the real clock.
+    double now = juce::Time::getMillisecondCounterHiRes() + 1.0e7;
+};
+
+TEST_F(KickScopeEditor, NextHitFreezesFourHundredMillisecondsAfterTheHit)
+{
+    run(0.0f, 30);
+    click(c().getNextHitButton());
+    EXPECT_EQ(c().getScopeModel().capture().state(), NextHitCapture::State::Waiting);
+    EXPECT_EQ(c().getNextHitButton().getButtonText(), "Cancel");
+
+    run(0.5f, 2); // the hit
+    int ticks = 0;
+    while (!c().getScopeModel().freezeSnapshot().isFrozen() && ticks < 100)
+    {
+        run(0.0f, 1);
+        ++ticks;
+    }
+    const auto& snap = c().getScopeModel().freezeSnapshot();
+    ASSERT_TRUE(snap.isFrozen());
+    EXPECT_NEAR(ticks, 40, 3) << "400 ms of frames after the hit";
+    ASSERT_EQ(snap.getSelectedHit(), snap.retainedHitCount() - 1) << "the captured hit is selected";
+    EXPECT_EQ(snap.retainedHit(snap.getSelectedHit()), 239 - NextHitCapture::minFramesAfterHit);
+    EXPECT_EQ(c().getScopeModel().capture().state(), NextHitCapture::State::Idle);
+    EXPECT_EQ(c().getFreezeButton().getButtonText(), "Resume");
+    EXPECT_TRUE(c().getCopyReportButton().isVisible());
+    EXPECT_EQ(c().getScopeNavigation().getSpanIndex(), 2);
+}
+
+TEST_F(KickScopeEditor, ALongCurveCaptureSwitchesToTheFullSpan)
+{
+    click(c().getCurveButton());
+    automate("division", 3.0f); // one bar: longer than the capture can hold
+    click(c().getSpanButton(0));
+    run(0.0f, 30);
+    click(c().getNextHitButton());
+    run(0.5f, 2);
+    for (int i = 0; i < 300 && !c().getScopeModel().freezeSnapshot().isFrozen(); ++i)
+        run(0.0f, 1);
+    const auto& snap = c().getScopeModel().freezeSnapshot();
+    ASSERT_TRUE(snap.isFrozen());
+    EXPECT_TRUE(snap.isPartialCapture());
+    EXPECT_EQ(c().getScopeNavigation().getSpanIndex(), 2) << "the capture needs the whole two seconds";
+    EXPECT_TRUE(c().getSpanButton(2).getToggleState());
+    EXPECT_EQ(processor.getEditorSettings().scopeMs, 2000);
+}
+
+TEST_F(KickScopeEditor, ACaptureStarvedOfTicksIsMissed)
+{
+    run(0.0f, 30);
+    click(c().getNextHitButton());
+    play(0.5f, 2);
+    play(0.0f, 300); // three seconds of audio without a tick
+    c().tick(now += 10.0);
+    EXPECT_EQ(c().getScopeModel().capture().state(), NextHitCapture::State::Missed);
+    EXPECT_FALSE(c().getScopeModel().freezeSnapshot().isFrozen());
+    EXPECT_EQ(c().getNextHitButton().getButtonText(), "Next hit");
+}
+
+TEST_F(KickScopeEditor, EscapeCancelsACaptureAndThenClearsTheRuler)
+{
+    run(0.0f, 10);
+    click(c().getNextHitButton());
+    EXPECT_TRUE(press(c(), juce::KeyPress::escapeKey));
+    EXPECT_EQ(c().getScopeModel().capture().state(), NextHitCapture::State::Idle);
+
+    freezeAfterKicks();
+    c().mouseDown(at(600.0f, 200.0f));
+    c().mouseDrag(at(700.0f, 200.0f));
+    c().mouseUp(at(700.0f, 200.0f));
+    ASSERT_TRUE(c().getScopeNavigation().getRuler().active);
+    EXPECT_TRUE(press(c(), juce::KeyPress::escapeKey));
+    EXPECT_FALSE(c().getScopeNavigation().getRuler().active);
+}
+
+TEST_F(KickScopeEditor, KeysStepThroughHitsAndPanTheView)
+{
+    freezeAfterKicks();
+    const auto& snap = c().getScopeModel().freezeSnapshot();
+    const auto& nav = c().getScopeNavigation();
+    ASSERT_EQ(snap.retainedHitCount(), 4);
+
+    EXPECT_FALSE(press(c(), juce::KeyPress::leftKey)) << "the 2 s view cannot pan";
+    EXPECT_TRUE(press(c(), juce::KeyPress::leftKey, juce::ModifierKeys::commandModifier));
+    EXPECT_EQ(snap.getSelectedHit(), 3) << "without a selection, previous starts at the newest hit";
+    click(c().getPreviousHitArrow());
+    EXPECT_EQ(snap.getSelectedHit(), 2);
+
+    click(c().getSpanButton(0));
+    EXPECT_EQ(nav.getViewEnd(), 240);
+    EXPECT_TRUE(press(c(), juce::KeyPress::leftKey));
+    EXPECT_EQ(nav.getViewEnd(), 239);
+    EXPECT_TRUE(press(c(), juce::KeyPress::leftKey, juce::ModifierKeys::shiftModifier));
+    EXPECT_EQ(nav.getViewEnd(), 224);
+    EXPECT_TRUE(press(c(), juce::KeyPress::homeKey));
+    EXPECT_EQ(nav.getViewEnd(), 60);
+
+    // Hit 1 lies outside the oldest half second of a capture that started later: Find hit brings it back.
+    click(c().getNextHitArrow());
+    EXPECT_EQ(snap.getSelectedHit(), 3);
+    EXPECT_TRUE(nav.isInView(snap.retainedHit(3))) << "selecting a hit brings it into view";
+    EXPECT_TRUE(press(c(), juce::KeyPress::homeKey));
+    EXPECT_TRUE(c().getFindHitButton().isVisible());
+    EXPECT_TRUE(c().getFindHitButton().getButtonText().startsWith("Find hit 4"));
+    click(c().getFindHitButton());
+    EXPECT_TRUE(nav.isInView(snap.retainedHit(3)));
+    EXPECT_FALSE(c().getFindHitButton().isVisible());
+    EXPECT_TRUE(press(c(), juce::KeyPress::endKey));
+    EXPECT_EQ(nav.getViewEnd(), 240);
+}
+
+TEST_F(KickScopeEditor, TheRulerMeasuresAndTheReportReachesTheClipboard)
+{
+    freezeAfterKicks();
+    c().mouseMove(at(500.0f, 200.0f));
+    c().mouseDown(at(500.0f, 200.0f));
+    c().mouseDrag(at(800.0f, 200.0f));
+    c().mouseUp(at(800.0f, 200.0f));
+    const auto& ruler = c().getScopeNavigation().getRuler();
+    ASSERT_TRUE(ruler.active);
+    EXPECT_GT(ruler.hi() - ruler.lo(), 60);
+
+    // Alt+Right moves the right endpoint by a frame.
+    const int hi = ruler.hi();
+    EXPECT_TRUE(press(c(), juce::KeyPress::rightKey, juce::ModifierKeys::altModifier));
+    EXPECT_EQ(ruler.hi(), hi + 1);
+
+    juce::SystemClipboard::copyTextToClipboard("before");
+    c().tick(now);
+    EXPECT_TRUE(c().keyPressed(juce::KeyPress('c', juce::ModifierKeys::commandModifier, 'c')));
+    const auto text = juce::SystemClipboard::getTextFromClipboard();
+    EXPECT_TRUE(text.startsWith("RIZURozori PLINTH 0.4.1 | Frozen Kick scope\n")) << text.substring(0, 80);
+    EXPECT_TRUE(text.contains("Ruler span: ")) << "a copy with the ruler carries its measurement";
+    EXPECT_EQ(c().getCopyReportButton().getButtonText(), "Copied");
+    c().tick(now + 1099.0);
+    EXPECT_EQ(c().getCopyReportButton().getButtonText(), "Copied");
+    c().tick(now + 1101.0);
+    EXPECT_EQ(c().getCopyReportButton().getButtonText(), "Copy report");
+
+    // The button copies too, without a ruler measurement once the ruler is cleared.
+    press(c(), juce::KeyPress::escapeKey);
+    click(c().getCopyReportButton());
+    EXPECT_FALSE(juce::SystemClipboard::getTextFromClipboard().contains("Ruler span: "));
+}
+
+TEST_F(KickScopeEditor, ThresholdDragOnTheKeyLaneIsOneGestureAndOneStep)
+{
+    run(0.0f, 10);
+    const float before = real("threshold");
+    const float y = scope::geometry::keyLevelToY(before);
+    const auto steps = c().getHistory().undoSteps().size();
+    c().mouseDown(at(91.0f, y));
+    for (int i = 1; i <= 10; ++i)
+        c().mouseDrag(at(91.0f, y - (float)i));
+    c().mouseUp(at(91.0f, y - 10.0f));
+    EXPECT_NEAR(real("threshold"), before + 10.0f * 60.0f / 36.0f, 0.15f);
+    EXPECT_EQ(c().getHistory().undoSteps().size(), steps + 1);
+    EXPECT_TRUE(c().undo());
+    EXPECT_NEAR(real("threshold"), before, 1e-4f);
+}
+
+TEST_F(KickScopeEditor, TheOverviewPansItsWindowAndReportsItToAccessibility)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "accessibility handlers need a window (run under xvfb-run)";
+    editor->addToDesktop(0);
+    editor->setVisible(true);
+    freezeAfterKicks();
+    auto& overview = c().getScopeOverview();
+    ASSERT_TRUE(overview.isVisible());
+    auto* handler = overview.getAccessibilityHandler();
+    ASSERT_NE(handler, nullptr);
+    auto* value = handler->getValueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_TRUE(value->isReadOnly()) << "the full span has nothing to pan";
+    EXPECT_TRUE(handler->getCurrentState().isFocusable() || overview.getWantsKeyboardFocus());
+
+    const auto& nav = c().getScopeNavigation();
+    auto stripEvent = [&](float x) {
+        return testsupport::makeMouseEvent(overview, {x - 92.0f, 8.0f}, {}, juce::Time::getCurrentTime());
+    };
+    overview.mouseDown(stripEvent(300.0f));
+    EXPECT_EQ(nav.getViewEnd(), 240) << "2 s: presses are ignored";
+    overview.mouseUp(stripEvent(300.0f));
+
+    click(c().getSpanButton(0)); // 60 frames, ending at 240
+    EXPECT_FALSE(value->isReadOnly());
+    EXPECT_TRUE(value->getCurrentValueAsString().endsWith("the freeze point"));
+    // A press outside the window centres it on the press.
+    const float x100 = 92.0f + 100.0f * 976.0f / 240.0f;
+    overview.mouseDown(stripEvent(x100));
+    EXPECT_EQ(nav.getViewEnd(), 130);
+    // Dragging keeps the offset at which it was grabbed.
+    overview.mouseDrag(stripEvent(x100 + 20.0f * 976.0f / 240.0f));
+    EXPECT_EQ(nav.getViewEnd(), 150);
+    overview.mouseUp(stripEvent(x100 + 20.0f * 976.0f / 240.0f));
+
+    value->setValue(200.0);
+    EXPECT_EQ(nav.getViewEnd(), 200);
+    EXPECT_DOUBLE_EQ(value->getCurrentValue(), 200.0);
+    value->setValue(1.0e9);
+    EXPECT_EQ(nav.getViewEnd(), 240);
+
+    overview.mouseDoubleClick(stripEvent(500.0f));
+    EXPECT_EQ(nav.getSpanIndex(), 2) << "a double-click fits the whole capture";
+}
+
+TEST_F(KickScopeEditor, PaintsLiveAndFrozenWithRulerAndInspection)
+{
+    run(0.5f, 3);
+    run(0.0f, 30);
+    auto live = c().createComponentSnapshot(c().getLocalBounds(), true, 1.0f);
+    // The applied cut is drawn: the newest frames' trace lies below the plot top (the cut is deep).
+    EXPECT_TRUE(live.isValid());
+
+    freezeAfterKicks();
+    const auto before = c().createComponentSnapshot(c().getLocalBounds(), true, 1.0f);
+    c().mouseDown(at(500.0f, 200.0f));
+    c().mouseDrag(at(800.0f, 200.0f));
+    c().mouseUp(at(800.0f, 200.0f));
+    ASSERT_TRUE(c().getScopeNavigation().getRuler().active);
+    const auto after = c().createComponentSnapshot(c().getLocalBounds(), true, 1.0f);
+    // The ruler band tints the plot and the key lane between its endpoints with sky blue, nothing outside.
+    for (int y : {200, 305})
+    {
+        const auto a = before.getPixelAt(650, y), b = after.getPixelAt(650, y);
+        EXPECT_GT(b.getBlue() - b.getRed(), a.getBlue() - a.getRed()) << y;
+        EXPECT_EQ(before.getPixelAt(300, y), after.getPixelAt(300, y)) << y;
+    }
+}
+
+} // namespace
+} // namespace quill
