@@ -1,6 +1,7 @@
 // What the editor costs the message thread: a full paint of the face at 100 % and 150 % into a software
-// image, and one refresh tick while audio plays in Sync mode, with the repaints it causes painted through
-// a real window (run under a display; xvfb-run on a headless machine).
+// image, the live Kick scope, and one refresh tick while audio plays in Sync mode or the Kick scope runs,
+// with the repaints it causes painted through a real window (run under a display; xvfb-run on a headless
+// machine).
 //
 // Message-thread load while audio plays = 60 x (tick with its repaints) per second.
 
@@ -34,10 +35,11 @@ struct PlayingTransport : juce::AudioPlayHead
     }
 };
 
-// A processor playing in Sync mode with the waveform lane on, and its editor.
+// A processor playing with its editor: Sync mode with the waveform lane on, or the Kick scope (Follow)
+// with a kick on the key every half second.
 struct PlayingEditor
 {
-    PlayingEditor()
+    explicit PlayingEditor(bool kick = false)
     {
         processor.setPlayHead(&transport);
         processor.prepareToPlay(48000.0, 512);
@@ -45,6 +47,8 @@ struct PlayingEditor
         settings.waveform = 3; // "Kick + Output"
         processor.setEditorSettings(settings);
         if (auto* p = processor.parameters.getParameter("customShape"))
+            p->setValueNotifyingHost(1.0f);
+        if (auto* p = processor.parameters.getParameter("mode"); p != nullptr && kick)
             p->setValueNotifyingHost(1.0f);
         editor = std::make_unique<PlinthEditor>(processor);
         buffer.setSize(processor.getTotalNumInputChannels(), 512);
@@ -54,13 +58,18 @@ struct PlayingEditor
     {
         for (int b = 0; b < 2; ++b)
         {
-            for (int c = 0; c < buffer.getNumChannels(); ++c)
-                for (int i = 0; i < 512; ++i)
-                    buffer.setSample(c, i, 0.4f * std::sin(0.02f * (float)(i + c)));
+            for (int i = 0; i < 512; ++i, ++sample)
+            {
+                const double sinceBeat = std::fmod(sample / 48000.0, 0.5);
+                const float kick = (float)(0.9 * std::exp(-sinceBeat * 30.0) * std::sin(314.159 * sinceBeat));
+                for (int c = 0; c < buffer.getNumChannels(); ++c)
+                    buffer.setSample(c, i, c < 2 ? 0.4f * std::sin(0.02f * (float)(i + c)) : kick);
+            }
             processor.processBlock(buffer, midi);
             transport.ppq += 512.0 * 120.0 / (60.0 * 48000.0);
         }
     }
+    std::int64_t sample = 0;
     PlayingTransport transport;
     PlinthProcessor processor;
     std::unique_ptr<PlinthEditor> editor;
@@ -94,15 +103,41 @@ void BM_PaintFace150(benchmark::State& state)
     paintFace(state, 1.5f);
 }
 
+// The live Kick scope at the 2 s span, 100 %: the display area painted after each new window, so the
+// traces are rebuilt every time as they are while audio plays.
+void BM_PaintScopeLive100(benchmark::State& state)
+{
+    PlayingEditor session(true);
+    auto& content = session.editor->getContent();
+    double now = juce::Time::getMillisecondCounterHiRes();
+    for (int i = 0; i < 150; ++i) // fill the two seconds
+    {
+        session.playTick();
+        content.tick(now += 1000.0 / 60.0);
+    }
+    juce::Image image(juce::Image::ARGB, 1120, 776, true, juce::SoftwareImageType());
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        session.playTick();
+        content.tick(now += 1000.0 / 60.0);
+        state.ResumeTiming();
+        juce::Graphics g(image);
+        g.reduceClipRegion(22, 79, 1076, 285);
+        content.paintEntireComponent(g, true);
+        benchmark::DoNotOptimize(image.getPixelAt(600, 200));
+    }
+}
+
 // One tick with audio playing, and the repaints it asks for painted by the window's peer.
-void BM_RefreshTickSyncPlaying(benchmark::State& state)
+void tickPlaying(benchmark::State& state, bool kick)
 {
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
     {
         state.SkipWithError("no display: run under xvfb-run");
         return;
     }
-    PlayingEditor session;
+    PlayingEditor session(kick);
     auto& editor = *session.editor;
     editor.addToDesktop(0);
     editor.setVisible(true);
@@ -126,9 +161,23 @@ void BM_RefreshTickSyncPlaying(benchmark::State& state)
     editor.removeFromDesktop();
 }
 
+void BM_RefreshTickSyncPlaying(benchmark::State& state)
+{
+    tickPlaying(state, false);
+}
+void BM_RefreshTickKickScopePlaying(benchmark::State& state)
+{
+    tickPlaying(state, true);
+}
+
 BENCHMARK(BM_PaintFace100)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PaintFace150)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PaintScopeLive100)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RefreshTickSyncPlaying)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RefreshTickKickScopePlaying)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);

@@ -98,8 +98,37 @@ struct LiveSetup
     bool reference = false; // slot B holds a 1/8 Tight sound shown as the reference
     bool bypassed = false;  // the host bypasses the effect
     bool keyConnected = true;
-    double seconds = 1.3; // how long the audio plays before the picture
+    double seconds = 1.3;                             // how long the audio plays before the picture
+    std::function<void(PlinthEditor::Content&)> then; // what the producer does before the picture
 };
+
+juce::MouseEvent pointerAt(juce::Component& c, float x, float y)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {x, y}, {},
+                            juce::MouseInputSource::defaultPressure,
+                            juce::MouseInputSource::defaultOrientation,
+                            juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                            juce::MouseInputSource::defaultTiltY, &c, &c, now, {x, y}, now, 1, false);
+}
+
+// Frozen scope scenes: the newest hit inspected, or a ruler over half a second at the 1 s span.
+void inspectNewestHit(PlinthEditor::Content& content)
+{
+    content.setScopeFrozen(true);
+    content.stepScopeHit(false);
+    content.mouseMove(pointerAt(content, 700.0f, 230.0f));
+}
+
+void measureWithRuler(PlinthEditor::Content& content)
+{
+    content.setScopeFrozen(true);
+    content.setScopeSpan(1);
+    content.stepScopeHit(false);
+    content.mouseDown(pointerAt(content, 300.0f, 200.0f));
+    content.mouseDrag(pointerAt(content, 790.0f, 200.0f));
+    content.mouseUp(pointerAt(content, 790.0f, 200.0f));
+}
 
 // The editor while real audio plays through the processor: a bass-like program and a four-on-the-floor
 // kick on the key, 48 kHz, blocks of 512, the refresh tick run as the audio advances.
@@ -173,6 +202,8 @@ juce::Image liveEditor(PlinthProcessor& processor, int width, const LiveSetup& s
     const auto now = juce::Time::getMillisecondCounterHiRes();
     content.tick(now);
     content.updatePlayhead(now);
+    if (setup.then)
+        setup.then(content);
     return paintEditor(editor);
 }
 
@@ -353,6 +384,28 @@ std::vector<State> states()
          [](PlinthProcessor& p) {
              return liveEditor(p, 0,
                                {{{"mode", 1.0f}, {"kickBehavior", 1.0f}}, 0, 0, false, false, true, 1.05});
+         }},
+        {"scope-live-100", "Kick Follow scope live with the In+Out waveform lane, 100 %",
+         [](PlinthProcessor& p) {
+             return liveEditor(p, 0, {{{"mode", 1.0f}}, 0, 5, false, false, true, 2.3});
+         }},
+        {"scope-frozen-100", "Kick Follow scope frozen, the newest hit inspected and hovered, 100 %",
+         [](PlinthProcessor& p) {
+             return liveEditor(p, 0, {{{"mode", 1.0f}}, 0, 0, false, false, true, 2.3, inspectNewestHit});
+         }},
+        {"scope-ruler-100", "Kick Curve scope frozen at 1 s with a ruler over two hits, 100 %",
+         [](PlinthProcessor& p)
+         {
+             return liveEditor(
+                 p, 0,
+                 {{{"mode", 1.0f}, {"kickBehavior", 1.0f}}, 0, 5, false, false, true, 2.3, measureWithRuler});
+         }},
+        {"scope-ruler-50", "the ruler scene at 50 %",
+         [](PlinthProcessor& p)
+         {
+             return liveEditor(
+                 p, 560,
+                 {{{"mode", 1.0f}, {"kickBehavior", 1.0f}}, 0, 5, false, false, true, 2.3, measureWithRuler});
          }},
         {"live-bypassed-100", "Sync with the host bypassing the effect, 100 %",
          [](PlinthProcessor& p) {

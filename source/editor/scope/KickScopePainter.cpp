@@ -674,8 +674,9 @@ void KickScopePainter::paintTimeAxis(juce::Graphics& g, const ScopePaintState& s
     const auto& nav = *s.navigation;
     const bool frozen = nav.isFrozen();
     const int end = nav.getViewEnd();
-    if (!frozen && s.showToast)
-        return; // the undo/redo message owns the row
+    // The row belongs to the undo/redo message while it shows, and to the overview strip while frozen.
+    if (frozen || s.showToast)
+        return;
     for (int k = 0; k <= 4; ++k)
     {
         const float x = 92.0f + (float)k * 976.0f / 4.0f;
