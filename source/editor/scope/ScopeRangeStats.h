@@ -10,10 +10,10 @@ namespace quill::scope
 // own hit included).
 struct ScopeRangeStats
 {
-    int rangeFrames = 0; // hi - lo
-    int validFrames = 0; // valid frames in lo+1..hi
-    int hits = 0;        // valid hit frames in lo..hi
-    int gateFrames = 0;  // valid frames with the gate open in lo+1..hi
+    int rangeFrames = 0;  // hi - lo
+    int validFrames = 0;  // valid frames in lo+1..hi
+    int hits = 0;         // valid hit frames in lo..hi
+    int gateFrames = 0;   // valid frames with the gate open in lo+1..hi
     float peakCut = 0.0f; // the largest reductionDb among the valid frames in lo+1..hi, 0 when none
 };
 
