@@ -11,12 +11,25 @@ namespace quill::scope
 
 // The texts the Kick scope shows, as plain functions of its state.
 
+// The scope records 120 frames per second.
+constexpr double scopeFramesPerSecond = 120.0;
+// Milliseconds covered by a number of scope frames.
+constexpr double framesToMs(double frames) noexcept
+{
+    return frames * 1000.0 / scopeFramesPerSecond;
+}
+
+// value with exactly `decimals` places, fixed-point: juce::String(value, decimals) for one or more places,
+// the rounded whole number for none (JUCE writes general notation, "491.667", when asked for zero places).
+juce::String fixedText(double value, int decimals);
+
 // max(20 log10(keyPeak), -60); -60 when keyPeak <= 0 or not finite.
 float keyLevelDbfs(float keyPeak) noexcept;
 // "-18.4 dBFS", or "≤ -60 dBFS" at or below the floor.
 juce::String keyLevelText(float keyPeak);
-// The cut as a gain: "-6.2 dB"; "0.0 dB" below 0.05 dB.
+// The cut as a gain: "-6.2 dB"; "0.0 dB" below 0.05 dB. cutValueText is the number alone ("-6.2", "0.0").
 juce::String cutText(float reductionDb);
+juce::String cutValueText(float reductionDb);
 // A frame's age before the newest frame (index 239): "-8.3 ms"; "Freeze point" for 239 when frozen,
 // "Now" when live.
 juce::String frameAgeText(int index, bool frozen);
