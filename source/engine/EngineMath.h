@@ -19,6 +19,16 @@ namespace quill
 #define QUILL_ALWAYS_INLINE inline
 #endif
 
+// Marks a rarely changing branch of a per-sample recursion (a snap to 0 or to the target) that must stay a
+// branch: as a select, its compare and blend would sit on the chain from one sample's value to the next and
+// add their latency to every sample. An empty volatile statement cannot be executed speculatively, so the
+// compiler keeps the branch; the processor predicts it.
+#if defined(__GNUC__) || defined(__clang__)
+#define QUILL_KEEP_BRANCH() __asm__ volatile("")
+#else
+#define QUILL_KEEP_BRANCH()
+#endif
+
 // Whether the processor has the fused multiply-add instructions (always false where nothing dispatches).
 bool cpuHasFusedMultiplyAdd() noexcept;
 

@@ -107,7 +107,10 @@ inline void GainComputer::advanceDetector(float keyLevel) noexcept
     const float previousEnvelope = envelope;
     envelope = std::max(previousEnvelope * decay, k);
     if (envelope < silenceFloor)
+    {
         envelope = 0.0f;
+        QUILL_KEEP_BRANCH();
+    }
 
     if (lockout > 0)
         --lockout;
@@ -120,7 +123,10 @@ inline void GainComputer::advanceDetector(float keyLevel) noexcept
 
     slowEnvelope += (envelope - slowEnvelope) * slowCoefficient;
     if (slowEnvelope < silenceFloor)
+    {
         slowEnvelope = 0.0f;
+        QUILL_KEEP_BRANCH();
+    }
     hit = hitNow;
 
     if (hit)
@@ -174,7 +180,10 @@ inline float GainComputer::smoothTowards(float target, bool slowerSmoothing) noe
 {
     gain += (target - gain) * (slowerSmoothing ? smoothingB : smoothingA);
     if (std::abs(target - gain) < snapDistance)
+    {
         gain = target;
+        QUILL_KEEP_BRANCH();
+    }
     return gain;
 }
 

@@ -141,7 +141,10 @@ inline void KickCurveEngine::advance(const float* keyLevels, int numSamples, con
 
         env = std::max(env * decay, k);
         if (env < silenceFloor)
+        {
             env = 0.0f;
+            QUILL_KEEP_BRANCH();
+        }
 
         hitNow = false;
         if (lock > 0)
@@ -214,7 +217,10 @@ inline float KickCurveEngine::smoothTowards(float target) noexcept
 {
     gain += (target - gain) * smoothing;
     if (std::abs(target - gain) < snapDistance)
+    {
         gain = target;
+        QUILL_KEEP_BRANCH();
+    }
     return gain;
 }
 
