@@ -119,7 +119,8 @@ inline void WaveformLanes::accumulateSamples(const float* inL, const float* inR,
     int current = currentIndex;
     WaveformCapture::Accumulator in = input.accumulator, out = output.accumulator, k = key.accumulator;
 
-    for (int j = 0; j < numSamples; ++j)
+    // The playhead of each sample in order; the samples that stay on one point are then folded in one run.
+    for (int j = 0; j < numSamples;)
     {
         if (pos >= points)
         {
@@ -142,29 +143,54 @@ inline void WaveformLanes::accumulateSamples(const float* inL, const float* inR,
             currentIndex = index;
             in = out = k = WaveformCapture::Accumulator{};
         }
-
-        if (inputOn)
-        {
-            in.fold(inL[j]);
-            if (hasInR)
-                in.fold(inR[j]);
-        }
-        if (outputOn)
-        {
-            out.fold(outL[j]);
-            if (hasInR)
-                out.fold(outR[j]);
-        }
-        if (keyOn)
-        {
-            if (hasKeyL)
-                k.fold(keyL[j]);
-            if (hasKeyR)
-                k.fold(keyR[j]);
-        }
-
         lastPos = pos;
         pos += step;
+
+        // The following samples that the same tests keep on this point.
+        int end = j + 1;
+        while (end < numSamples && !everySampleNewPoint)
+        {
+            double next = pos;
+            if (next >= points)
+            {
+                const double cycles = next / points;
+                next = (cycles - std::floor(cycles)) * points;
+            }
+            pos = next;
+            int nextIndex = static_cast<int>(next);
+            nextIndex = nextIndex < 0
+                            ? 0
+                            : (nextIndex >= WaveformSnapshot::numPoints ? WaveformSnapshot::numPoints - 1
+                                                                        : nextIndex);
+            if (nextIndex != current || lastPos > next + 1.0e-6)
+                break;
+            lastPos = next;
+            pos = next + step;
+            ++end;
+        }
+
+        for (; j < end; ++j)
+        {
+            if (inputOn)
+            {
+                in.fold(inL[j]);
+                if (hasInR)
+                    in.fold(inR[j]);
+            }
+            if (outputOn)
+            {
+                out.fold(outL[j]);
+                if (hasInR)
+                    out.fold(outR[j]);
+            }
+            if (keyOn)
+            {
+                if (hasKeyL)
+                    k.fold(keyL[j]);
+                if (hasKeyR)
+                    k.fold(keyR[j]);
+            }
+        }
     }
 
     input.accumulator = in;
