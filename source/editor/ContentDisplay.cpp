@@ -470,7 +470,11 @@ void PlinthEditor::Content::refreshMeters(double nowMs, double dtSeconds)
 
     if (liveHold.update(meters.getReductionDb(), meters.getReductionPeakDb(), newBlock, audioFlowing, nowMs,
                         dtSeconds))
+    {
         repaint(display::readoutArea);
+        liveReduction.show(liveHold.getShownReduction(), liveHold.isHeldActive(),
+                           liveHold.getHeldReduction());
+    }
 
     // Without blocks the meters fall from what they last showed.
     const float levels[3] = {audioFlowing ? meters.getKeyLevel() : 0.0f,

@@ -125,6 +125,8 @@ void NumericSlider::adoptValueBox(juce::Label& box)
     }
     box.addMouseListener(&valueBoxWheel, false);
     box.addListener(&valueBoxWheel);
+    if (getTitle().isNotEmpty())
+        box.setTitle(getTitle() + " value");
     valueBox = &box;
 }
 

@@ -6,11 +6,20 @@ namespace quill
 {
 
 // The live gain-reduction readout over the display; Content paints the figures, this component gives
-// them to screen readers.
+// them to screen readers as static text whose title carries the values.
 class LiveReductionReadout : public juce::Component
 {
 public:
     LiveReductionReadout();
+
+    // "Live reduction -6.0 dB. Held peak -9.5 dB." (or " Peak releasing." while a released peak fades).
+    static juce::String describe(float shownReduction, bool heldActive, float heldReduction);
+
+    // Takes the values the readout shows; tells accessibility clients when the text changes.
+    void show(float shownReduction, bool heldActive, float heldReduction);
+
+private:
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 };
 
 } // namespace quill

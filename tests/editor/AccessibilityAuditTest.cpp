@@ -1,0 +1,257 @@
+// Screen readers and the keyboard alone: every control a producer can reach says what it is, Tab visits
+// them in their order, the custom controls speak their values, and a whole session runs without a mouse.
+#include "ContentFixture.h"
+
+#include <map>
+#include <set>
+
+namespace quill
+{
+namespace
+{
+
+struct AccessibilityAudit : testsupport::ContentFixture
+{
+    void SetUp() override
+    {
+        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+            GTEST_SKIP() << "accessibility and focus need a window (run under xvfb-run)";
+        ContentFixture::SetUp();
+        editor->addToDesktop(0);
+        editor->setVisible(true);
+        pump(20);
+    }
+
+    // Every component showing that can take the keyboard, in the order of the component tree.
+    std::vector<juce::Component*> focusable()
+    {
+        std::vector<juce::Component*> found;
+        std::function<void(juce::Component&)> walk = [&](juce::Component& parent)
+        {
+            for (auto* child : parent.getChildren())
+            {
+                if (!child->isShowing())
+                    continue;
+                // A slider's own value box speaks through its slider, which screen readers announce.
+                const bool sliderTextBox = dynamic_cast<juce::Slider*>(&parent) != nullptr;
+                if (child->getWantsKeyboardFocus() && !sliderTextBox)
+                    found.push_back(child);
+                walk(*child);
+            }
+        };
+        walk(c());
+        return found;
+    }
+
+    // The controls of the canvas table: title and focus order.
+    std::map<juce::Component*, std::pair<juce::String, int>> table()
+    {
+        return {
+            {&c().getPresetBox(), {"Factory preset", 1}},
+            {&c().getSlotButton(false), {"Compare settings A", 2}},
+            {&c().getSlotButton(true), {"Compare settings B", 3}},
+            {&c().getCopySlotButton(), {{}, 4}},
+            {&c().getZoomSelector(), {"Editor size", 5}},
+            {&c().getSyncModeButton(), {"Sync mode", 6}},
+            {&c().getKickModeButton(), {"Kick mode", 7}},
+            {&c().getAddNodeButton(), {"Add or remove a Sync recovery node", 8}},
+            {&c().getTimingLabel(false), {"Hold ends timing", 9}},
+            {&c().getInvertButton(), {"Invert Custom Sync curve", 11}},
+            {&c().getReferenceButton(), {{}, 15}},
+            {&c().getSpanButton(0), {"Show the last 0.5 s of Kick history.", 16}},
+            {&c().getSpanButton(1), {"Show the last 1 s of Kick history.", 17}},
+            {&c().getSpanButton(2), {"Show the last 2 s of Kick history.", 18}},
+            {&c().getFreezeButton(), {{}, 19}},
+            {&c().getNextHitButton(), {{}, 20}},
+            {&c().getCopyReportButton(), {"Copy frozen Kick scope report", 21}},
+            {&c().getPreviousHitArrow(), {"Previous Kick hit", 22}},
+            {&c().getNextHitArrow(), {"Next Kick hit", 23}},
+            {&c().getScopeOverview(), {"Frozen scope overview", 25}},
+            {&c().getSyncWaveformBox(), {"Sync Waveform", 26}},
+            {&c().getDepthKnob(), {"Depth", 27}},
+            {&c().getSyncDivisionBox(), {"Sync Division", 28}},
+            {&c().getSyncSnapBox(), {"Sync Snap", 29}},
+            {&c().getOffsetSlider(), {"Sync Offset", 30}},
+            {&c().getThresholdKnob(), {"Threshold", 31}},
+            {&c().getReturnKnob(), {"Return", 32}},
+            {&c().getShapeButton(0), {"Tight sync shape", 33}},
+            {&c().getShapeButton(1), {"Smooth sync shape", 34}},
+            {&c().getShapeButton(2), {"Long sync shape", 35}},
+            {&c().getShapeButton(3), {"Custom sync shape", 36}},
+            {&c().getUndoButton(), {{}, 37}},
+            {&c().getRedoButton(), {{}, 38}},
+        };
+    }
+
+    // Controls the canvas gives no place in the numbered order: Tab reaches them after the numbered ones.
+    std::set<juce::Component*> unnumbered()
+    {
+        return {&c().getFollowButton(),         &c().getCurveButton(),      &c().getKickWaveformBox(),
+                &c().getKickCurveDurationBox(), &c().getMultipointButton(), &c().getKickTargetEditor(),
+                &c().getMultipointEditor(),     &c().getAboutBadge()};
+    }
+
+    void audit(const char* state)
+    {
+        const auto expected = table();
+        const auto free = unnumbered();
+        for (auto* comp : focusable())
+        {
+            const auto name =
+                juce::String(state) + ": " + comp->getTitle() + " (" + typeid(*comp).name() + ")";
+            EXPECT_TRUE(comp->getTitle().isNotEmpty()) << name;
+            if (auto it = expected.find(comp); it != expected.end())
+            {
+                if (it->second.first.isNotEmpty())
+                {
+                    EXPECT_EQ(comp->getTitle(), it->second.first) << name;
+                }
+                EXPECT_EQ(comp->getExplicitFocusOrder(), it->second.second) << name;
+            }
+            else if (free.count(comp) == 0 && !c().getMultipointEditor().isParentOf(comp) &&
+                     !c().getKickTargetEditor().isParentOf(comp))
+            {
+                EXPECT_GT(comp->getExplicitFocusOrder(), 0) << name << " has no place in the Tab order";
+            }
+            auto* handler = comp->getAccessibilityHandler();
+            EXPECT_TRUE(handler != nullptr && handler->getRole() != juce::AccessibilityRole::ignored)
+                << name << " is invisible to screen readers";
+        }
+
+        // Tab from the first control reaches every one of them, numbered ones in ascending order.
+        juce::KeyboardFocusTraverser traverser;
+        std::vector<int> orders;
+        std::set<juce::Component*> reached;
+        for (auto* comp = traverser.getDefaultComponent(&c()); comp != nullptr && reached.count(comp) == 0;
+             comp = traverser.getNextComponent(comp))
+        {
+            reached.insert(comp);
+            if (comp->getExplicitFocusOrder() > 0)
+                orders.push_back(comp->getExplicitFocusOrder());
+        }
+        EXPECT_TRUE(std::is_sorted(orders.begin(), orders.end())) << state;
+        for (auto* comp : focusable())
+            EXPECT_EQ(reached.count(comp), 1u) << state << ": Tab never reaches " << comp->getTitle();
+    }
+
+    // A key as the window receives it: the focused control first, then its parents, then Tab traversal.
+    bool key(int code, juce::ModifierKeys mods = {}, juce::juce_wchar text = 0)
+    {
+        const bool used = editor->getPeer()->handleKeyPress(juce::KeyPress(code, mods, text));
+        pump(5);
+        return used;
+    }
+    void type(const juce::String& text)
+    {
+        for (auto ch : text)
+            key((int)ch, {}, ch);
+    }
+    // Presses Tab until target has the keyboard focus.
+    void tabTo(juce::Component& target)
+    {
+        for (int i = 0; i < 80 && !target.hasKeyboardFocus(false); ++i)
+            key(juce::KeyPress::tabKey);
+        ASSERT_TRUE(target.hasKeyboardFocus(false)) << "Tab never reached " << target.getTitle();
+    }
+};
+
+TEST_F(AccessibilityAudit, EveryReachableControlSaysWhatItIsInEveryMode)
+{
+    audit("Sync ready");
+    click(c().getShapeButton(3));
+    click(c().getAddNodeButton());
+    audit("Sync Custom with node");
+    click(c().getMultipointButton());
+    audit("Sync pattern");
+    click(c().getMultipointButton());
+    click(c().getKickModeButton());
+    audit("Kick Follow");
+    click(c().getCurveButton());
+    audit("Kick Curve");
+    click(c().getFreezeButton());
+    audit("Kick Curve frozen");
+}
+
+TEST_F(AccessibilityAudit, TheCustomControlsSpeakTheirValuesAndTakeThem)
+{
+    click(c().getShapeButton(3));
+    click(c().getAddNodeButton());
+
+    // The Hold handle: a slider in percent of the cycle that takes a value.
+    auto& hold = c().getSyncCurveEditing().getHandle(false);
+    auto* handle = hold.getAccessibilityHandler();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->getRole(), juce::AccessibilityRole::slider);
+    auto* holdValue = handle->getValueInterface();
+    ASSERT_NE(holdValue, nullptr);
+    EXPECT_TRUE(holdValue->getCurrentValueAsString().endsWith("%"));
+    holdValue->setValue(20.0);
+    EXPECT_NEAR(real("syncHold"), 20.0f, 0.06f);
+    holdValue->setValue(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_NEAR(real("syncHold"), 20.0f, 0.06f) << "a non-finite value is ignored";
+
+    // The recovery node speaks its timing and cut in its title.
+    auto* node = c().getSyncCurveEditing().getNode().getAccessibilityHandler();
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->getRole(), juce::AccessibilityRole::slider);
+    EXPECT_TRUE(node->getTitle().startsWith("Timing ")) << node->getTitle();
+    EXPECT_TRUE(node->getTitle().contains(" through recovery. Target cut ")) << node->getTitle();
+
+    // The live readout: static text carrying the figures.
+    auto* readout = c().getLiveReduction().getAccessibilityHandler();
+    ASSERT_NE(readout, nullptr);
+    EXPECT_EQ(readout->getRole(), juce::AccessibilityRole::staticText);
+    EXPECT_EQ(readout->getTitle(), "Live reduction 0.0 dB.");
+    EXPECT_EQ(LiveReductionReadout::describe(6.0f, true, 9.54f),
+              "Live reduction -6.0 dB. Held peak -9.5 dB.");
+    EXPECT_EQ(LiveReductionReadout::describe(0.04f, false, 3.0f), "Live reduction 0.0 dB. Peak releasing.");
+    EXPECT_EQ(LiveReductionReadout::describe(2.0f, false, 0.01f), "Live reduction -2.0 dB.");
+
+    // The multi-point editor describes its selected point.
+    click(c().getMultipointButton());
+    tick();
+    EXPECT_TRUE(c().getMultipointEditor().getDescription().startsWith("Point "))
+        << c().getMultipointEditor().getDescription();
+}
+
+TEST_F(AccessibilityAudit, AWholeSessionFromTheKeyboardAlone)
+{
+    c().grabKeyboardFocus();
+
+    // Choose Kick.
+    tabTo(c().getKickModeButton());
+    key(juce::KeyPress::returnKey);
+    EXPECT_EQ(real("mode"), 1.0f);
+
+    // Set Depth by typing.
+    tabTo(c().getDepthKnob());
+    key(juce::KeyPress::returnKey);
+    type("12");
+    key(juce::KeyPress::returnKey);
+    EXPECT_FLOAT_EQ(real("depth"), 12.0f);
+
+    // Back to Sync, pick Custom, move Hold one step to the right.
+    tabTo(c().getSyncModeButton());
+    key(juce::KeyPress::returnKey);
+    EXPECT_EQ(real("mode"), 0.0f);
+    tabTo(c().getShapeButton(3));
+    key(juce::KeyPress::returnKey);
+    EXPECT_EQ(real("customShape"), 1.0f);
+    auto& hold = c().getSyncCurveEditing().getHandle(false);
+    tabTo(hold);
+    const float before = real("syncHold");
+    key(juce::KeyPress::rightKey);
+    EXPECT_GT(real("syncHold"), before);
+
+    // Undo the Hold move from wherever the focus is.
+    key('z', juce::ModifierKeys::commandModifier, 'z');
+    EXPECT_FLOAT_EQ(real("syncHold"), before);
+
+    // Switch to slot B.
+    tabTo(c().getSlotButton(true));
+    key(juce::KeyPress::returnKey);
+    EXPECT_TRUE(c().getSlotButton(true).getToggleState());
+}
+
+} // namespace
+} // namespace quill
