@@ -231,6 +231,34 @@ void KickScopePainter::paintLegend(juce::Graphics& g, const ScopePaintState& s, 
 void KickScopePainter::paintGrid(juce::Graphics& g, const ScopePaintState& s,
                                  const juce::Rectangle<float>& plot)
 {
+    // The backgrounds, lines and scale labels change only with the plot's height and the scale: drawn once
+    // into an image at the screen's pixel scale and blitted.
+    const float scale = juce::jlimit(0.25f, 4.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    if (!gridLayer.isValid() || gridScale != scale || gridPlotHeight != plot.getHeight())
+    {
+        gridScale = scale;
+        gridPlotHeight = plot.getHeight();
+        const auto area = gridArea.toFloat();
+        gridLayer = juce::Image(juce::Image::ARGB, juce::roundToInt(area.getWidth() * scale),
+                                juce::roundToInt(area.getHeight() * scale), true);
+        juce::Graphics layer(gridLayer);
+        layer.addTransform(juce::AffineTransform::translation(-area.getX(), -area.getY()).scaled(scale));
+        drawGridLayer(layer, plot);
+    }
+    g.drawImageTransformed(gridLayer, juce::AffineTransform::scale(1.0f / scale)
+                                          .translated((float)gridArea.getX(), (float)gridArea.getY()));
+
+    // Depth limit.
+    if (s.depthDb >= 0.1f || s.depthHovered)
+    {
+        g.setColour(Palette::amber.withAlpha(s.depthHovered ? 0.92f : 0.44f));
+        dashedHorizontal(g, plot.getX(), plot.getRight(), geometry::cutToY(plot, s.depthDb), 3.0f, 4.0f,
+                         1.0f);
+    }
+}
+
+void KickScopePainter::drawGridLayer(juce::Graphics& g, const juce::Rectangle<float>& plot)
+{
     const auto& lane = geometry::keyLane;
     for (const auto& area : {plot, lane})
     {
@@ -269,14 +297,6 @@ void KickScopePainter::paintGrid(juce::Graphics& g, const ScopePaintState& s,
         g.fillRect(lane.getX(), y, lane.getWidth(), 1.0f);
         drawThemeText(g, keyLabels[i], {53.0f, y - 7.0f, 29.0f, 14.0f}, 12.0f, Palette::sage,
                       Justification::centredRight);
-    }
-
-    // Depth limit.
-    if (s.depthDb >= 0.1f || s.depthHovered)
-    {
-        g.setColour(Palette::amber.withAlpha(s.depthHovered ? 0.92f : 0.44f));
-        dashedHorizontal(g, plot.getX(), plot.getRight(), geometry::cutToY(plot, s.depthDb), 3.0f, 4.0f,
-                         1.0f);
     }
 }
 

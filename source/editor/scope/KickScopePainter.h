@@ -83,6 +83,7 @@ public:
 private:
     void paintLegend(juce::Graphics& g, const ScopePaintState& s, const juce::Rectangle<float>& plot);
     void paintGrid(juce::Graphics& g, const ScopePaintState& s, const juce::Rectangle<float>& plot);
+    void drawGridLayer(juce::Graphics& g, const juce::Rectangle<float>& plot);
     void paintWaveLane(juce::Graphics& g, const ScopePaintState& s);
     void paintRulerBand(juce::Graphics& g, const ScopePaintState& s, const juce::Rectangle<float>& plot);
     void paintTraces(juce::Graphics& g, const ScopePaintState& s, const juce::Rectangle<float>& plot);
@@ -104,6 +105,11 @@ private:
                    plotHeight == o.plotHeight;
         }
     };
+    // The grid's cached layer covers the scale labels, the plot and the key lane.
+    const juce::Rectangle<int> gridArea{40, 140, 1036, 186};
+    juce::Image gridLayer;
+    float gridScale = 0.0f, gridPlotHeight = 0.0f;
+
     TraceKey traceKey;
     juce::Path cutLine, cutFill, keyLine, keyFill;
     juce::RectangleList<float> gateRuns;
