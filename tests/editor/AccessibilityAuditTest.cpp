@@ -172,6 +172,40 @@ TEST_F(AccessibilityAudit, EveryReachableControlSaysWhatItIsInEveryMode)
     audit("Kick Curve frozen");
 }
 
+// Focus is always visible: each control looks different while it holds the keyboard.
+TEST_F(AccessibilityAudit, KeyboardFocusIsVisibleOnEveryControl)
+{
+    auto check = [&](const char* state)
+    {
+        for (auto* comp : focusable())
+        {
+            c().grabKeyboardFocus();
+            pump(5);
+            const auto area = comp->getBoundsInParent().expanded(3);
+            auto* parent = comp->getParentComponent();
+            const auto before = parent->createComponentSnapshot(area, true, 1.0f);
+            comp->grabKeyboardFocus();
+            pump(5);
+            ASSERT_TRUE(comp->hasKeyboardFocus(false)) << state << ": " << comp->getTitle();
+            const auto after = parent->createComponentSnapshot(area, true, 1.0f);
+            bool changed = false;
+            for (int y = 0; y < before.getHeight() && !changed; ++y)
+                for (int x = 0; x < before.getWidth() && !changed; ++x)
+                    changed = before.getPixelAt(x, y) != after.getPixelAt(x, y);
+            EXPECT_TRUE(changed) << state << ": no visible focus on " << comp->getTitle();
+        }
+    };
+    check("Sync ready");
+    click(c().getShapeButton(3));
+    click(c().getAddNodeButton());
+    check("Sync Custom with node");
+    click(c().getKickModeButton());
+    click(c().getCurveButton());
+    check("Kick Curve");
+    click(c().getFreezeButton());
+    check("Kick Curve frozen");
+}
+
 TEST_F(AccessibilityAudit, TheCustomControlsSpeakTheirValuesAndTakeThem)
 {
     click(c().getShapeButton(3));
