@@ -337,8 +337,8 @@ BlockResults DuckingEngine::processBlock(const AudioBlockView& audio, const RawP
 }
 
 // Sync mode, in passes over each chunk of the block: the cut of every sample from the block's curve, then the
-// target gains (an exponential only where the cut changed), then the detector and the gain smoothing, then
-// the audio. Splitting the step this way is exact, since neither the detector nor the cut ever depends on the
+// target gains (an exponential only where the cut changed), then the detector, the gain smoothing and the
+// audio. Splitting the step this way is exact, since neither the detector nor the cut ever depends on the
 // gain; it keeps the library calls of the second pass from forcing the whole per-sample state out of
 // registers and back, and lets every pass keep just its own state in registers.
 template <bool fullMix, typename Taps>
@@ -356,7 +356,7 @@ blockprocess::SampleOutput<Taps> DuckingEngine::runSync(blockprocess::SampleOutp
     const double blockStartPosition = timing.blockStartPosition;
     const double cycleLength = timing.cycleLength;
 
-    float gains[chunkSize]; // cuts, then target gains, then gains
+    float gains[chunkSize]; // cuts, then target gains
     for (int chunkStart = 0; chunkStart < numSamples; chunkStart += chunkSize)
     {
         const int chunkLength = std::min(chunkSize, numSamples - chunkStart);
@@ -379,19 +379,19 @@ blockprocess::SampleOutput<Taps> DuckingEngine::runSync(blockprocess::SampleOutp
         for (int j = 0; j < chunkLength; ++j)
             gains[j] = gc.targetFor(gains[j]);
 
-        // The detector runs in every mode; in Sync mode only the key meter reads it.
+        // The detector runs in every mode; in Sync mode only the key meter reads it. The audio goes in the
+        // same pass: the detector and the smoothing are chains from one sample to the next, and the audio's
+        // work fills the time they wait. Writing an envelope of 0 leaves the block's maximum as it is
+        // (envelopes are never negative), so it is kept apart and stored at the end.
         float keyEnvelopeMax = out.keyEnvelopeMax;
         for (int j = 0; j < chunkLength; ++j)
         {
             gc.advanceDetector(channels.keyLevel(chunkStart + j));
             keyEnvelopeMax = std::max(keyEnvelopeMax, gc.getEnvelope());
-            gains[j] = gc.smoothTowards(gains[j], slowerSmoothing);
+            out.template write<false, fullMix>(chunkStart + j, j, gc.smoothTowards(gains[j], slowerSmoothing),
+                                               0.0f, false, false);
         }
-
-        // The envelope maximum is complete; writing 0 leaves it as it is (envelopes are never negative).
         out.keyEnvelopeMax = keyEnvelopeMax;
-        for (int j = 0; j < chunkLength; ++j)
-            out.template write<false, fullMix>(chunkStart + j, j, gains[j], 0.0f, false, false);
         out.template endChunk<false>(chunkLength);
     }
     gainComputer = gc;
@@ -433,7 +433,7 @@ blockprocess::SampleOutput<Taps> DuckingEngine::processFollow(blockprocess::Samp
 
 // Kick Curve, in passes like Sync: both detectors with the Follow cut and the curve's cut, then the target
 // gains (the Follow one is still computed: its gain is carried over when the block switches back), then both
-// gain smoothings, then the audio.
+// gain smoothings together with the audio.
 template <bool fullMix, typename Taps>
 blockprocess::SampleOutput<Taps>
 DuckingEngine::runCurve(blockprocess::SampleOutput<Taps> out, const BlockSettings& settings,
@@ -442,7 +442,8 @@ DuckingEngine::runCurve(blockprocess::SampleOutput<Taps> out, const BlockSetting
     using blockprocess::chunkSize;
     GainComputer gc = gainComputer; // a local copy: the audio writes cannot alias it
     const blockprocess::BlockChannels channels = out.channels;
-    kickCurveEngine.updateThreshold(params.threshold); // the same for every sample of the block
+    KickCurveEngine kick = kickCurveEngine; // a local copy: the audio writes cannot alias its gain
+    kick.updateThreshold(params.threshold); // the same for every sample of the block
     const float rawDepth = params.depth;
     const double curveSeconds = timing.curveSeconds;
 
@@ -462,22 +463,23 @@ DuckingEngine::runCurve(blockprocess::SampleOutput<Taps> out, const BlockSetting
             gc.advanceDetector(keyLevel);
             followTargets[j] = gc.followCut();
         }
-        kickCurveEngine.advance(keyLevels, chunkLength, settings.curve, rawDepth, curveSeconds, gains, depths,
-                                envelopes, hitFlags);
+        kick.advance(keyLevels, chunkLength, settings.curve, rawDepth, curveSeconds, gains, depths, envelopes,
+                     hitFlags);
         for (int j = 0; j < chunkLength; ++j)
             followTargets[j] = gc.targetFor(followTargets[j]);
         for (int j = 0; j < chunkLength; ++j)
-            gains[j] = kickCurveEngine.targetFor(gains[j], depths[j]);
+            gains[j] = kick.targetFor(gains[j], depths[j]);
+        // The smoothings are chains from one sample to the next; the audio's work fills the time they wait.
         for (int j = 0; j < chunkLength; ++j)
         {
             gc.smoothTowards(followTargets[j], false);
-            gains[j] = kickCurveEngine.smoothTowards(gains[j]);
+            out.template write<true, fullMix>(chunkStart + j, j, kick.smoothTowards(gains[j]), envelopes[j],
+                                              hitFlags[j], false);
         }
-        for (int j = 0; j < chunkLength; ++j)
-            out.template write<true, fullMix>(chunkStart + j, j, gains[j], envelopes[j], hitFlags[j], false);
         out.template endChunk<true>(chunkLength);
     }
     gainComputer = gc;
+    kickCurveEngine = kick;
     return out;
 }
 
