@@ -799,6 +799,12 @@ void PlinthEditor::Content::tick(double nowMs)
     stepControlAnimations(*this, nowMs, elapsed);
     if (syncEditing.tick(nowMs, elapsed))
         repaint(display::infoRow);
+    // The offset caption over the plot follows the flag's hover and drag.
+    if (const auto v = syncEditing.view(); (v.offsetHovered || v.offsetDragging) != offsetCaptionShown)
+    {
+        offsetCaptionShown = !offsetCaptionShown;
+        repaint(0, 134, 1120, 24);
+    }
 
     // While no display refresh drives the playhead, the tick does.
     if (nowMs - lastVBlankUpdate > 40.0)

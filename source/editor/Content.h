@@ -264,6 +264,9 @@ private:
     void setOverviewValue(double frames) override;
     juce::String overviewHelp() const override;
     void paintReferenceCurve(juce::Graphics& g);
+    void paintReferenceComparison(juce::Graphics& g);
+    void paintOffsetCaption(juce::Graphics& g);
+    float referenceCutAt(double gridPhase) const;
     void resetModeDisplay();
 
     PlinthProcessor& plinth;
@@ -371,6 +374,10 @@ private:
     WaveformPoller waveformPoller;
     juce::Path referencePath;
     std::optional<ReferenceCurve> referencePathFor;
+    juce::Path liveDeeper, referenceDeeper;
+    bool offsetCaptionShown = false;
+    std::optional<ReferenceCurve> comparisonFor;
+    display::SyncEnvelopeInputs comparisonLive;
 
     // Kick scope.
     KickScopeModel scopeModel;

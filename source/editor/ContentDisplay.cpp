@@ -166,12 +166,16 @@ void PlinthEditor::Content::paintDisplay(juce::Graphics& g)
     syncEnvelope.paintRuler(g);
     const auto editing = syncEditing.view();
     paintSyncGuides(g, editing);
+    if (referenceCurve)
+        paintReferenceComparison(g);
     syncEnvelope.paintCurve(g, editing.curveHovered || editing.curveDragging);
     if (referenceCurve)
         paintReferenceCurve(g);
     if (syncWaveform > 0)
         display::paintWaveformLane(g, waveformPoller.snapshot(), syncWaveform);
     syncEnvelope.paintOffsetMarker(g);
+    if (editing.offsetHovered || editing.offsetDragging)
+        paintOffsetCaption(g);
     syncEnvelope.paintPlayhead(g, playhead.getPhase(), playhead.getTrailWidth());
     paintHoverCursor(g, editing);
 
@@ -262,6 +266,18 @@ void PlinthEditor::Content::paintHoverCursor(juce::Graphics& g, const SyncCurveE
     g.fillEllipse(juce::Rectangle<float>(9.0f, 9.0f).withCentre({x, y}));
     g.setColour(Palette::amberLight);
     g.fillEllipse(juce::Rectangle<float>(5.5f, 5.5f).withCentre({x, y}));
+    if (referenceCurve)
+    {
+        // The reference's point: a diamond, a little larger when it sits on the live dot.
+        const float ry = display::cutToY(referenceCutAt(editing.hoveredPhase));
+        const float half = std::abs(ry - y) < 7.0f ? 4.3f : 3.8f;
+        juce::Path diamond;
+        diamond.addQuadrilateral(x, ry - half, x + half, ry, x, ry + half, x - half, ry);
+        g.setColour(Palette::inkBlack);
+        g.fillPath(diamond);
+        g.setColour(Palette::skyBlue);
+        g.strokePath(diamond, juce::PathStrokeType(1.1f));
+    }
 }
 
 bool PlinthEditor::Content::paintSyncReadouts(juce::Graphics& g, const SyncCurveEditing::View& editing)
@@ -345,7 +361,33 @@ bool PlinthEditor::Content::paintSyncReadouts(juce::Graphics& g, const SyncCurve
         return true;
     }
 
-    if (editing.hoveredPhase >= 0.0 && !referenceCurve.has_value())
+    if (editing.hoveredPhase >= 0.0 && referenceCurve.has_value())
+    {
+        // Both slots' cuts under the pointer and which one ducks deeper.
+        const float live = syncEnvelope.cutDbAt(editing.hoveredPhase);
+        const float other = referenceCutAt(editing.hoveredPhase);
+        const auto active = juce::String(slots.activeIsB() ? "B" : "A");
+        const auto cutText = [](float cut)
+        { return cut < 0.05f ? juce::String("0 dB") : juce::String(-cut, 1) + " dB"; };
+        drawThemeText(g, juce::String(editing.hoveredPhase * 100.0, 1) + "%", {84.0f, 326.0f, 38.0f, 20.0f},
+                      11.0f, Palette::ivory, left);
+        drawThemeText(g, active + "  " + cutText(live), {190.0f, 326.0f, 89.0f, 20.0f}, 11.0f,
+                      Palette::amberLight, left);
+        drawThemeText(g, referenceCurve->letter + "  " + cutText(other), {283.0f, 326.0f, 89.0f, 20.0f},
+                      11.0f, Palette::skyBlue, left);
+        const float difference = live - other;
+        if (std::abs(difference) < 0.05f)
+            drawThemeText(g, "Same cut", {378.0f, 326.0f, 54.0f, 20.0f}, 10.5f, Palette::ivory, left);
+        else
+            drawThemeText(g,
+                          (difference > 0.0f ? active : referenceCurve->letter) + " +" +
+                              juce::String(std::abs(difference), 1) + " dB",
+                          {378.0f, 326.0f, 54.0f, 20.0f}, 10.5f,
+                          difference > 0.0f ? Palette::amberLight : Palette::skyBlue, left);
+        return true;
+    }
+
+    if (editing.hoveredPhase >= 0.0)
     {
         const bool bar = syncDivisionBox.getSelectedItemIndex() == 3;
         drawThemeText(g, bar ? "Bar" : "Cycle", {84.0f, 326.0f, 33.0f, 20.0f}, 11.5f, Palette::stone, left);
@@ -547,6 +589,82 @@ void PlinthEditor::Content::refreshWaveformLane(double nowMs)
         repaint(display::waveformLane.withLeft(40).expanded(0, 2));
     if (r.legend)
         repaint(display::statusRow);
+}
+
+// While the offset flag is hovered or dragged: how far the duck sits from the grid, in percent and time.
+void PlinthEditor::Content::paintOffsetCaption(juce::Graphics& g)
+{
+    const double offset = historyParameters.realValue(hp::syncOffset);
+    juce::String text;
+    if (std::abs(offset) < 0.05)
+        text = "On grid";
+    else
+        text = juce::String(offset > 0.0 ? "Later  " : "Earlier  ") + (offset > 0.0 ? "+" : "") +
+               juce::String(offset, 1) + "%";
+    if (const double cycle = currentTimingCycleSeconds(); cycle > 0.0)
+    {
+        const double ms = std::round(cycle * offset / 100.0 * 10000.0) / 10.0;
+        const auto sign = juce::String(ms > 0.0 ? "+" : "");
+        text << "  /  " << sign
+             << (std::abs(ms) >= 1000.0 ? juce::String(ms / 1000.0, 3) + " s" : juce::String(ms, 1) + " ms");
+    }
+    const float markerX = display::phaseToX(offset / 100.0 - std::floor(offset / 100.0));
+    const float width = std::min(280.0f, themeFont(12.0f, true).getStringWidthFloat(text) + 8.0f);
+    const bool rightHalf = markerX > (float)display::plot.getCentreX();
+    const juce::Rectangle<float> box{rightHalf ? markerX - 13.0f - width : markerX + 13.0f, 136.0f, width,
+                                     20.0f};
+    drawThemeText(g, text, box, 12.0f, Palette::amberLight,
+                  rightHalf ? juce::Justification::centredRight : juce::Justification::centredLeft, true);
+}
+
+float PlinthEditor::Content::referenceCutAt(double gridPhase) const
+{
+    if (!referenceCurve || referenceCurve->cycleWidth <= 0.0)
+        return 0.0f;
+    const auto& r = *referenceCurve;
+    const double phase = gridPhase * display::plot.getWidth() / r.cycleWidth - r.offsetFraction;
+    return cutAt(r.curve, phase - std::floor(phase)) * r.depthDb;
+}
+
+// Where the two slots differ: amber where the playing curve cuts deeper, sky blue where the reference does,
+// each bounded above by the shallower curve. Sampled at 1953 columns, rebuilt when either curve changes.
+void PlinthEditor::Content::paintReferenceComparison(juce::Graphics& g)
+{
+    const auto live = currentEnvelopeInputs();
+    if (comparisonFor != referenceCurve || !comparisonLive.sameCurveAs(live))
+    {
+        comparisonFor = referenceCurve;
+        comparisonLive = live;
+        liveDeeper.clear();
+        referenceDeeper.clear();
+        constexpr int samples = 1953;
+        std::vector<juce::Point<float>> top(samples), liveEdge(samples), referenceEdge(samples);
+        for (int i = 0; i < samples; ++i)
+        {
+            const double phase = (double)i / (samples - 1);
+            const float x = display::phaseToX(phase);
+            const float yl = display::cutToY(syncEnvelope.cutDbAt(phase));
+            const float yr = display::cutToY(referenceCutAt(phase));
+            top[(size_t)i] = {x, std::min(yl, yr)};
+            liveEdge[(size_t)i] = {x, yl};
+            referenceEdge[(size_t)i] = {x, yr};
+        }
+        auto area = [&](juce::Path& path, const std::vector<juce::Point<float>>& lower)
+        {
+            path.startNewSubPath(top[0]);
+            for (int i = 1; i < samples; ++i)
+                path.lineTo(top[(size_t)i]);
+            for (int i = samples - 1; i >= 0; --i)
+                path.lineTo(lower[(size_t)i].x, std::max(lower[(size_t)i].y, top[(size_t)i].y));
+            path.closeSubPath();
+        };
+        area(liveDeeper, liveEdge);
+        area(referenceDeeper, referenceEdge);
+    }
+    g.setColour(Palette::amber.withAlpha(0.23f));
+    g.fillPath(liveDeeper);
+    g.setColour(Palette::skyBlue.withAlpha(0.22f));
+    g.fillPath(referenceDeeper);
 }
 
 // The other slot's curve, repeated at its own cycle length from the cycle start, as a dashed outline.
