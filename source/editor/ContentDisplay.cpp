@@ -7,6 +7,7 @@
 #include "editor/controls/EntryGrammar.h"
 #include "editor/display/DisplayGeometry.h"
 #include "editor/display/MeterPainter.h"
+#include "editor/display/OffsetCaption.h"
 #include "editor/display/PanelPainter.h"
 #include "editor/display/WaveformLanePainter.h"
 #include "engine/BlockTiming.h"
@@ -595,19 +596,7 @@ void PlinthEditor::Content::refreshWaveformLane(double nowMs)
 void PlinthEditor::Content::paintOffsetCaption(juce::Graphics& g)
 {
     const double offset = historyParameters.realValue(hp::syncOffset);
-    juce::String text;
-    if (std::abs(offset) < 0.05)
-        text = "On grid";
-    else
-        text = juce::String(offset > 0.0 ? "Later  " : "Earlier  ") + (offset > 0.0 ? "+" : "") +
-               juce::String(offset, 1) + "%";
-    if (const double cycle = currentTimingCycleSeconds(); cycle > 0.0)
-    {
-        const double ms = std::round(cycle * offset / 100.0 * 10000.0) / 10.0;
-        const auto sign = juce::String(ms > 0.0 ? "+" : "");
-        text << "  /  " << sign
-             << (std::abs(ms) >= 1000.0 ? juce::String(ms / 1000.0, 3) + " s" : juce::String(ms, 1) + " ms");
-    }
+    const auto text = display::offsetCaptionText(offset, currentTimingCycleSeconds());
     const float markerX = display::phaseToX(offset / 100.0 - std::floor(offset / 100.0));
     const float width = std::min(280.0f, themeFont(12.0f, true).getStringWidthFloat(text) + 8.0f);
     const bool rightHalf = markerX > (float)display::plot.getCentreX();

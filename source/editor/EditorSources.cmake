@@ -26,6 +26,7 @@ set(PLINTH_EDITOR_SOURCES
   editor/display/KickStatus.cpp
   editor/display/LiveReductionReadout.cpp
   editor/display/MeterPainter.cpp
+  editor/display/OffsetCaption.cpp
   editor/display/PanelLabels.cpp
   editor/display/PanelPainter.cpp
   editor/display/PlayheadTracker.cpp

@@ -2,6 +2,7 @@
 #include "editor/ThemeHelpers.h"
 #include "editor/display/CycleRuler.h"
 #include "editor/display/KickStatus.h"
+#include "editor/display/OffsetCaption.h"
 #include "editor/display/PlayheadTracker.h"
 #include "editor/display/WaveformLanePainter.h"
 
@@ -247,5 +248,20 @@ TEST(WaveformLane, ScaleInQuarterSteps)
     for (const auto& [peak, scale] : cases)
         EXPECT_FLOAT_EQ(waveformLaneScale(peak), scale) << peak;
 }
+TEST(OffsetCaption, SaysWhereTheDuckSitsInPercentAndTime)
+{
+    const struct
+    {
+        double percent, cycle;
+        const char* text;
+    } cases[] = {
+        {0.0, 0.5, "On grid  /  0.0 ms"},          {0.04, 0.0, "On grid"},
+        {12.5, 0.5, "Later  +12.5%  /  +62.5 ms"}, {-25.0, 8.0, "Earlier  -25.0%  /  -2.000 s"},
+        {-10.0, 0.0, "Earlier  -10.0%"},           {std::numeric_limits<double>::quiet_NaN(), 0.0, "On grid"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(offsetCaptionText(c.percent, c.cycle), c.text) << c.percent;
+}
+
 } // namespace
 } // namespace quill::display
