@@ -150,6 +150,8 @@ void tickPlaying(benchmark::State& state, bool kick)
         state.PauseTiming();
         session.playTick();
         now += 1000.0 / 60.0;
+        // Let the window system confirm the last paint: until it has, the peer skips further repaints.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
         state.ResumeTiming();
         content.tick(now);
         content.updatePlayhead(now);

@@ -20,6 +20,8 @@ constexpr float endpointReach = 5.0f; // a ruler endpoint takes a press this clo
 constexpr int scopeArea = 0, overviewArea = 1, markerArea = 2;
 const juce::Rectangle<int> captureStatusRepaint = geo::captureStatus.expanded(2);
 const juce::Rectangle<int> inspectionRepaint{40, 362, 1040, 110};
+// What a new live window changes: the traces, hits, gate, detector lines and handle, the hover readout.
+const juce::Rectangle<int> scopeTraceRepaint{84, 155, 990, 170};
 
 int spanMsOf(const scope::ScopeNavigation& navigation) noexcept
 {
@@ -329,7 +331,9 @@ void PlinthEditor::Content::refreshScope(double nowMs, double elapsedMs)
     if (update.windowChanged)
     {
         ++scopeGeneration;
-        repaint(display::displayArea);
+        repaint(scopeTraceRepaint);
+        if (kickWaveform > 0)
+            repaint(40, 236, 46, 32); // the waveform lane's scale follows its contents
     }
     if (update.captureChanged)
         updateScopeButtons();
