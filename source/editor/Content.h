@@ -395,7 +395,7 @@ private:
         float lastY = 0.0f;
         double value = 0.0;
     } thresholdDrag;
-    float thresholdHighlight = 0.0f;
+    float thresholdHighlight = 0.0f, recoveryHighlight = 0.0f;
     double thresholdChangedAt = -1.0e9;
     float shownThreshold = 0.0f;
     double reportCopiedUntilMs = 0.0;

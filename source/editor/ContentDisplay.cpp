@@ -104,9 +104,8 @@ void PlinthEditor::Content::paint(juce::Graphics& g)
         clip.intersects(display::followDiagram))
     {
         const auto& range = historyParameters.parameter(hp::recovery).getNormalisableRange();
-        display::paintFollowDiagram(
-            g, historyParameters.realValue(hp::recovery), range.end,
-            returnKnob.isMouseOverOrDragging() || returnKnob.hasKeyboardFocus(true) ? 1.0f : 0.0f);
+        display::paintFollowDiagram(g, historyParameters.realValue(hp::recovery), range.end,
+                                    recoveryHighlight);
     }
     if (controlState.kickMode && controlState.scopeFrozen && clip.intersects(display::lowerPanel))
         scope::paintCapturedInspection(g, scopePaintState());

@@ -294,6 +294,16 @@ void PlinthEditor::Content::refreshScope(double nowMs, double elapsedMs)
     const float highlight = approachValue(thresholdHighlight, target, (float)elapsedMs,
                                           target > thresholdHighlight ? 35.0f : 82.0f);
     const bool frozen = scopeModel.freezeSnapshot().isFrozen();
+    // The Return control lights the Follow diagram while it is hovered, dragged or focused.
+    const float recoveryTarget =
+        returnKnob.isMouseOverOrDragging() || returnKnob.hasKeyboardFocus(true) ? 1.0f : 0.0f;
+    const float recovery = approachValue(recoveryHighlight, recoveryTarget, (float)elapsedMs,
+                                         recoveryTarget > recoveryHighlight ? 42.0f : 86.0f);
+    if (recovery != recoveryHighlight)
+    {
+        recoveryHighlight = recovery;
+        repaint(display::followDiagram);
+    }
     if (highlight != thresholdHighlight)
     {
         thresholdHighlight = highlight;
