@@ -121,4 +121,27 @@ void CurveEvaluator::prepare(const DuckCurve& curve) noexcept
     }
 }
 
+VectorCurve CurveEvaluator::vectorCurve() noexcept
+{
+    VectorCurve v;
+    v.kind = kind == Kind::pattern ? VectorCurve::pattern
+                                   : (kind == Kind::node ? VectorCurve::node : VectorCurve::plain);
+    v.invert = invert;
+    v.attack = attack;
+    v.hold = hold;
+    v.returnLength = returnLength;
+    v.nodePhase = nodePhase;
+    v.beforeNode = beforeNode;
+    v.afterNode = afterNode;
+    v.patternEnabled = pattern.enabled;
+    v.patternOrdered = pattern.ordered;
+    v.patternCount = pattern.count;
+    v.patternPhases = pattern.phases;
+    v.patternCuts = pattern.cuts;
+    for (size_t k = 0; k < v.patternSegments.size(); ++k)
+        v.patternSegments[k] = static_cast<double>(pattern.segments[k]);
+    v.scalar = this;
+    return v;
+}
+
 } // namespace quill

@@ -2,6 +2,7 @@
 
 #include "engine/EngineMath.h"
 #include "engine/MultipointPattern.h"
+#include "engine/VectorKernels.h"
 
 #include <cmath>
 
@@ -55,6 +56,10 @@ public:
     // Not const: a pattern remembers the segment it found.
     float cutAt(double phase) noexcept;
 
+    // The same curve for evaluation many phases at a time; it refers back to this evaluator, which must
+    // outlive it and stay where it is.
+    VectorCurve vectorCurve() noexcept;
+
 private:
     enum class Kind
     {
@@ -64,15 +69,7 @@ private:
     };
 
     // One cubic Hermite piece of a curve with a node, its end values and slopes already inverted if need be.
-    struct HermitePiece
-    {
-        double start = 0.0;
-        double length = 1.0;
-        double y0 = 0.0;
-        double y1 = 0.0;
-        double m0 = 0.0;
-        double m1 = 0.0;
-    };
+    using HermitePiece = VectorCurve::Piece;
 
     float hermiteCut(const HermitePiece& piece, double phase) const noexcept;
 

@@ -33,14 +33,12 @@ struct BlockChannels
     const float* keyLeft = nullptr;
     const float* keyRight = nullptr;
 
-    // The larger absolute key sample; a non-finite sample counts as silence.
-    float keyLevel(int i) const noexcept
+    // The key levels of samples start .. start + length - 1: the larger absolute key sample, a non-finite
+    // sample counting as silence.
+    void keyLevels(int start, int length, float* levels) const noexcept
     {
-        const float keyL = keyLeft != nullptr ? keyLeft[i] : 0.0f;
-        const float keyR = keyRight != nullptr ? keyRight[i] : 0.0f;
-        const float absKeyL = std::isfinite(keyL) ? std::abs(keyL) : 0.0f;
-        const float absKeyR = std::isfinite(keyR) ? std::abs(keyR) : 0.0f;
-        return std::max(absKeyL, absKeyR);
+        vector::keyLevels(keyLeft != nullptr ? keyLeft + start : nullptr,
+                          keyRight != nullptr ? keyRight + start : nullptr, length, levels);
     }
 };
 
@@ -67,78 +65,73 @@ template <typename Taps> struct SampleOutput
     float engineGain = 1.0f;
     int hits = 0;
 
-    // Sample i of the block, sample j of its chunk. kick: Kick mode (hits count, the scope gets every
-    // sample). fullMix: not bypassed with the mix at 1, where every step clamps the mix back to exactly 1 and
-    // the gain stays as it is.
+    // Finishes the samples start .. start + length - 1 of the block, one chunk, given the engine's gains
+    // (which become the applied ones): the bypass blend, the audio, the meters and the taps. kick: Kick mode
+    // (hits count, the scope gets every sample, with the envelopes, hit flags and gate states given; no
+    // gate states: the gate reads closed). fullMix: not bypassed with the mix at 1, where every step clamps
+    // the mix back to exactly 1 and the gains stay as they are.
     template <bool kick, bool fullMix>
-    void write(int i, int j, float gain, float keyEnvelope, bool hitNow, bool gateOpen) noexcept
+    void finishChunk(int start, int length, float* gains, const float* envelopes, const bool* hitFlags,
+                     const bool* gateFlags) noexcept
     {
-        float* const mainLeft = channels.mainLeft;
-        float* const mainRight = channels.mainRight;
-        const float inL = mainLeft != nullptr ? mainLeft[i] : 0.0f;
-        const float inR = mainRight != nullptr ? mainRight[i] : inL;
-        inputPeak = std::max(inputPeak, std::max(std::abs(inL), std::abs(inR)));
-        engineGain = gain;
-
+        engineGain = gains[length - 1];
         if constexpr (!fullMix)
         {
-            bypassMix = clampValue(bypassed ? bypassMix - bypassStep : bypassMix + bypassStep, 0.0f, 1.0f);
-            if (bypassMix <= 0.0f)
-                gain = 1.0f;
-            else if (bypassMix < 1.0f)
-                gain = (gain - 1.0f) * bypassMix + 1.0f;
-        }
-
-        keyEnvelopeMax = std::max(keyEnvelopeMax, keyEnvelope);
-        if (kick && hitNow)
-            ++hits;
-
-        // At unity the samples are left untouched, bit for bit.
-        float outL = inL;
-        float outR = inR;
-        if (gain != 1.0f)
-        {
-            if (mainLeft != nullptr)
+            float mix = bypassMix;
+            for (int j = 0; j < length; ++j)
             {
-                outL = inL * gain;
-                mainLeft[i] = outL;
+                mix = clampValue(bypassed ? mix - bypassStep : mix + bypassStep, 0.0f, 1.0f);
+                if (mix <= 0.0f)
+                    gains[j] = 1.0f;
+                else if (mix < 1.0f)
+                    gains[j] = (gains[j] - 1.0f) * mix + 1.0f;
             }
-            outR = inR * gain;
-            if (mainRight != nullptr)
-                mainRight[i] = outR;
+            bypassMix = mix;
         }
-        outputPeak = std::max(outputPeak, std::max(std::abs(outL), std::abs(outR)));
 
-        // The taps take the chunk's samples in one go, after its last sample.
-        if (kick || recording)
+        const bool toTaps = kick || recording;
+        TapChunk& c = *chunk;
+        float* const left = channels.mainLeft != nullptr ? channels.mainLeft + start : nullptr;
+        float* const right = channels.mainRight != nullptr ? channels.mainRight + start : nullptr;
+        vector::GainApplication meters{inputPeak, outputPeak, minGain};
+        vector::applyGains(left, right, gains, length, meters, toTaps ? c.inL : nullptr, c.inR, c.outL,
+                           c.outR);
+        inputPeak = meters.inputPeak;
+        outputPeak = meters.outputPeak;
+        minGain = meters.minGain;
+        appliedGain = gains[length - 1];
+
+        if constexpr (kick)
         {
-            TapChunk& c = *chunk;
-            c.inL[j] = inL;
-            c.inR[j] = inR;
-            c.outL[j] = outL;
-            c.outR[j] = outR;
-            c.keyL[j] = channels.keyLeft != nullptr ? channels.keyLeft[i] : 0.0f;
-            c.keyR[j] = channels.keyRight != nullptr ? channels.keyRight[i] : 0.0f;
-            c.gain[j] = gain;
+            keyEnvelopeMax = vector::maxValue(envelopes, length, keyEnvelopeMax);
+            for (int j = 0; j < length; ++j)
+                hits += hitFlags[j] ? 1 : 0;
+        }
+
+        // The taps take the chunk's samples in one go.
+        if (toTaps)
+        {
+            const auto copyOrZero = [length](const float* from, float* to)
+            {
+                if (from != nullptr)
+                    std::copy(from, from + length, to);
+                else
+                    std::fill(to, to + length, 0.0f);
+            };
+            copyOrZero(channels.keyLeft != nullptr ? channels.keyLeft + start : nullptr, c.keyL);
+            copyOrZero(channels.keyRight != nullptr ? channels.keyRight + start : nullptr, c.keyR);
+            std::copy(gains, gains + length, c.gain);
             if constexpr (kick)
             {
-                c.keyEnvelope[j] = keyEnvelope;
-                c.hit[j] = hitNow;
-                c.gateOpen[j] = gateOpen;
+                std::copy(envelopes, envelopes + length, c.keyEnvelope);
+                std::copy(hitFlags, hitFlags + length, c.hit);
+                if (gateFlags != nullptr)
+                    std::copy(gateFlags, gateFlags + length, c.gateOpen);
+                else
+                    std::fill(c.gateOpen, c.gateOpen + length, false);
             }
-        }
-
-        minGain = std::min(minGain, gain);
-        appliedGain = gain;
-    }
-
-    // Hands the chunk's samples to the taps, if they take them.
-    template <bool kick> void endChunk(int length) noexcept
-    {
-        if (kick || recording)
-        {
-            chunk->length = length;
-            taps->writeChunk(*chunk);
+            c.length = length;
+            taps->writeChunk(c);
         }
     }
 };
@@ -181,20 +174,10 @@ public:
 
 private:
     // The sample loops of processBlock, one per engine, each compiled for a settled or a moving bypass mix.
-    // Sync and Curve evaluate curves, whose lerp uses a fused multiply-add: their loops (the run... bodies)
-    // are also compiled for processors with FMA instructions, and process... picks one at run time.
     template <bool fullMix, typename Taps>
     blockprocess::SampleOutput<Taps> processSync(blockprocess::SampleOutput<Taps> out,
                                                  const BlockSettings& settings, const BlockTiming& timing,
                                                  int numSamples) noexcept;
-    template <bool fullMix, typename Taps>
-    QUILL_TARGET_FMA blockprocess::SampleOutput<Taps>
-    processSyncFused(blockprocess::SampleOutput<Taps> out, const BlockSettings& settings,
-                     const BlockTiming& timing, int numSamples) noexcept;
-    template <bool fullMix, typename Taps>
-    QUILL_ALWAYS_INLINE blockprocess::SampleOutput<Taps>
-    runSync(blockprocess::SampleOutput<Taps> out, const BlockSettings& settings, const BlockTiming& timing,
-            int numSamples) noexcept;
     template <bool fullMix, typename Taps>
     blockprocess::SampleOutput<Taps> processFollow(blockprocess::SampleOutput<Taps> out,
                                                    int numSamples) noexcept;
@@ -202,14 +185,6 @@ private:
     blockprocess::SampleOutput<Taps> processCurve(blockprocess::SampleOutput<Taps> out,
                                                   const BlockSettings& settings, const RawParameters& params,
                                                   const BlockTiming& timing, int numSamples) noexcept;
-    template <bool fullMix, typename Taps>
-    QUILL_TARGET_FMA blockprocess::SampleOutput<Taps>
-    processCurveFused(blockprocess::SampleOutput<Taps> out, const BlockSettings& settings,
-                      const RawParameters& params, const BlockTiming& timing, int numSamples) noexcept;
-    template <bool fullMix, typename Taps>
-    QUILL_ALWAYS_INLINE blockprocess::SampleOutput<Taps>
-    runCurve(blockprocess::SampleOutput<Taps> out, const BlockSettings& settings, const RawParameters& params,
-             const BlockTiming& timing, int numSamples) noexcept;
 
     static BlockSettings makeBlockSettings(const RawParameters& params, const BlockTiming& timing) noexcept;
     void switchEngine(bool curveActive) noexcept;
@@ -222,7 +197,6 @@ private:
     bool bypassMixInitialised = false;
     bool kickCurveActive = false;
     bool lastBlockKick = false;
-    bool fusedMultiplyAdd = cpuHasFusedMultiplyAdd();
 };
 
 template <typename Taps>
@@ -336,192 +310,136 @@ BlockResults DuckingEngine::processBlock(const AudioBlockView& audio, const RawP
     return results;
 }
 
-// Sync mode, in passes over each chunk of the block: the cut of every sample from the block's curve, then the
-// target gains (an exponential only where the cut changed), then the detector, the gain smoothing and the
-// audio. Splitting the step this way is exact, since neither the detector nor the cut ever depends on the
-// gain; it keeps the library calls of the second pass from forcing the whole per-sample state out of
-// registers and back, and lets every pass keep just its own state in registers.
+// Sync mode, in passes over each chunk of the block: the cut of every sample from the block's curve and the
+// target gains, many samples at a time (the phase of every sample is known ahead), then the detector and the
+// gain smoothing, which are chains from one sample to the next, then the audio, the meters and the taps.
+// Splitting the step this way is exact: neither the detector nor the cut ever depends on the gain.
 template <bool fullMix, typename Taps>
-blockprocess::SampleOutput<Taps> DuckingEngine::runSync(blockprocess::SampleOutput<Taps> out,
-                                                        const BlockSettings& settings,
-                                                        const BlockTiming& timing, int numSamples) noexcept
+blockprocess::SampleOutput<Taps>
+DuckingEngine::processSync(blockprocess::SampleOutput<Taps> out, const BlockSettings& settings,
+                           const BlockTiming& timing, int numSamples) noexcept
 {
     using blockprocess::chunkSize;
-    GainComputer gc = gainComputer;       // a local copy: the audio writes cannot alias it
-    CurveEvaluator curve(settings.curve); // prepared once for all the samples of the block
-    const blockprocess::BlockChannels channels = out.channels;
+    GainComputer gc = gainComputer; // a local copy: the audio writes cannot alias it
+    CurveEvaluator evaluator(settings.curve);
+    const VectorCurve curve = evaluator.vectorCurve(); // prepared once for all the samples of the block
     const bool onGrid = GainComputer::gridUsable(timing.synced, timing.cycleLength);
     const bool slowerSmoothing = GainComputer::usesSlowerSmoothing(settings);
-    const double beatsPerSample = timing.beatsPerSample;
-    const double blockStartPosition = timing.blockStartPosition;
-    const double cycleLength = timing.cycleLength;
 
-    float gains[chunkSize]; // cuts, then target gains
+    alignas(64) float keyLevels[chunkSize];
+    alignas(64) float gains[chunkSize]; // cuts, then target gains, then gains
     for (int chunkStart = 0; chunkStart < numSamples; chunkStart += chunkSize)
     {
         const int chunkLength = std::min(chunkSize, numSamples - chunkStart);
-
         if (onGrid)
-        {
-            for (int j = 0; j < chunkLength; ++j)
-            {
-                const double position =
-                    static_cast<double>(chunkStart + j) * beatsPerSample + blockStartPosition;
-                gains[j] =
-                    std::isfinite(position) ? curve.cutAt(fractionalPart(position / cycleLength)) : 0.0f;
-            }
-        }
+            vector::syncCuts(curve, timing.blockStartPosition, timing.beatsPerSample, timing.cycleLength,
+                             chunkStart, chunkLength, gains);
         else
-        {
             std::fill(gains, gains + chunkLength, 0.0f);
-        }
+        gc.targetsFor(gains, chunkLength, gains);
+        out.channels.keyLevels(chunkStart, chunkLength, keyLevels);
 
-        for (int j = 0; j < chunkLength; ++j)
-            gains[j] = gc.targetFor(gains[j]);
-
-        // The detector runs in every mode; in Sync mode only the key meter reads it. The audio goes in the
-        // same pass: the detector and the smoothing are chains from one sample to the next, and the audio's
-        // work fills the time they wait. Writing an envelope of 0 leaves the block's maximum as it is
-        // (envelopes are never negative), so it is kept apart and stored at the end.
+        // The detector runs in every mode; in Sync mode only the key meter reads it. It shares the pass with
+        // the smoothing: both are chains from one sample to the next, and each fills the other's wait.
         float keyEnvelopeMax = out.keyEnvelopeMax;
         for (int j = 0; j < chunkLength; ++j)
         {
-            gc.advanceDetector(channels.keyLevel(chunkStart + j));
+            gc.advanceDetector(keyLevels[j]);
             keyEnvelopeMax = std::max(keyEnvelopeMax, gc.getEnvelope());
-            out.template write<false, fullMix>(chunkStart + j, j, gc.smoothTowards(gains[j], slowerSmoothing),
-                                               0.0f, false, false);
+            gains[j] = gc.smoothTowards(gains[j], slowerSmoothing);
         }
         out.keyEnvelopeMax = keyEnvelopeMax;
-        out.template endChunk<false>(chunkLength);
+        out.template finishChunk<false, fullMix>(chunkStart, chunkLength, gains, nullptr, nullptr, nullptr);
     }
     gainComputer = gc;
     return out;
 }
 
-// Kick Follow: the detector, the Follow cut and the gain for a chunk, then the audio.
+// Kick Follow: the detector and the Follow cut of a chunk, its target gains many at a time, the smoothing,
+// then the audio, the meters and the taps.
 template <bool fullMix, typename Taps>
 blockprocess::SampleOutput<Taps> DuckingEngine::processFollow(blockprocess::SampleOutput<Taps> out,
                                                               int numSamples) noexcept
 {
     using blockprocess::chunkSize;
     GainComputer gc = gainComputer; // a local copy: the audio writes cannot alias it
-    const blockprocess::BlockChannels channels = out.channels;
 
-    float gains[chunkSize];
-    float envelopes[chunkSize];
+    alignas(64) float keyLevels[chunkSize];
+    alignas(64) float gains[chunkSize]; // cuts, then target gains, then gains
+    alignas(64) float envelopes[chunkSize];
     bool hitFlags[chunkSize];
     bool gateFlags[chunkSize];
     for (int chunkStart = 0; chunkStart < numSamples; chunkStart += chunkSize)
     {
         const int chunkLength = std::min(chunkSize, numSamples - chunkStart);
+        out.channels.keyLevels(chunkStart, chunkLength, keyLevels);
         for (int j = 0; j < chunkLength; ++j)
         {
-            gc.advanceDetector(channels.keyLevel(chunkStart + j));
-            gains[j] = gc.applyCut(gc.followCut(), false);
+            gc.advanceDetector(keyLevels[j]);
+            gains[j] = gc.followCut();
             envelopes[j] = gc.getEnvelope();
             hitFlags[j] = gc.wasHit();
             gateFlags[j] = gc.isGateOpen();
         }
+        gc.targetsFor(gains, chunkLength, gains);
         for (int j = 0; j < chunkLength; ++j)
-            out.template write<true, fullMix>(chunkStart + j, j, gains[j], envelopes[j], hitFlags[j],
-                                              gateFlags[j]);
-        out.template endChunk<true>(chunkLength);
+            gains[j] = gc.smoothTowards(gains[j], false);
+        out.template finishChunk<true, fullMix>(chunkStart, chunkLength, gains, envelopes, hitFlags,
+                                                gateFlags);
     }
     gainComputer = gc;
     return out;
 }
 
-// Kick Curve, in passes like Sync: both detectors with the Follow cut and the curve's cut, then the target
-// gains (the Follow one is still computed: its gain is carried over when the block switches back), then both
-// gain smoothings together with the audio.
-template <bool fullMix, typename Taps>
-blockprocess::SampleOutput<Taps>
-DuckingEngine::runCurve(blockprocess::SampleOutput<Taps> out, const BlockSettings& settings,
-                        const RawParameters& params, const BlockTiming& timing, int numSamples) noexcept
-{
-    using blockprocess::chunkSize;
-    GainComputer gc = gainComputer; // a local copy: the audio writes cannot alias it
-    const blockprocess::BlockChannels channels = out.channels;
-    KickCurveEngine kick = kickCurveEngine; // a local copy: the audio writes cannot alias its gain
-    kick.updateThreshold(params.threshold); // the same for every sample of the block
-    const float rawDepth = params.depth;
-    const double curveSeconds = timing.curveSeconds;
-
-    float keyLevels[chunkSize];
-    float followTargets[chunkSize];
-    float gains[chunkSize]; // the curve's cuts, then target gains, then gains
-    float depths[chunkSize];
-    float envelopes[chunkSize];
-    bool hitFlags[chunkSize];
-    for (int chunkStart = 0; chunkStart < numSamples; chunkStart += chunkSize)
-    {
-        const int chunkLength = std::min(chunkSize, numSamples - chunkStart);
-        for (int j = 0; j < chunkLength; ++j)
-        {
-            const float keyLevel = channels.keyLevel(chunkStart + j);
-            keyLevels[j] = keyLevel;
-            gc.advanceDetector(keyLevel);
-            followTargets[j] = gc.followCut();
-        }
-        kick.advance(keyLevels, chunkLength, settings.curve, rawDepth, curveSeconds, gains, depths, envelopes,
-                     hitFlags);
-        for (int j = 0; j < chunkLength; ++j)
-            followTargets[j] = gc.targetFor(followTargets[j]);
-        for (int j = 0; j < chunkLength; ++j)
-            gains[j] = kick.targetFor(gains[j], depths[j]);
-        // The smoothings are chains from one sample to the next; the audio's work fills the time they wait.
-        for (int j = 0; j < chunkLength; ++j)
-        {
-            gc.smoothTowards(followTargets[j], false);
-            out.template write<true, fullMix>(chunkStart + j, j, kick.smoothTowards(gains[j]), envelopes[j],
-                                              hitFlags[j], false);
-        }
-        out.template endChunk<true>(chunkLength);
-    }
-    gainComputer = gc;
-    kickCurveEngine = kick;
-    return out;
-}
-
-template <bool fullMix, typename Taps>
-blockprocess::SampleOutput<Taps>
-DuckingEngine::processSync(blockprocess::SampleOutput<Taps> out, const BlockSettings& settings,
-                           const BlockTiming& timing, int numSamples) noexcept
-{
-#if QUILL_FMA_DISPATCH
-    if (fusedMultiplyAdd)
-        return processSyncFused<fullMix>(out, settings, timing, numSamples);
-#endif
-    return runSync<fullMix>(out, settings, timing, numSamples);
-}
-
-template <bool fullMix, typename Taps>
-QUILL_TARGET_FMA blockprocess::SampleOutput<Taps>
-DuckingEngine::processSyncFused(blockprocess::SampleOutput<Taps> out, const BlockSettings& settings,
-                                const BlockTiming& timing, int numSamples) noexcept
-{
-    return runSync<fullMix>(out, settings, timing, numSamples);
-}
-
+// Kick Curve: the curve engine's detector for a chunk, with the phase of the playing curve at every sample;
+// the cuts and target gains many at a time (a hit splits the chunk: before the block's first hit the curve
+// of an earlier hit may still be playing); the smoothing; then the audio, the meters and the taps.
+//
+// The GainComputer is left alone: while Curve is active nothing reads it, and leaving Curve restarts its
+// detector with the curve engine's gain (switchEngine).
 template <bool fullMix, typename Taps>
 blockprocess::SampleOutput<Taps>
 DuckingEngine::processCurve(blockprocess::SampleOutput<Taps> out, const BlockSettings& settings,
                             const RawParameters& params, const BlockTiming& timing, int numSamples) noexcept
 {
-#if QUILL_FMA_DISPATCH
-    if (fusedMultiplyAdd)
-        return processCurveFused<fullMix>(out, settings, params, timing, numSamples);
-#endif
-    return runCurve<fullMix>(out, settings, params, timing, numSamples);
-}
+    using blockprocess::chunkSize;
+    KickCurveEngine kick = kickCurveEngine; // a local copy: the audio writes cannot alias its gain
+    kick.updateThreshold(params.threshold); // the same for every sample of the block
+    CurveEvaluator playingEvaluator = kick.getCurveEvaluator(); // a hit in this block replaces the engine's
+    const VectorCurve playing = playingEvaluator.vectorCurve();
+    CurveEvaluator blockEvaluator(settings.curve);
+    const VectorCurve blockCurve = blockEvaluator.vectorCurve();
+    bool hitInBlock = false;
 
-template <bool fullMix, typename Taps>
-QUILL_TARGET_FMA blockprocess::SampleOutput<Taps>
-DuckingEngine::processCurveFused(blockprocess::SampleOutput<Taps> out, const BlockSettings& settings,
-                                 const RawParameters& params, const BlockTiming& timing,
-                                 int numSamples) noexcept
-{
-    return runCurve<fullMix>(out, settings, params, timing, numSamples);
+    alignas(64) float keyLevels[chunkSize];
+    alignas(64) double phases[chunkSize];
+    alignas(64) float gains[chunkSize]; // cuts, then target gains, then gains
+    alignas(64) float depths[chunkSize];
+    alignas(64) float envelopes[chunkSize];
+    bool hitFlags[chunkSize];
+    for (int chunkStart = 0; chunkStart < numSamples; chunkStart += chunkSize)
+    {
+        const int chunkLength = std::min(chunkSize, numSamples - chunkStart);
+        out.channels.keyLevels(chunkStart, chunkLength, keyLevels);
+        kick.advanceDetector(keyLevels, chunkLength, settings.curve, params.depth, timing.curveSeconds,
+                             phases, depths, envelopes, hitFlags);
+
+        int split = 0;
+        if (!hitInBlock)
+        {
+            while (split < chunkLength && !hitFlags[split])
+                ++split;
+            vector::curveCuts(playing, phases, split, gains);
+            hitInBlock = split < chunkLength;
+        }
+        vector::curveCuts(blockCurve, phases + split, chunkLength - split, gains + split);
+        vector::kickTargets(gains, depths, chunkLength, gains);
+        for (int j = 0; j < chunkLength; ++j)
+            gains[j] = kick.smoothTowards(gains[j]);
+        out.template finishChunk<true, fullMix>(chunkStart, chunkLength, gains, envelopes, hitFlags, nullptr);
+    }
+    kickCurveEngine = kick;
+    return out;
 }
 
 } // namespace quill

@@ -6,16 +6,6 @@
 namespace quill
 {
 
-bool cpuHasFusedMultiplyAdd() noexcept
-{
-#if QUILL_FMA_DISPATCH
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("fma");
-#else
-    return false;
-#endif
-}
-
 float largestFloatNotAbove(double value) noexcept
 {
     float result = static_cast<float>(value);

@@ -6,19 +6,6 @@
 namespace quill
 {
 
-// Fused multiply-adds are exact (one rounding), so hardware and library give the same bits; the hardware
-// instruction is just much cheaper than the library call that x86-64 code built for the baseline makes. Hot
-// loops that use lerp are therefore also compiled for FMA-capable processors and chosen at run time.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define QUILL_FMA_DISPATCH 1
-#define QUILL_TARGET_FMA __attribute__((target("fma")))
-#define QUILL_ALWAYS_INLINE __attribute__((always_inline)) inline
-#else
-#define QUILL_FMA_DISPATCH 0
-#define QUILL_TARGET_FMA
-#define QUILL_ALWAYS_INLINE inline
-#endif
-
 // Marks a rarely changing branch of a per-sample recursion (a snap to 0 or to the target) that must stay a
 // branch: as a select, its compare and blend would sit on the chain from one sample's value to the next and
 // add their latency to every sample. An empty volatile statement cannot be executed speculatively, so the
@@ -28,9 +15,6 @@ namespace quill
 #else
 #define QUILL_KEEP_BRANCH()
 #endif
-
-// Whether the processor has the fused multiply-add instructions (always false where nothing dispatches).
-bool cpuHasFusedMultiplyAdd() noexcept;
 
 // ln(10) / 20: exp(dB x this) is the amplitude ratio of a level in decibels.
 constexpr float decibelsToNepers = 0.115129255f;

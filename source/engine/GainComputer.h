@@ -2,6 +2,7 @@
 
 #include "engine/BlockSettings.h"
 #include "engine/EngineMath.h"
+#include "engine/VectorKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,11 @@ public:
     void advanceDetector(float keyLevel) noexcept;
     float followCut() const noexcept;
     float targetFor(float cut) noexcept; // not const: it keeps the last exponential
+    // targetFor() for many cuts at a time (in place allowed); the values may differ from it in the last bit.
+    void targetsFor(const float* cuts, int count, float* targets) const noexcept
+    {
+        vector::decibelTargets(cuts, count, depthCache, fullDepthGain, targets);
+    }
     float smoothTowards(float target, bool slowerSmoothing) noexcept;
     float applyCut(float cut, bool slowerSmoothing) noexcept;
     static bool usesSlowerSmoothing(const BlockSettings& settings) noexcept;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace quill
 {
@@ -34,9 +35,13 @@ public:
     // smoothTowards(). Nothing before the smoothing depends on the gain.
     void updateThreshold(float rawThreshold) noexcept;
     float advance(float keyLevel, const DuckCurve& blockCurve, float rawDepth, double curveSeconds) noexcept;
-    // advance() for several samples in a row, with each sample's cut, depth, envelope and hit flag.
-    void advance(const float* keyLevels, int numSamples, const DuckCurve& blockCurve, float rawDepth,
-                 double curveSeconds, float* cuts, float* depths, float* envelopes, bool* hits) noexcept;
+    // The detector of advance() for several samples in a row, with each sample's curve phase (NaN while no
+    // curve plays: cutAt gives 0 there), depth, envelope and hit flag. A hit prepares the curve that
+    // getCurveEvaluator() reads from then on.
+    void advanceDetector(const float* keyLevels, int numSamples, const DuckCurve& blockCurve, float rawDepth,
+                         double curveSeconds, double* phases, float* depths, float* envelopes,
+                         bool* hits) noexcept;
+    CurveEvaluator& getCurveEvaluator() noexcept { return curveEvaluator; }
     float targetFor(float cut, float depthAtCut) noexcept; // not const: it keeps the last power
     float smoothTowards(float target) noexcept;
 
@@ -108,17 +113,20 @@ inline float KickCurveEngine::step(float keyLevel, float rawThreshold, const Duc
 inline float KickCurveEngine::advance(float keyLevel, const DuckCurve& blockCurve, float rawDepth,
                                       double curveSeconds) noexcept
 {
-    float cut;
+    double phase;
     float depthAtCut;
     float envelopeAtCut;
     bool hitAtCut;
-    advance(&keyLevel, 1, blockCurve, rawDepth, curveSeconds, &cut, &depthAtCut, &envelopeAtCut, &hitAtCut);
-    return cut;
+    advanceDetector(&keyLevel, 1, blockCurve, rawDepth, curveSeconds, &phase, &depthAtCut, &envelopeAtCut,
+                    &hitAtCut);
+    const float cut = curveEvaluator.cutAt(phase);
+    return cut > 0.0f ? std::min(cut, 1.0f) : 0.0f; // also keeps a NaN out of the gain
 }
 
-inline void KickCurveEngine::advance(const float* keyLevels, int numSamples, const DuckCurve& blockCurve,
-                                     float rawDepth, double curveSeconds, float* cuts, float* depths,
-                                     float* envelopes, bool* hits) noexcept
+inline void KickCurveEngine::advanceDetector(const float* keyLevels, int numSamples,
+                                             const DuckCurve& blockCurve, float rawDepth, double curveSeconds,
+                                             double* phases, float* depths, float* envelopes,
+                                             bool* hits) noexcept
 {
     // The running state in locals, so that it stays in registers over the samples; the members are written
     // back before a hit starts the curve (which sets its own part of them) and at the end.
@@ -176,9 +184,7 @@ inline void KickCurveEngine::advance(const float* keyLevels, int numSamples, con
             }
         }
 
-        float cut = isActive ? curveEvaluator.cutAt(position) : 0.0f;
-        cut = cut > 0.0f ? std::min(cut, 1.0f) : 0.0f; // also keeps a NaN out of the gain
-
+        phases[i] = isActive ? position : std::numeric_limits<double>::quiet_NaN();
         if (isActive)
         {
             position += step;
@@ -186,7 +192,6 @@ inline void KickCurveEngine::advance(const float* keyLevels, int numSamples, con
                 isActive = false;
         }
 
-        cuts[i] = cut;
         depths[i] = curveDepth;
         envelopes[i] = env;
         hits[i] = hitNow;

@@ -85,6 +85,8 @@ public:
     float cutAt(double phase) noexcept;
 
 private:
+    friend class CurveEvaluator; // reads the prepared points into a VectorCurve
+
     // The first point index i in 1..count-1 whose phase is not below the given one, or count.
     int findSegmentEnd(double phase) noexcept;
 
