@@ -10,7 +10,7 @@ packages=(
   libgl-dev libcurl4-gnutls-dev
   libgtest-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth x11-utils fonts-noto-core
+  xvfb xauth x11-utils fonts-noto-core libxtst-dev
 )
 # Ardour (and jalv) for the end-to-end test in a real DAW; the test skips, saying so, when they cannot
 # be installed.
