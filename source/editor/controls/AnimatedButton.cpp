@@ -158,7 +158,7 @@ void stepControlAnimations(juce::Component& root, double nowMs, double elapsedMs
         }
         else if (auto* label = dynamic_cast<TimingLabel*>(child))
             label->expireInvalidState(nowMs);
-        else
+        else if (child->isVisible()) // nothing below a hidden component animates
             stepControlAnimations(*child, nowMs, elapsedMs);
     }
 }

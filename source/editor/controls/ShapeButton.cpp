@@ -30,6 +30,9 @@ void ShapeButton::jumpToggleAnimation()
 
 void ShapeButton::updateToggleAmount(float elapsedMs)
 {
+    // At rest there is nothing to do (the common case on every tick).
+    if (toggleAmount == (getToggleState() ? 1.0f : 0.0f))
+        return;
     // Off screen there is nothing to animate, so the card comes back already in its new state.
     if (!isShowing())
     {
