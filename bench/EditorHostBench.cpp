@@ -6,6 +6,7 @@
 // the context switches per second outside the audio thread. Needs a display (run under xvfb-run).
 
 #include "HeadlessDisplay.h"
+#include "HostedState.h"
 #include "SimulatedTransport.h"
 #include "processor/ParameterIds.h"
 
@@ -98,56 +99,39 @@ std::unique_ptr<juce::AudioPluginInstance> loadVst3()
 }
 
 // The state a host would restore: every parameter, the other slot for the comparison and the editor's
-// own settings, written into the plug-in's saved state. JUCE's VST3 hosting wraps the plug-in's own data
-// (in "IComponent", base64, followed by the wrapper's private block) in an XML element of its own.
+// own settings, written into the plug-in's saved state.
 void restoreState(juce::AudioPluginInstance& plugin, const EditorState& s)
 {
-    juce::MemoryBlock block;
-    plugin.getStateInformation(block);
-    auto outer = juce::AudioProcessor::getXmlFromBinary(block.getData(), (int)block.getSize());
-    auto* component = outer != nullptr ? outer->getChildByName("IComponent") : nullptr;
-    juce::MemoryBlock inner;
-    if (component == nullptr || !inner.fromBase64Encoding(component->getAllSubText()) || inner.getSize() < 8)
-        return;
-    auto xml = juce::AudioProcessor::getXmlFromBinary(inner.getData(), (int)inner.getSize());
-    if (xml == nullptr)
-        return;
-    const auto ownSize =
-        8 + (size_t)juce::ByteOrder::littleEndianInt(juce::addBytesToPointer(inner.getData(), 4));
-    for (auto* param : xml->getChildWithTagNameIterator("PARAM"))
-    {
-        const auto id = param->getStringAttribute("id").toStdString();
-        if (const auto it = s.params.find(id); it != s.params.end())
-            param->setAttribute("value", it->second);
-    }
-    if (!s.referenceDiff.empty())
-    {
-        auto* comparison = xml->createNewChildElement("COMPARISON");
-        comparison->setAttribute("version", 1);
-        comparison->setAttribute("active", "A");
-        for (auto* param : xml->getChildWithTagNameIterator("PARAM"))
+    const auto state = conformance::editedHostedState(
+        plugin,
+        [&s](juce::XmlElement& xml)
         {
-            const auto id = param->getStringAttribute("id");
-            double value = param->getDoubleAttribute("value");
-            if (const auto it = s.referenceDiff.find(id.toStdString()); it != s.referenceDiff.end())
-                value = it->second;
-            comparison->setAttribute(id, value);
-        }
-    }
-    if (auto* editor = xml->getChildByName("EDITOR"))
-        for (const auto& [name, value] : s.editor)
-            editor->setAttribute(juce::String(name), value);
-
-    juce::MemoryBlock rewritten;
-    juce::AudioProcessor::copyXmlToBinary(*xml, rewritten);
-    if (ownSize < inner.getSize()) // the wrapper's own block follows the plug-in's data
-        rewritten.append(juce::addBytesToPointer(inner.getData(), ownSize), inner.getSize() - ownSize);
-    component->deleteAllTextElements();
-    component->addTextElement(rewritten.toBase64Encoding());
-    outer->deleteAllChildElementsWithTagName("IEditController");
-    juce::MemoryBlock out;
-    juce::AudioProcessor::copyXmlToBinary(*outer, out);
-    plugin.setStateInformation(out.getData(), (int)out.getSize());
+            for (auto* param : xml.getChildWithTagNameIterator("PARAM"))
+            {
+                const auto id = param->getStringAttribute("id").toStdString();
+                if (const auto it = s.params.find(id); it != s.params.end())
+                    param->setAttribute("value", it->second);
+            }
+            if (!s.referenceDiff.empty())
+            {
+                auto* comparison = xml.createNewChildElement("COMPARISON");
+                comparison->setAttribute("version", 1);
+                comparison->setAttribute("active", "A");
+                for (auto* param : xml.getChildWithTagNameIterator("PARAM"))
+                {
+                    const auto id = param->getStringAttribute("id");
+                    double value = param->getDoubleAttribute("value");
+                    if (const auto it = s.referenceDiff.find(id.toStdString()); it != s.referenceDiff.end())
+                        value = it->second;
+                    comparison->setAttribute(id, value);
+                }
+            }
+            if (auto* editor = xml.getChildByName("EDITOR"))
+                for (const auto& [name, value] : s.editor)
+                    editor->setAttribute(juce::String(name), value);
+        });
+    if (state.getSize() > 0)
+        plugin.setStateInformation(state.getData(), (int)state.getSize());
 }
 
 // A parameter of the hosted plug-in by its name, normalised (-1 when there is none).
