@@ -27,6 +27,11 @@ void setButtonTexts(juce::Button& b, const juce::String& title, const juce::Stri
 PlinthEditor::Content::Content(PlinthProcessor& processor, PlinthEditor& owner)
     : plinth(processor), editor(owner), knownRestoreCount(processor.getStateRestoreCount())
 {
+    // The views of the face lie behind every control.
+    addChildComponent(syncView, 0);
+    addChildComponent(scopeView, 1);
+    addAndMakeVisible(meterView, 2);
+    syncView.onPlayheadShownChanged = [this] { repaint(747, 702, 315, 15); }; // the host line
     setUpTopBar();
     setUpKickEditors();
     setUpSyncControls();
@@ -65,13 +70,7 @@ PlinthEditor::Content::Content(PlinthProcessor& processor, PlinthEditor& owner)
     kickBehaviorAttachment->sendInitialUpdate();
 
     constructed = true;
-    vblank = std::make_unique<juce::VBlankAttachment>(this,
-                                                      [this]
-                                                      {
-                                                          lastVBlankUpdate =
-                                                              juce::Time::getMillisecondCounterHiRes();
-                                                          updatePlayhead(lastVBlankUpdate);
-                                                      });
+    vblank = std::make_unique<juce::VBlankAttachment>(this, [this] { displayFrame(); });
     presets.showMatch();
     updateComparisonControls();
     updateHistoryButtons();
@@ -103,8 +102,19 @@ void PlinthEditor::Content::setUpTopBar()
     };
     addAndMakeVisible(presetBox);
 
-    wordmark = juce::Drawable::createFromImageData(PlinthBinaryData::PLINTHIdentity_svg,
-                                                   PlinthBinaryData::PLINTHIdentity_svgSize);
+    // The header shows the wordmark's mark left of its divider; the title is lettered right of it.
+    if (auto svg = juce::parseXML(juce::String::createStringFromData(
+            PlinthBinaryData::PLINTHIdentity_svg, PlinthBinaryData::PLINTHIdentity_svgSize)))
+    {
+        svg->deleteAllChildElementsWithTagName("g"); // the lettering
+        for (auto* rect : svg->getChildWithTagNameIterator("rect"))
+            if (rect->getDoubleAttribute("x") > 50.0) // the lettering's underline
+            {
+                svg->removeChildElement(rect, true);
+                break;
+            }
+        wordmark = juce::Drawable::createFromSVG(*svg);
+    }
     logo = juce::ImageCache::getFromMemory(PlinthBinaryData::RIZURozoriOfficial_png,
                                            PlinthBinaryData::RIZURozoriOfficial_pngSize);
 
@@ -591,7 +601,7 @@ void PlinthEditor::Content::resized()
     previousHitArrow.setBounds(410, 121, 28, 25);
     nextHitArrow.setBounds(444, 121, 28, 25);
     scopeOverview.setBounds(92, 328, 976, 16);
-    liveReduction.setBounds(946, 120, 122, 44);
+    liveReduction.setBounds(display::readoutArea);
     depthKnob.setBounds(84, 523, 234, 142);
     thresholdKnob.setBounds(394, 523, 234, 142);
     returnKnob.setBounds(666, 523, 234, 142);
@@ -622,7 +632,7 @@ bool PlinthEditor::Content::keyPressed(const juce::KeyPress& key)
         syncEditing.resetOffset();
         return true;
     }
-    if (controlState.kickMode && scopeKeyPressed(key))
+    if (controlState.kickMode && scopeView.keyPressedInScope(key))
         return true;
     if (!mods.isCommandDown())
         return false;
@@ -650,12 +660,12 @@ void PlinthEditor::Content::mouseMove(const juce::MouseEvent& e)
     if (!controlState.kickMode)
         syncEditing.mouseMove(e, syncCurveEditable());
     else if (e.originalComponent == this)
-        scopeMouseMove(e);
+        scopeView.pointerMove(e);
 }
 
 void PlinthEditor::Content::mouseEnter(const juce::MouseEvent&)
 {
-    pointerOverEditor = true;
+    scopeView.pointerEnteredEditor();
 }
 
 void PlinthEditor::Content::mouseExit(const juce::MouseEvent& e)
@@ -663,16 +673,7 @@ void PlinthEditor::Content::mouseExit(const juce::MouseEvent& e)
     if (!controlState.kickMode)
         syncEditing.mouseExit(e);
     else if (e.originalComponent == this)
-    {
-        pointerOverEditor = false;
-        if (scopeHoverX || scopeNav.getPreviewHit() >= 0)
-        {
-            scopeHoverX.reset();
-            scopeNav.setPreviewHit(-1);
-            repaint(display::displayArea);
-            repaint(display::lowerPanel);
-        }
-    }
+        scopeView.pointerExit();
 }
 
 void PlinthEditor::Content::mouseDown(const juce::MouseEvent& e)
@@ -684,13 +685,13 @@ void PlinthEditor::Content::mouseDown(const juce::MouseEvent& e)
     if (!controlState.kickMode)
         syncEditing.mouseDown(e, syncCurveEditable());
     else
-        scopeMouseDown(e);
+        scopeView.pointerDown(e);
 }
 
 void PlinthEditor::Content::mouseDrag(const juce::MouseEvent& e)
 {
     if (controlState.kickMode)
-        scopeMouseDrag(e);
+        scopeView.pointerDrag(e);
     else
         syncEditing.mouseDrag(e);
 }
@@ -698,7 +699,7 @@ void PlinthEditor::Content::mouseDrag(const juce::MouseEvent& e)
 void PlinthEditor::Content::mouseUp(const juce::MouseEvent& e)
 {
     if (controlState.kickMode)
-        scopeMouseUp(e);
+        scopeView.pointerUp(e);
     else
         syncEditing.mouseUp(e);
 }
@@ -741,7 +742,7 @@ void PlinthEditor::Content::mouseWheelMove(const juce::MouseEvent& e, const juce
     if (auto* knob = knobForWheel(e.getPosition()))
         knob->mouseWheelMove(e.getEventRelativeTo(knob), wheel);
     else if (controlState.kickMode)
-        scopeWheel(e, wheel, false);
+        scopeView.wheel(e, wheel, false);
     else
         syncEditing.continueWheel(e, wheel);
 }
@@ -749,9 +750,28 @@ void PlinthEditor::Content::mouseWheelMove(const juce::MouseEvent& e, const juce
 //==============================================================================
 // Refresh
 
+// While the display reports its frames, they drive the playhead and the refresh tick: one wake-up per
+// frame, instead of a timer of our own beside them. The timer then only watches for the frames stopping
+// (a hidden or minimised window, a host without them) and takes over at 60 Hz until they come back.
+void PlinthEditor::Content::displayFrame()
+{
+    const double now = juce::Time::getMillisecondCounterHiRes();
+    lastVBlankUpdate = now;
+    updatePlayhead(now);
+    if (lastTickMs < 0.0 || now - lastTickMs >= tickIntervalMs - 5.0)
+        tick(now);
+    if (getTimerInterval() != watchdogIntervalMs)
+        startTimer(watchdogIntervalMs);
+}
+
 void PlinthEditor::Content::timerCallback()
 {
-    tick(juce::Time::getMillisecondCounterHiRes());
+    const double now = juce::Time::getMillisecondCounterHiRes();
+    if (now - lastVBlankUpdate <= vblankTimeoutMs)
+        return;
+    if (getTimerInterval() == watchdogIntervalMs)
+        startTimerHz(60);
+    tick(now);
 }
 
 void PlinthEditor::Content::tick(double nowMs)
@@ -770,9 +790,9 @@ void PlinthEditor::Content::tick(double nowMs)
     if (isRestorePending())
         handleRestoredState();
 
-    if (historyMessage.untilMs > 0.0 && nowMs >= historyMessage.untilMs)
+    if (shownHistoryMessage.untilMs > 0.0 && nowMs >= shownHistoryMessage.untilMs)
     {
-        historyMessage = {};
+        shownHistoryMessage = {};
         repaint();
     }
     if (slots.expireCopied(nowMs))
@@ -799,42 +819,29 @@ void PlinthEditor::Content::tick(double nowMs)
     stepControlAnimations(*this, nowMs, elapsed);
     if (syncEditing.tick(nowMs, elapsed))
         repaint(display::infoRow);
-    // The offset caption over the plot follows the flag's hover and drag.
-    if (const auto v = syncEditing.view(); (v.offsetHovered || v.offsetDragging) != offsetCaptionShown)
-    {
-        offsetCaptionShown = !offsetCaptionShown;
-        repaint(0, 134, 1120, 24);
-    }
+    syncView.refreshOffsetCaption();
 
     // While no display refresh drives the playhead, the tick does.
-    if (nowMs - lastVBlankUpdate > 40.0)
+    if (nowMs - lastVBlankUpdate > vblankTimeoutMs)
         updatePlayhead(nowMs);
-    refreshMeters(nowMs, elapsed / 1000.0);
-    refreshWaveformLane(nowMs);
+    const auto poll =
+        display::EditorPoll::read(plinth.getMeterReadings(), plinth.getHostBpm(), plinth.getTimeSignature());
+    meterView.refresh(poll, nowMs, elapsed / 1000.0);
     if (controlState.kickMode)
     {
-        refreshScope(nowMs, elapsed);
-        refreshKickStatus();
+        scopeView.refresh(nowMs, elapsed);
         return;
     }
-    const float bpm = plinth.getHostBpm();
-    const auto signature = plinth.getTimeSignature();
-    const bool bypass = audioFlowing && plinth.getMeterReadings().isHostBypassed();
+    if (syncView.refreshLane(plinth.getMetering().waveformLanes(), poll.keyBusActive, nowMs))
+        repaint(display::statusRow);
     const bool barDivision = syncDivisionBox.getSelectedItemIndex() == 3;
-    if (bpm != shownBpm || (barDivision && signature != shownSignature))
+    if (poll.hostBpm != shownBpm || (barDivision && poll.signature != shownSignature))
     {
         repaint(16, 492, 1088, 178); // the cycle length under "Host-synced"
-        repaint(22, 79, 1076, 285);  // the ruler and the snap step
-        repaint(747, 678, 320, 42);
+        syncView.repaint();          // the ruler and the snap step
     }
-    else if (bypass != shownBypass)
-    {
-        repaint(503, 702, 138, 15);
-        repaint(747, 702, 315, 15);
-    }
-    shownBpm = bpm;
-    shownSignature = signature;
-    shownBypass = bypass;
+    shownBpm = poll.hostBpm;
+    shownSignature = poll.signature;
 }
 
 } // namespace quill

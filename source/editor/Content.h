@@ -15,10 +15,12 @@
 #include "editor/controls/TimingLabel.h"
 #include "editor/display/KickStatus.h"
 #include "editor/display/LiveReductionReadout.h"
+#include "editor/display/MeterStripView.h"
 #include "editor/display/PanelLabels.h"
 #include "editor/display/PlayheadTracker.h"
 #include "editor/display/ScopeOverviewControl.h"
 #include "editor/display/SyncEnvelopePainter.h"
+#include "editor/display/SyncEnvelopeView.h"
 #include "editor/editing/ComparisonSlots.h"
 #include "editor/editing/EditHistory.h"
 #include "editor/editing/EditRecorder.h"
@@ -29,10 +31,7 @@
 #include "editor/editing/MultipointEditor.h"
 #include "editor/editing/PointValueDial.h"
 #include "editor/editing/SyncCurveEditing.h"
-#include "editor/scope/KickScopePainter.h"
-#include "editor/scope/ScopeNavigation.h"
-#include "editor/scope/ScopeOverviewPainter.h"
-#include "metering/KickScopeModel.h"
+#include "editor/scope/KickScopeView.h"
 #include "metering/LiveReductionHold.h"
 #include "metering/PeakLane.h"
 #include "metering/WaveformPoller.h"
@@ -54,7 +53,9 @@ namespace quill
 class PlinthEditor::Content : public juce::Component,
                               private juce::Timer,
                               private EditRecorder,
-                              private ScopeOverviewControl::Owner
+                              private SyncEnvelopeView::Source,
+                              private KickScopeView::Host,
+                              private MeterStripView::Source
 {
 public:
     Content(PlinthProcessor& processor, PlinthEditor& editor);
@@ -89,34 +90,38 @@ public:
     // Ends every edit in progress; each commits its own step.
     void finishGestures();
     // Freezes the Kick scope or lets it run live again.
-    void setScopeFrozen(bool frozen);
+    void setScopeFrozen(bool frozen) { scopeView.setFrozen(frozen); }
     // Kick scope: span 0..2 (500 ms, 1 s, 2 s), hit selection, the report on the clipboard.
     void setScopeSpan(int index, std::optional<double> overviewFrame = {},
-                      std::optional<double> pointerFraction = {});
-    void selectScopeHit(int index);
-    void stepScopeHit(bool next);
-    void findSelectedHit();
-    void toggleNextHitCapture();
-    void copyScopeReport();
-    const KickScopeModel& getScopeModel() const noexcept { return scopeModel; }
-    const scope::ScopeNavigation& getScopeNavigation() const noexcept { return scopeNav; }
-
-    struct HistoryMessage
+                      std::optional<double> pointerFraction = {})
     {
-        juce::String label;
-        bool redo = false;
-        double untilMs = 0.0;
-    };
-    const HistoryMessage& getHistoryMessage() const noexcept { return historyMessage; }
+        scopeView.setSpan(index, overviewFrame, pointerFraction);
+    }
+    void selectScopeHit(int index) { scopeView.selectHit(index); }
+    void stepScopeHit(bool next) { scopeView.stepHit(next); }
+    void findSelectedHit() { scopeView.findSelectedHit(); }
+    void toggleNextHitCapture() { scopeView.toggleNextHitCapture(); }
+    void copyScopeReport() { scopeView.copyReport(); }
+    const KickScopeModel& getScopeModel() const noexcept { return scopeView.getModel(); }
+    const scope::ScopeNavigation& getScopeNavigation() const noexcept { return scopeView.getNavigation(); }
+    KickScopeView& getScopeView() noexcept { return scopeView; }
+
+    using HistoryMessage = display::HistoryMessage;
+    const HistoryMessage& getHistoryMessage() const noexcept { return shownHistoryMessage; }
     const EditHistory& getHistory() const noexcept { return history; }
     const ControlState& getControlState() const noexcept { return controlState; }
-    const std::optional<ReferenceCurve>& getReferenceCurve() const noexcept { return referenceCurve; }
-    const display::KickStatus& getKickStatus() const noexcept { return kickStatus; }
-    const display::PlayheadTracker& getPlayhead() const noexcept { return playhead; }
-    const PeakLane& getMeterLane(int index) const noexcept { return meterLanes[(size_t)index]; }
-    const LiveReductionHold& getLiveReductionHold() const noexcept { return liveHold; }
-    float getHitFlash() const noexcept { return hitFlash; }
-    bool isAudioFlowing() const noexcept { return audioFlowing; }
+    const std::optional<ReferenceCurve>& getReferenceCurve() const noexcept { return shownReference; }
+    const display::KickStatus& getKickStatus() const noexcept { return meterView.getKickStatus(); }
+    const display::PlayheadTracker& getPlayhead() const noexcept { return syncView.getPlayhead(); }
+    SyncEnvelopeView& getSyncView() noexcept { return syncView; }
+    const PeakLane& getMeterLane(int index) const noexcept { return meterView.getLane(index); }
+    const LiveReductionHold& getLiveReductionHold() const noexcept
+    {
+        return meterView.getLiveReductionHold();
+    }
+    float getHitFlash() const noexcept { return meterView.getHitFlash(); }
+    bool isAudioFlowing() const noexcept { return meterView.isAudioFlowing(); }
+    MeterStripView& getMeterView() noexcept { return meterView; }
 
     ZoomSelector& getZoomSelector() noexcept { return zoomSelector; }
     HostMenu& getHostMenu() noexcept { return hostMenu; }
@@ -170,6 +175,41 @@ public:
 
 private:
     void timerCallback() override;
+    void displayFrame();
+    static constexpr double tickIntervalMs = 1000.0 / 60.0;
+    static constexpr double vblankTimeoutMs = 40.0;
+    static constexpr int watchdogIntervalMs = 100;
+
+    // What the Sync display reads.
+    display::SyncEnvelopeInputs envelopeInputs() const override { return currentEnvelopeInputs(); }
+    DuckCurve playingCurve() const override { return currentCurve(); }
+    double cycleLengthSeconds() const override { return currentTimingCycleSeconds(); }
+    const std::optional<ReferenceCurve>& referenceCurve() const override { return shownReference; }
+    bool activeSlotIsB() const override { return slots.activeIsB(); }
+    bool depthHovered() const override { return depthKnob.isMouseOverOrDragging(); }
+    const display::HistoryMessage& historyMessage() const override { return shownHistoryMessage; }
+    bool customShape() const override { return controlState.customSync; }
+    bool patternOn() const override { return controlState.patternOn; }
+    int waveformChoice() const override { return syncWaveform; }
+    float nodePosition() const override;
+    bool inverted() const override;
+
+    // What the Kick scope needs.
+    float hitFlash() const override { return meterView.getHitFlash(); }
+    bool historyMessageShown() const override { return shownHistoryMessage.untilMs > 0.0; }
+    int kickWaveformChoice() const override { return kickWaveform; }
+    void scopeStateChanged(bool frozen, bool selectedHitOutOfView) override;
+    void scopeSpanChosen() override { storeEditorSettings(); }
+    bool beginThresholdDrag() override;
+    void endThresholdDrag() override;
+
+    // What the meter strip reads.
+    bool kickModeShown() const override { return controlState.kickMode; }
+    bool kickCurveShown() const override { return controlState.kickCurve; }
+    float thresholdDb() const override;
+    float depthDb() const override;
+    bool playheadShown() const override { return syncView.getPlayhead().getPhase() >= 0.0; }
+    LaneStatus laneStatus() const override { return syncView.getLane().status(); }
 
     // EditRecorder
     bool recordEdit(EditStep& step, int position, float realValue, bool partOfGesture) override;
@@ -228,45 +268,8 @@ private:
     display::PanelLabelState currentLabelState() const;
     display::SyncEnvelopeInputs currentEnvelopeInputs() const;
     const juce::Image& staticLayerFor(float scale);
-    void paintDisplay(juce::Graphics& g);
-    void paintMeterStrip(juce::Graphics& g);
-    void paintHistoryMessage(juce::Graphics& g);
-    void paintSyncGuides(juce::Graphics& g, const SyncCurveEditing::View& editing);
-    void paintHoverCursor(juce::Graphics& g, const SyncCurveEditing::View& editing);
-    bool paintSyncReadouts(juce::Graphics& g, const SyncCurveEditing::View& editing);
     bool syncCurveEditable() const noexcept;
-    void refreshMeters(double nowMs, double dtSeconds);
-    void refreshKickStatus();
-    void refreshWaveformLane(double nowMs);
-    void refreshScope(double nowMs, double elapsedMs);
-    FreezeSettings liveFreezeSettings() const;
-    scope::ScopePaintState scopePaintState() const;
-    void paintKickScope(juce::Graphics& g);
-    void scopeEntered(bool frozen);
-    void updateScopeButtons();
-    void scopeViewChanged();
-    bool scopeKeyPressed(const juce::KeyPress& key);
-    bool scopeMouseDown(const juce::MouseEvent& e);
-    void scopeMouseDrag(const juce::MouseEvent& e);
-    void scopeMouseUp(const juce::MouseEvent& e);
-    void scopeMouseMove(const juce::MouseEvent& e);
-    bool scopeWheel(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel, bool overOverview);
-    void moveOverviewTo(float x, bool pressed);
 
-    // The overview strip hands its pointer and accessibility value to the scope.
-    void overviewMouse(const juce::MouseEvent& event, int kind) override;
-    void overviewWheel(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
-    void overviewDoubleClick() override;
-    bool overviewAdjustable() const override;
-    double overviewValue() const override;
-    juce::Range<double> overviewRange() const override;
-    juce::String overviewValueText() const override;
-    void setOverviewValue(double frames) override;
-    juce::String overviewHelp() const override;
-    void paintReferenceCurve(juce::Graphics& g);
-    void paintReferenceComparison(juce::Graphics& g);
-    void paintOffsetCaption(juce::Graphics& g);
-    float referenceCutAt(double gridPhase) const;
     void resetModeDisplay();
 
     PlinthProcessor& plinth;
@@ -300,7 +303,19 @@ private:
     AnimatedButton findHitButton{"Find hit"};
     AnimatedButton previousHitArrow{juce::String::fromUTF8("\xe2\x80\xb9")};
     AnimatedButton nextHitArrow{juce::String::fromUTF8("\xe2\x80\xba")};
-    ScopeOverviewControl scopeOverview{*this};
+    KickScopeView scopeView{*this,
+                            plinth,
+                            historyParameters,
+                            {{&span500Button, &span1000Button, &span2000Button},
+                             freezeButton,
+                             copyReportButton,
+                             nextHitButton,
+                             findHitButton,
+                             previousHitArrow,
+                             nextHitArrow,
+                             thresholdKnob,
+                             returnKnob}};
+    ScopeOverviewControl scopeOverview{scopeView};
     LiveReductionReadout liveReduction;
     NumericSlider depthKnob, thresholdKnob, returnKnob, offsetSlider;
     EnvelopeTimingDial holdDial{plinth, false}, returnDial{plinth, true};
@@ -342,8 +357,8 @@ private:
     double shownCycleSeconds = 0.0;
     bool historyButtonsDirty = false;
     int knownRestoreCount = 0;
-    HistoryMessage historyMessage;
-    std::optional<ReferenceCurve> referenceCurve;
+    HistoryMessage shownHistoryMessage;
+    std::optional<ReferenceCurve> shownReference;
     struct CachedButtonStep
     {
         std::optional<EditStep> step;
@@ -353,54 +368,15 @@ private:
     double lastTickMs = -1.0;
 
     // Display state: the curve, the playhead, the meters and the status they show.
-    display::SyncEnvelopePainter syncEnvelope;
-    display::PlayheadTracker playhead;
-    CyclePositionSnapshot positionCopy;
     std::unique_ptr<juce::VBlankAttachment> vblank;
     double lastVBlankUpdate = -1.0e9;
-    std::array<PeakLane, 3> meterLanes; // key, input, output
-    LiveReductionHold liveHold;
-    display::KickStatus kickStatus;
-    std::int32_t lastBlockCount = -1, lastHitCount = 0;
-    double lastBlockTime = -1.0e9, lastHitTime = -1.0e9;
-    bool audioFlowing = false;
-    float hitFlash = 0.0f;
+    MeterStripView meterView{*this, liveReduction};
     float shownBpm = -1.0f;
     std::pair<int, int> shownSignature{4, 4};
-    bool shownBypass = false;
     juce::Image staticLayer;
     float staticLayerScale = 0.0f;
     display::PanelLabelState staticLabels;
-    WaveformPoller waveformPoller;
-    juce::Path referencePath;
-    std::optional<ReferenceCurve> referencePathFor;
-    juce::Path liveDeeper, referenceDeeper;
-    bool offsetCaptionShown = false;
-    std::optional<ReferenceCurve> comparisonFor;
-    display::SyncEnvelopeInputs comparisonLive;
-
-    // Kick scope.
-    KickScopeModel scopeModel;
-    scope::ScopeNavigation scopeNav;
-    scope::KickScopePainter scopePainter;
-    scope::ScopeOverviewPainter overviewPainter;
-    std::uint64_t scopeGeneration = 0;
-    std::optional<float> scopeHoverX;
-    bool pointerOverEditor = false;
-    bool overviewHovered = false, overviewDragging = false;
-    double overviewGrabOffset = 0.0;
-    struct ThresholdDrag
-    {
-        bool active = false;
-        float lastY = 0.0f;
-        double value = 0.0;
-    } thresholdDrag;
-    float thresholdHighlight = 0.0f, recoveryHighlight = 0.0f;
-    double thresholdChangedAt = -1.0e9;
-    float shownThreshold = 0.0f;
-    double reportCopiedUntilMs = 0.0;
-    juce::String frozenStatus;
-    FreezeSettings shownLiveSettings;
+    SyncEnvelopeView syncView{*this, syncEditing};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Content)
 };

@@ -30,7 +30,7 @@ void PlinthEditor::Content::pushHistoryStep(EditStep& step)
     step = {};
     if (!recorded)
         return;
-    historyMessage = {};
+    shownHistoryMessage = {};
     historyButtonsDirty = false;
     updateHistoryButtons();
     repaint();
@@ -215,8 +215,8 @@ bool PlinthEditor::Content::undoOrRedo(bool isRedo)
         if (historyParameters.holdsResult(step, forUndo))
         {
             const auto now = juce::Time::getMillisecondCounterHiRes();
-            historyMessage = {describeEditStep(step, forUndo, historyParameters), isRedo,
-                              now + historyMessageMs};
+            shownHistoryMessage = {describeEditStep(step, forUndo, historyParameters), isRedo,
+                                   now + historyMessageMs};
             (isRedo ? redoButton : undoButton).startPulse(now);
             done = true;
         }
@@ -334,9 +334,9 @@ void PlinthEditor::Content::updateReference()
             if (auto* handler = referenceButton.getAccessibilityHandler())
                 handler->notifyAccessibilityEvent(juce::AccessibilityEvent::titleChanged);
     }
-    if (view.curve != referenceCurve)
+    if (view.curve != shownReference)
     {
-        referenceCurve = view.curve;
+        shownReference = view.curve;
         repaint();
     }
 }
@@ -347,17 +347,12 @@ void PlinthEditor::Content::handleRestoredState()
     knownRestoreCount = plinth.getStateRestoreCount();
     pendingStep = {};
     history.clearAll();
-    historyMessage = {};
-    // A restored session resumes a frozen scope, or cancels a capture in progress.
-    if (scopeModel.freezeSnapshot().isFrozen())
-        setScopeFrozen(false);
-    else if (scopeModel.capture().isArmed() || scopeModel.capture().isMissed())
-    {
-        scopeModel.modeChanged();
-        scopeEntered(false);
-    }
+    shownHistoryMessage = {};
+    scopeView.restoredState();
     const auto settings = plinth.getEditorSettings();
     applyEditorSettings(settings);
+    // The window takes the restored width too (0 is the default width), without storing it again.
+    editor.applyEditorWidth(settings.width);
     updateComparisonControls();
     historyButtonsDirty = false;
     updateHistoryButtons();

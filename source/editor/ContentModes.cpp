@@ -7,8 +7,6 @@ namespace hp = historyPosition;
 
 namespace
 {
-constexpr int spanMs[3] = {500, 1000, 2000};
-
 const char* kickCurveTimingTip =
     "Click to enter %, ms, or s. Target changes apply to the next hit. Use H/R and "
     "arrow keys on the curve for keyboard adjustment.";
@@ -46,6 +44,8 @@ void PlinthEditor::Content::applyVisibility()
     const auto v = visibilityFor(controlState);
 
     kickBehaviorBox.setVisible(false);
+    syncView.setVisible(!controlState.kickMode);
+    scopeView.setVisible(controlState.kickMode);
     syncDivisionBox.setVisible(v.syncDivision);
     syncSnapBox.setVisible(v.syncSnap);
     offsetSlider.setVisible(v.syncOffset);
@@ -89,9 +89,8 @@ void PlinthEditor::Content::updateModeControls(bool kick)
     if (constructed && kick != controlState.kickMode)
     {
         resetModeDisplay();
-        waveformPoller.clear();
-        scopeModel.modeChanged();
-        scopeEntered(false);
+        syncView.clearLane();
+        scopeView.modeChanged();
         setMouseCursor(juce::MouseCursor::NormalCursor);
         copyReportButton.setButtonText("Copy report");
     }
@@ -109,7 +108,7 @@ void PlinthEditor::Content::updateModeControls(bool kick)
     thresholdKnob.setDescription(thresholdText);
 
     updateCaptureSwitches();
-    updateScopeButtons();
+    scopeView.updateButtons();
     syncModeButton.setToggleState(!kick, juce::dontSendNotification);
     kickModeButton.setToggleState(kick, juce::dontSendNotification);
 
@@ -186,7 +185,7 @@ void PlinthEditor::Content::setSyncWaveform(int choice)
     if (choice == syncWaveform)
         return;
     syncWaveform = choice;
-    waveformPoller.clear();
+    syncView.clearLane();
     updateCaptureSwitches();
     repaint();
 }
@@ -202,12 +201,7 @@ void PlinthEditor::Content::applyEditorSettings(const EditorSettings& s)
     syncEditing.setSnap(snap);
     syncSnapBox.setSelectedId(snap == 0 ? 1 : snap, juce::dontSendNotification);
 
-    int span = 2;
-    for (int i = 0; i < 3; ++i)
-        if (s.scopeMs == spanMs[i])
-            span = i;
-    scopeNav.restoreSpan(span);
-    spanButtons[(size_t)span]->setToggleState(true, juce::dontSendNotification);
+    scopeView.restoreSpanMs(s.scopeMs);
 
     showReference = s.showReference;
     multipointEditor.refresh(); // its grid follows the stored pattern snap
@@ -219,7 +213,7 @@ void PlinthEditor::Content::storeEditorSettings()
 {
     auto s = plinth.getEditorSettings();
     s.snap = snap;
-    s.scopeMs = spanMs[scopeNav.getSpanIndex()];
+    s.scopeMs = scopeView.getSpanMs();
     s.showReference = showReference;
     s.waveform = syncWaveform;
     s.kickWaveform = kickWaveform;

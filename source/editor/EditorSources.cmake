@@ -23,15 +23,20 @@ set(PLINTH_EDITOR_SOURCES
   editor/controls/ShapeButton.cpp
   editor/controls/TimingLabel.cpp
   editor/display/CycleRuler.cpp
+  editor/display/HistoryMessage.cpp
   editor/display/KickStatus.cpp
+  editor/display/LayerCache.cpp
+  editor/display/LegendChip.cpp
   editor/display/LiveReductionReadout.cpp
   editor/display/MeterPainter.cpp
+  editor/display/MeterStripView.cpp
   editor/display/OffsetCaption.cpp
   editor/display/PanelLabels.cpp
   editor/display/PanelPainter.cpp
   editor/display/PlayheadTracker.cpp
   editor/display/ScopeOverviewControl.cpp
   editor/display/SyncEnvelopePainter.cpp
+  editor/display/SyncEnvelopeView.cpp
   editor/display/WaveformLanePainter.cpp
   editor/editing/ComparisonSlots.cpp
   editor/editing/CurveHandle.cpp
@@ -47,6 +52,7 @@ set(PLINTH_EDITOR_SOURCES
   editor/editing/SlotValues.cpp
   editor/editing/StepLabel.cpp
   editor/editing/SyncCurveEditing.cpp
+  editor/scope/KickScopeView.cpp
   editor/scope/KickScopePainter.cpp
   editor/scope/ScopeNavigation.cpp
   editor/scope/ScopeOverviewPainter.cpp

@@ -8,21 +8,7 @@ namespace quill
 namespace
 {
 
-struct PlayingTransport : juce::AudioPlayHead
-{
-    double bpm = 120.0;
-    double ppq = 0.0;
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm(bpm);
-        info.setTimeSignature(TimeSignature{4, 4});
-        info.setPpqPosition(ppq);
-        info.setPpqPositionOfLastBarStart(std::floor(ppq / 4.0) * 4.0);
-        info.setIsPlaying(true);
-        return info;
-    }
-};
+using testsupport::PlayingTransport;
 
 struct LivingEditor : testsupport::ContentFixture
 {

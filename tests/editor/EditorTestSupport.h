@@ -5,6 +5,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cmath>
+
 namespace quill::testsupport
 {
 
@@ -21,6 +23,23 @@ struct StateChangeCounter : juce::AudioProcessorListener
     }
     juce::AudioProcessor& processor;
     int count = 0;
+};
+
+// A host transport playing at 120 BPM in 4/4 from a quarter-note position the test moves on.
+struct PlayingTransport : juce::AudioPlayHead
+{
+    double bpm = 120.0;
+    double ppq = 0.0;
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm(bpm);
+        info.setTimeSignature(TimeSignature{4, 4});
+        info.setPpqPosition(ppq);
+        info.setPpqPositionOfLastBarStart(std::floor(ppq / 4.0) * 4.0);
+        info.setIsPlaying(true);
+        return info;
+    }
 };
 
 inline juce::MouseEvent makeMouseEvent(juce::Component& c, juce::Point<float> position,

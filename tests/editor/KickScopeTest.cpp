@@ -329,6 +329,8 @@ TEST_F(KickScopeEditor, TheRulerMeasuresAndTheReportReachesTheClipboard)
     EXPECT_TRUE(press(c(), juce::KeyPress::rightKey, juce::ModifierKeys::altModifier));
     EXPECT_EQ(ruler.hi(), hi + 1);
 
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "the system clipboard needs a display (run under xvfb-run)";
     juce::SystemClipboard::copyTextToClipboard("before");
     c().tick(now);
     EXPECT_TRUE(c().keyPressed(juce::KeyPress('c', juce::ModifierKeys::commandModifier, 'c')));

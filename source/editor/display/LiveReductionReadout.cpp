@@ -1,5 +1,7 @@
 #include "editor/display/LiveReductionReadout.h"
 
+#include "editor/display/MeterPainter.h"
+
 namespace quill
 {
 namespace
@@ -26,6 +28,14 @@ juce::String LiveReductionReadout::describe(float shownReduction, bool heldActiv
     else if (heldReduction >= 0.05f)
         text << " Peak releasing.";
     return text;
+}
+
+void LiveReductionReadout::paint(juce::Graphics& g)
+{
+    if (hold == nullptr)
+        return;
+    g.setOrigin(-getPosition()); // the painter works in canvas coordinates
+    display::paintLiveReduction(g, *hold);
 }
 
 void LiveReductionReadout::show(float shownReduction, bool heldActive, float heldReduction)

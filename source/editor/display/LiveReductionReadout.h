@@ -1,11 +1,13 @@
 #pragma once
 
+#include "metering/LiveReductionHold.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace quill
 {
 
-// The live gain-reduction readout over the display; Content paints the figures, this component gives
+// The live gain-reduction readout over the display: paints the figures of the hold it is given, and gives
 // them to screen readers as static text whose title carries the values.
 class LiveReductionReadout : public juce::Component
 {
@@ -17,9 +19,15 @@ public:
 
     // Takes the values the readout shows; tells accessibility clients when the text changes.
     void show(float shownReduction, bool heldActive, float heldReduction);
+    // The hold whose figures it paints (owned by the meter strip).
+    void setHold(const LiveReductionHold* h) noexcept { hold = h; }
+
+    void paint(juce::Graphics& g) override;
 
 private:
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
+    const LiveReductionHold* hold = nullptr;
 };
 
 } // namespace quill

@@ -200,9 +200,10 @@ void paintKickStatus(juce::Graphics& g, const KickStatus& status, const KickStat
 
     if (text.routingLines && !status.programSilent)
     {
-        drawThemeText(g, routingLine1, {227.0f, 731.0f, 841.0f, 12.0f}, 11.0f, Palette::ivory,
+        // Two lines of one height, centred on the status row and both inside the meter strip.
+        drawThemeText(g, routingLine1, {227.0f, 726.0f, 841.0f, 12.0f}, 11.0f, Palette::ivory,
                       juce::Justification::centredRight);
-        drawThemeText(g, routingLine2, {227.0f, 743.0f, 841.0f, 3.0f}, 11.0f, Palette::stone,
+        drawThemeText(g, routingLine2, {227.0f, 738.0f, 841.0f, 12.0f}, 11.0f, Palette::stone,
                       juce::Justification::centredRight);
         return;
     }

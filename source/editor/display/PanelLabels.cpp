@@ -42,6 +42,21 @@ juce::String shortCycleText(double seconds)
     return juce::String(seconds, 2) + " s";
 }
 
+void paintProductTitle(juce::Graphics& g)
+{
+    // The wordmark's lettering: bold, widely spaced, on the artwork's orange underline.
+    const juce::Rectangle<float> area{244.0f, 16.0f, 144.0f, 36.0f};
+    auto font = themeFont(26.0f, true);
+    font.setExtraKerningFactor(3.0f / 26.0f);
+    const juce::String title("PLINTH");
+    const float width = std::min(area.getWidth(), font.getStringWidthFloat(title));
+    g.setFont(font);
+    g.setColour(juce::Colour(0xffeef1f5));
+    g.drawText(title, area.withHeight(30.0f), juce::Justification::centredLeft, false);
+    g.setColour(juce::Colour(0xffd9893b));
+    g.fillRect(area.getX(), area.getY() + 31.0f, width - 3.0f, 2.0f);
+}
+
 void paintHeaderCaptions(juce::Graphics& g, const PanelLabelState& s)
 {
     g.setColour(juce::Colours::black.withAlpha(0.6f));

@@ -27,6 +27,8 @@ struct PanelLabelState
     bool operator!=(const PanelLabelState& o) const noexcept { return !(*this == o); }
 };
 
+// The product title right of the header's divider, in the lettering of the wordmark.
+void paintProductTitle(juce::Graphics& g);
 // The header's section heading, the Custom timing captions and the mode line.
 void paintHeaderCaptions(juce::Graphics& g, const PanelLabelState& s);
 // The lower panel's heading and captions (Sync shape and timing, Follow return).

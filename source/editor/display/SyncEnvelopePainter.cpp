@@ -114,17 +114,7 @@ void SyncEnvelopePainter::paintRuler(juce::Graphics& g) const
     tick(0.0, true);
     tick(1.0, true);
     for (const auto& t : cycleRulerTicks(in.divisionIndex, in.numerator, in.denominator))
-    {
         tick(t.phase, t.emphasised);
-        const float x = phaseToX(t.phase);
-        if (t.label.isNotEmpty() && x - plotF.getX() > 50.0f && plotF.getRight() - x > 65.0f)
-            drawThemeText(g, t.label, {x - 42.0f, 306.0f, 84.0f, 18.0f}, 11.5f,
-                          t.emphasised ? Palette::ivory : Palette::stone, juce::Justification::centred);
-    }
-    drawThemeText(g, "Start", {92.0f, 306.0f, 95.0f, 18.0f}, 11.5f, Palette::stone,
-                  juce::Justification::centredLeft);
-    drawThemeText(g, in.divisionIndex == 3 ? "Next bar" : "Next cycle", {963.0f, 306.0f, 105.0f, 18.0f},
-                  11.5f, Palette::stone, juce::Justification::centredRight);
 
     if (in.snapSteps > 0)
     {
@@ -140,6 +130,37 @@ void SyncEnvelopePainter::paintRuler(juce::Graphics& g) const
             g.fillRect(x - 0.5f, plotF.getBottom(), 1.0f, major ? 7.0f : 4.0f);
         }
     }
+}
+
+void SyncEnvelopePainter::paintRulerLabels(juce::Graphics& g, bool overLane) const
+{
+    // Over the waveform lane each label gets a dark backing, so the timings stay readable on the audio.
+    auto label = [&](const juce::String& text, juce::Rectangle<float> r, juce::Justification justification,
+                     juce::Colour colour)
+    {
+        if (overLane)
+        {
+            const float width = themeFont(11.5f).getStringWidthFloat(text) + 8.0f;
+            auto backing = r.withSizeKeepingCentre(width, 15.0f);
+            if (justification.testFlags(juce::Justification::left))
+                backing.setX(r.getX() - 4.0f);
+            else if (justification.testFlags(juce::Justification::right))
+                backing.setX(r.getRight() - width + 4.0f);
+            g.setColour(Palette::inkBlack.withAlpha(0.78f));
+            g.fillRoundedRectangle(backing, 3.0f);
+        }
+        drawThemeText(g, text, r, 11.5f, colour, justification);
+    };
+    for (const auto& t : cycleRulerTicks(in.divisionIndex, in.numerator, in.denominator))
+    {
+        const float x = phaseToX(t.phase);
+        if (t.label.isNotEmpty() && x - plotF.getX() > 50.0f && plotF.getRight() - x > 65.0f)
+            label(t.label, {x - 42.0f, 306.0f, 84.0f, 18.0f}, juce::Justification::centred,
+                  t.emphasised ? Palette::ivory : Palette::stone);
+    }
+    label("Start", {92.0f, 306.0f, 95.0f, 18.0f}, juce::Justification::centredLeft, Palette::stone);
+    label(in.divisionIndex == 3 ? "Next bar" : "Next cycle", {963.0f, 306.0f, 105.0f, 18.0f},
+          juce::Justification::centredRight, Palette::stone);
 }
 
 void SyncEnvelopePainter::paintCurve(juce::Graphics& g, bool emphasised) const

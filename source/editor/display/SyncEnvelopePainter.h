@@ -28,7 +28,10 @@ public:
     const SyncEnvelopeInputs& getInputs() const noexcept { return in; }
 
     void paintGrid(juce::Graphics& g, bool depthHovered) const;
+    // The ruler's ticks and snap marks, and its labels ("Start", the divisions, "Next cycle"): the labels are
+    // drawn apart so that they can go over the waveform lane when it is shown.
     void paintRuler(juce::Graphics& g) const;
+    void paintRulerLabels(juce::Graphics& g, bool overLane) const;
     void paintCurve(juce::Graphics& g, bool emphasised) const;
     void paintOffsetMarker(juce::Graphics& g) const;
     void paintPlayhead(juce::Graphics& g, double phase, double trailWidth) const;

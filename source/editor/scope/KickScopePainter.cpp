@@ -207,17 +207,18 @@ void KickScopePainter::rebuildTraces(const ScopePaintState& s, const juce::Recta
 void KickScopePainter::paintLegend(juce::Graphics& g, const ScopePaintState& s, const juce::Rectangle<float>&)
 {
     const bool frozen = s.navigation->isFrozen();
-    chip(g, 78.0f, "Applied cut", Palette::ivory);
+    // The legend starts clear of the dB unit at the plot's left.
+    chip(g, 86.0f, "Applied cut", Palette::ivory);
     g.setColour(Palette::amber.withAlpha(0.48f));
     for (float d = 0.0f; d < 14.0f; d += 5.0f)
-        g.fillRect(178.0f + d, 153.0f, 3.0f, 1.5f);
-    drawThemeText(g, "Depth limit", {197.0f, 144.0f, 70.0f, 19.0f}, 11.5f, Palette::stone,
+        g.fillRect(186.0f + d, 153.0f, 3.0f, 1.5f);
+    drawThemeText(g, "Depth limit", {205.0f, 144.0f, 62.0f, 19.0f}, 11.5f, Palette::stone,
                   Justification::centredLeft);
     if (s.follow || frozen)
-        chip(g, 259.0f, frozen ? "Captured key" : "Kick level", Palette::sage, 80.0f);
+        chip(g, 267.0f, frozen ? "Captured key" : "Kick level", Palette::sage, 80.0f);
     g.setColour(Palette::amberLight);
-    g.fillRect(362.0f, 149.0f, 2.0f, 9.0f);
-    drawThemeText(g, "Hit", {373.0f, 145.0f, 27.0f, 17.0f}, 11.5f, Palette::stone,
+    g.fillRect(370.0f, 149.0f, 2.0f, 9.0f);
+    drawThemeText(g, "Hit", {381.0f, 145.0f, 27.0f, 17.0f}, 11.5f, Palette::stone,
                   Justification::centredLeft);
     if (s.follow && !frozen && s.kickWaveform == 0)
     {

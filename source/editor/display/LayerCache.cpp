@@ -1,0 +1,34 @@
+#include "editor/display/LayerCache.h"
+
+#include <cmath>
+
+namespace quill::display
+{
+
+void LayerCache::render(juce::Rectangle<int> area, float scale)
+{
+    const int left = (int)std::floor((float)area.getX() * scale);
+    const int top = (int)std::floor((float)area.getY() * scale);
+    const int right = (int)std::ceil((float)area.getRight() * scale);
+    const int bottom = (int)std::ceil((float)area.getBottom() * scale);
+    const int width = juce::jmax(1, right - left), height = juce::jmax(1, bottom - top);
+    origin = {left, top};
+    if (image.isValid() && image.getWidth() == width && image.getHeight() == height)
+        image.clear(image.getBounds());
+    else
+        image = juce::Image(juce::Image::ARGB, width, height, true);
+    cachedArea = area;
+    cachedScale = scale;
+    valid = true;
+    ++renders;
+}
+
+void LayerCache::blit(juce::Graphics& g) const
+{
+    g.setOpacity(1.0f); // an image is drawn with the opacity of the colour last set
+    g.drawImageTransformed(
+        image,
+        juce::AffineTransform::translation((float)origin.x, (float)origin.y).scaled(1.0f / cachedScale));
+}
+
+} // namespace quill::display

@@ -1,0 +1,34 @@
+#include "editor/display/LegendChip.h"
+
+#include "editor/ThemeHelpers.h"
+#include "editor/display/DisplayGeometry.h"
+
+#include <cmath>
+
+namespace quill::display
+{
+
+float LegendChip::width() const
+{
+    return 19.0f + themeFont(11.5f).getStringWidthFloat(text);
+}
+
+void LegendChip::paint(juce::Graphics& g) const
+{
+    g.setColour(swatch);
+    if (dashed)
+        for (float d = 0.0f; d < 14.0f; d += 5.0f)
+            g.fillRect(x + d, 153.0f, 3.0f, 1.5f);
+    else
+        g.fillRoundedRectangle(x, 152.5f, 14.0f, 2.5f, 1.0f);
+    drawThemeText(g, text, {x + 19.0f, 144.0f, 120.0f, 19.0f}, 11.5f, textColour,
+                  juce::Justification::centredLeft);
+}
+
+juce::Rectangle<float> offsetFlagBounds(double offsetFraction) noexcept
+{
+    const float x = phaseToX(offsetFraction - std::floor(offsetFraction));
+    return {x - 11.0f, 144.0f, 22.0f, 14.0f};
+}
+
+} // namespace quill::display

@@ -1,0 +1,161 @@
+#include "editor/display/MeterStripView.h"
+
+#include "editor/ThemeHelpers.h"
+#include "editor/display/DisplayGeometry.h"
+#include "editor/display/MeterPainter.h"
+
+#include <cmath>
+
+namespace quill
+{
+
+namespace
+{
+constexpr double audioFlowMs = 200.0;
+constexpr double hitFlashMs = 260.0;
+const juce::Rectangle<int> hostLine{747, 702, 315, 15};
+
+float toDb(float linear) noexcept
+{
+    return linear > 0.0f && std::isfinite(linear) ? std::max(-72.0f, 20.0f * std::log10(linear)) : -72.0f;
+}
+} // namespace
+
+MeterStripView::MeterStripView(Source& s, LiveReductionReadout& r) : source(s), readout(r)
+{
+    setInterceptsMouseClicks(false, false);
+    setBounds(display::meterStrip);
+    readout.setHold(&liveHold);
+}
+
+void MeterStripView::repaintCanvas(juce::Rectangle<int> area)
+{
+    repaint(area - getPosition());
+}
+
+void MeterStripView::paint(juce::Graphics& g)
+{
+    g.setOrigin(-getPosition());
+    display::paintMeter(g, display::meterSlotX[0], "Program In", Palette::steelBlue, lanes[1], true);
+    display::paintMeter(g, display::meterSlotX[1], "Program Out", Palette::steelBlue, lanes[2], true);
+    if (source.kickModeShown())
+    {
+        display::paintMeter(g, display::meterSlotX[2], "Kick Key", Palette::amberLight, lanes[0], false,
+                            source.thresholdDb());
+        const auto text =
+            display::describeKickStatus(kickStatus, source.kickCurveShown(), poll.hostBypassed,
+                                        source.depthDb(), poll.curvePlaying, audioFlowing && poll.duckingNow);
+        display::paintKickStatus(g, kickStatus, text, hitFlash);
+        return;
+    }
+    display::paintHostTempo(g, poll.hostBpm, bypassShown, source.playheadShown(), poll.signature.first,
+                            poll.signature.second);
+    juce::String laneStatus;
+    const int choice = source.waveformChoice();
+    if (choice > 0 && source.laneStatus() == LaneStatus::NotPlaying)
+        laneStatus = "Start host playback to see the waveform";
+    else if (choice > 0 && source.laneStatus() == LaneStatus::KeyInactive)
+        laneStatus = "Waveform: Kick Key input inactive";
+    display::paintSyncLegend(g, choice, laneStatus);
+}
+
+void MeterStripView::resetMode()
+{
+    lanes[0] = PeakLane{};
+    liveHold = LiveReductionHold{};
+    hitFlash = 0.0f;
+    lastHitTime = -1.0e9;
+    kickStatus = {};
+    repaint();
+}
+
+void MeterStripView::refresh(const display::EditorPoll& next, double nowMs, double dtSeconds)
+{
+    const bool tempoChanged = next.hostBpm != poll.hostBpm || next.signature != poll.signature;
+    poll = next;
+    refreshMeters(nowMs, dtSeconds);
+    if (source.kickModeShown())
+        refreshKickStatus();
+    else
+    {
+        // The host line shows "Host bypass"; a bypass toggled alone must reach it.
+        const bool bypass = audioFlowing && poll.hostBypassed;
+        if (bypass != bypassShown || tempoChanged)
+            repaintCanvas(tempoChanged ? juce::Rectangle<int>{747, 678, 320, 42} : hostLine);
+        bypassShown = bypass;
+    }
+}
+
+void MeterStripView::refreshMeters(double nowMs, double dtSeconds)
+{
+    const bool newBlock = poll.blockCount != lastBlockCount;
+    if (newBlock)
+    {
+        lastBlockCount = poll.blockCount;
+        lastBlockTime = nowMs;
+    }
+    audioFlowing = nowMs - lastBlockTime < audioFlowMs;
+
+    if (liveHold.update(poll.reductionDb, poll.reductionPeakDb, newBlock, audioFlowing, nowMs, dtSeconds))
+    {
+        readout.repaint();
+        readout.show(liveHold.getShownReduction(), liveHold.isHeldActive(), liveHold.getHeldReduction());
+    }
+
+    // Without blocks the meters fall from what they last showed.
+    const float levels[3] = {audioFlowing ? poll.keyLevel : 0.0f, audioFlowing ? poll.inputPeak : 0.0f,
+                             audioFlowing ? poll.outputPeak : 0.0f};
+    const int slotX[3] = {display::meterSlotX[2], display::meterSlotX[0], display::meterSlotX[1]};
+    const bool kick = source.kickModeShown();
+    for (int i = 0; i < 3; ++i)
+    {
+        const bool overCapable = i != 0;
+        const auto u = lanes[(size_t)i].update(levels[i], nowMs, dtSeconds, overCapable);
+        if (i == 0 && !kick)
+            continue; // the key meter's slot shows the host tempo in Sync mode
+        const int x = slotX[i];
+        if (u.levelChanged)
+            repaintCanvas(x + 168, 680, 145, 19);
+        if (u.needsRepaint)
+            repaintCanvas(x + 1, 700, 316, 21);
+        if (u.overChanged)
+            repaintCanvas(x + 248, 715, 65, 14);
+    }
+
+    if (kick && audioFlowing && poll.hitCount != 0 && poll.hitCount != lastHitCount)
+        lastHitTime = nowMs;
+    lastHitCount = poll.hitCount;
+    const float flash =
+        kick && audioFlowing
+            ? (float)juce::square(juce::jlimit(0.0, 1.0, 1.0 - (nowMs - lastHitTime) / hitFlashMs))
+            : 0.0f;
+    if (flash != hitFlash)
+    {
+        hitFlash = flash;
+        if (kick)
+            repaintCanvas(52, 731, 24, 15);
+    }
+}
+
+void MeterStripView::refreshKickStatus()
+{
+    display::KickStatusInputs in;
+    in.audioFlowing = audioFlowing;
+    in.bypassShown = audioFlowing && poll.hostBypassed;
+    in.keyActive = audioFlowing && poll.keyBusActive && !in.bypassShown;
+    in.gateShown = audioFlowing && poll.followGateOpen;
+    in.duckingShown = audioFlowing && poll.duckingNow;
+    in.hitFlash = hitFlash;
+    in.keyLevelDb = toDb(audioFlowing ? poll.keyLevel : 0.0f);
+    in.thresholdDb = source.thresholdDb();
+    in.depthDb = source.depthDb();
+    in.inputLevelDb = lanes[1].getLevel();
+    const auto next = display::decideKickStatus(in);
+    if (next.state != kickStatus.state)
+        repaintCanvas(52, 731, 164, 15);
+    if (next != kickStatus)
+        repaintCanvas(227, 726, 841, 24); // the status text, or the two routing lines
+    kickStatus = next;
+}
+
+} // namespace quill

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "editor/display/EditorPoll.h"
+#include "editor/display/KickStatus.h"
+#include "editor/display/LiveReductionReadout.h"
+#include "metering/LiveReductionHold.h"
+#include "metering/PeakLane.h"
+#include "metering/WaveformPoller.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+
+namespace quill
+{
+
+// The meter strip under the controls: Program In and Out, the Kick Key meter with its Threshold mark or
+// the host tempo, the Kick status row or the Sync legend. Runs the meters' ballistics, the live reduction
+// hold (shown by the readout over the display) and the hit flash, and repaints only the parts that moved.
+class MeterStripView : public juce::Component
+{
+public:
+    // What the strip reads of the editor's state.
+    class Source
+    {
+    public:
+        virtual ~Source() = default;
+        virtual bool kickModeShown() const = 0;
+        virtual bool kickCurveShown() const = 0;
+        virtual float thresholdDb() const = 0;
+        virtual float depthDb() const = 0;
+        virtual bool playheadShown() const = 0;
+        virtual int waveformChoice() const = 0;
+        virtual LaneStatus laneStatus() const = 0;
+    };
+
+    MeterStripView(Source& source, LiveReductionReadout& readout);
+
+    void paint(juce::Graphics& g) override;
+
+    // One refresh step with the tick's poll of the processor.
+    void refresh(const display::EditorPoll& poll, double nowMs, double dtSeconds);
+    // A switch between Sync and Kick: the key meter, the hold and the status start afresh.
+    void resetMode();
+
+    const PeakLane& getLane(int index) const noexcept { return lanes[(size_t)index]; }
+    const LiveReductionHold& getLiveReductionHold() const noexcept { return liveHold; }
+    const display::KickStatus& getKickStatus() const noexcept { return kickStatus; }
+    float getHitFlash() const noexcept { return hitFlash; }
+    bool isAudioFlowing() const noexcept { return audioFlowing; }
+    bool isBypassShown() const noexcept { return bypassShown; }
+
+    void repaintCanvas(juce::Rectangle<int> area);
+    void repaintCanvas(int x, int y, int w, int h) { repaintCanvas({x, y, w, h}); }
+
+private:
+    void refreshMeters(double nowMs, double dtSeconds);
+    void refreshKickStatus();
+    void refreshHost();
+
+    Source& source;
+    LiveReductionReadout& readout;
+    display::EditorPoll poll;
+
+    std::array<PeakLane, 3> lanes; // key, input, output
+    LiveReductionHold liveHold;
+    display::KickStatus kickStatus;
+    std::int32_t lastBlockCount = -1, lastHitCount = 0;
+    double lastBlockTime = -1.0e9, lastHitTime = -1.0e9;
+    bool audioFlowing = false;
+    float hitFlash = 0.0f;
+    float shownBpm = -1.0f;
+    std::pair<int, int> shownSignature{4, 4};
+    bool bypassShown = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MeterStripView)
+};
+
+} // namespace quill

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "editor/display/HistoryMessage.h"
+#include "editor/display/LayerCache.h"
+#include "editor/display/LegendChip.h"
+#include "editor/display/PlayheadTracker.h"
+#include "editor/display/SyncEnvelopePainter.h"
+#include "editor/editing/ComparisonSlots.h"
+#include "editor/editing/SyncCurveEditing.h"
+#include "engine/CyclePositionSnapshot.h"
+#include "metering/WaveformPoller.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <optional>
+
+namespace quill
+{
+
+// The Sync display: legend, dB grid and cycle ruler, the live curve with the A/B comparison and the
+// reference, the waveform lane, the offset flag, the playhead and the info row under the plot. It paints
+// itself in canvas coordinates; the grid and the curves are layers rendered once per change, so a playhead
+// frame costs the strip it moves through and nothing more.
+class SyncEnvelopeView : public juce::Component
+{
+public:
+    // What the view reads of the editor's state.
+    class Source
+    {
+    public:
+        virtual ~Source() = default;
+        virtual display::SyncEnvelopeInputs envelopeInputs() const = 0;
+        virtual DuckCurve playingCurve() const = 0; // the ready shape or Custom curve, without the pattern
+        virtual double cycleLengthSeconds() const = 0;
+        virtual const std::optional<ReferenceCurve>& referenceCurve() const = 0;
+        virtual bool activeSlotIsB() const = 0;
+        virtual bool depthHovered() const = 0;
+        virtual const display::HistoryMessage& historyMessage() const = 0;
+        virtual bool customShape() const = 0;
+        virtual bool patternOn() const = 0;
+        virtual int waveformChoice() const = 0; // 0 off, 1..6
+        virtual float nodePosition() const = 0; // percent of the ramp
+        virtual bool inverted() const = 0;
+    };
+
+    SyncEnvelopeView(Source& source, SyncCurveEditing& editing);
+    ~SyncEnvelopeView() override;
+
+    void paint(juce::Graphics& g) override;
+
+    // One refresh step: the waveform lane's poll; returns whether the lane's status under the meters
+    // changed. The playhead has its own step (once per display refresh).
+    bool refreshLane(const WaveformLanes& lanes, bool keyBusActive, double nowMs);
+    void updatePlayhead(const CyclePositionSnapshot& position, double nowMs);
+    // A mode switch or a restored state: no playhead until the host reports one again.
+    void resetPlayhead();
+    void clearLane();
+    // The offset caption follows the flag's hover and drag.
+    void refreshOffsetCaption();
+
+    const display::PlayheadTracker& getPlayhead() const noexcept { return playhead; }
+    const WaveformPoller& getLane() const noexcept { return lanePoller; }
+    const display::SyncEnvelopePainter& getPainter() const noexcept { return envelope; }
+    // How often the curve layer has been rendered (a playhead frame must not render it).
+    int getCurveLayerRenders() const noexcept { return curveLayer.getRenderCount(); }
+
+    // Where the legend's chips sit (they make way for the offset flag).
+    std::vector<display::LegendChip> legendChips() const;
+
+    // Repaints a rectangle given in canvas coordinates.
+    void repaintCanvas(juce::Rectangle<int> area);
+    void repaintCanvas(int x, int y, int w, int h) { repaintCanvas({x, y, w, h}); }
+
+    // Called when the playhead's presence changes (the host line under the meters shows it).
+    std::function<void()> onPlayheadShownChanged;
+
+private:
+    void paintLegend(juce::Graphics& g);
+    void paintLayers(juce::Graphics& g, const SyncCurveEditing::View& editing);
+    void paintGuides(juce::Graphics& g);
+    void paintHoverCursor(juce::Graphics& g, const SyncCurveEditing::View& editing);
+    bool paintReadouts(juce::Graphics& g, const SyncCurveEditing::View& editing);
+    void paintInfoRow(juce::Graphics& g, const SyncCurveEditing::View& editing);
+    void paintOffsetCaption(juce::Graphics& g);
+    void paintReferenceComparison(juce::Graphics& g);
+    void paintReferenceCurve(juce::Graphics& g);
+    float referenceCutAt(double gridPhase) const;
+
+    Source& source;
+    SyncCurveEditing& editing;
+
+    display::SyncEnvelopePainter envelope;
+    display::PlayheadTracker playhead;
+    CyclePositionSnapshot positionCopy;
+    WaveformPoller lanePoller;
+    bool offsetCaptionShown = false;
+
+    // The grid and ruler ticks, and the curves (comparison areas, live curve, reference), each rendered
+    // once per change of what they show.
+    display::LayerCache gridLayer, curveLayer;
+    struct GridKey
+    {
+        display::SyncEnvelopeInputs inputs;
+        bool depthHovered = false;
+        bool laneShown = false;
+    };
+    std::optional<GridKey> gridKey;
+    struct CurveKey
+    {
+        display::SyncEnvelopeInputs inputs;
+        std::optional<ReferenceCurve> reference;
+        bool emphasised = false;
+    };
+    std::optional<CurveKey> curveKey;
+    juce::Path referencePath;
+    std::optional<ReferenceCurve> referencePathFor;
+    juce::Path liveDeeper, referenceDeeper;
+    std::optional<ReferenceCurve> comparisonFor;
+    display::SyncEnvelopeInputs comparisonLive;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(SyncEnvelopeView)
+};
+
+} // namespace quill

@@ -1,0 +1,168 @@
+#pragma once
+
+#include "editor/controls/AnimatedButton.h"
+#include "editor/controls/NumericSlider.h"
+#include "editor/controls/ScopeCaptureButton.h"
+#include "editor/display/HistoryMessage.h"
+#include "editor/display/ScopeOverviewControl.h"
+#include "editor/editing/HistoryParameters.h"
+#include "editor/scope/KickScopePainter.h"
+#include "editor/scope/ScopeNavigation.h"
+#include "editor/scope/ScopeOverviewPainter.h"
+#include "metering/KickScopeModel.h"
+#include "processor/PlinthProcessor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <optional>
+
+namespace quill
+{
+
+// The Kick scope: the live or frozen picture of the key, the gate and the applied cut over the display,
+// the captured inspection in the lower panel while frozen, and everything a producer does with them: freeze
+// and resume, next-hit capture, spans, hit selection, the ruler, the overview strip, the threshold drag,
+// wheel zoom and pan, the keys and the clipboard report. It paints in canvas coordinates; the editor
+// routes the pointer and keys of its area here.
+class KickScopeView : public juce::Component, public ScopeOverviewControl::Owner
+{
+public:
+    // What the scope needs of the editor around it.
+    class Host
+    {
+    public:
+        virtual ~Host() = default;
+        virtual bool kickModeShown() const = 0;
+        virtual bool kickCurveShown() const = 0;
+        virtual bool depthHovered() const = 0;
+        virtual float hitFlash() const = 0;
+        virtual bool historyMessageShown() const = 0;
+        virtual const display::HistoryMessage& historyMessage() const = 0;
+        virtual int kickWaveformChoice() const = 0;
+        // The scope froze or resumed, or whether the selected hit is out of view changed: the controls'
+        // visibility follows.
+        virtual void scopeStateChanged(bool frozen, bool selectedHitOutOfView) = 0;
+        // A span was chosen: it is saved with the editor's settings.
+        virtual void scopeSpanChosen() = 0;
+        // The threshold line's drag is one gesture of the Threshold control.
+        virtual bool beginThresholdDrag() = 0;
+        virtual void endThresholdDrag() = 0;
+    };
+
+    // The editor's controls that belong to the scope (they stay in the editor's focus order).
+    struct Controls
+    {
+        std::array<AnimatedButton*, 3> spans;
+        AnimatedButton& freeze;
+        AnimatedButton& copyReport;
+        ScopeCaptureButton& nextHit;
+        AnimatedButton& findHit;
+        AnimatedButton& previousHit;
+        AnimatedButton& nextHitArrow;
+        NumericSlider& threshold;
+        NumericSlider& recovery;
+    };
+
+    KickScopeView(Host& host, PlinthProcessor& processor, const HistoryParameters& parameters,
+                  Controls controls);
+
+    void setOverview(ScopeOverviewControl& overviewControl) noexcept { overview = &overviewControl; }
+
+    void paint(juce::Graphics& g) override;
+    // The lower panel while frozen: the captured hit or the ruler's range.
+    void paintInspection(juce::Graphics& g);
+    // The Follow diagram's highlight (lit while the Return control is in use).
+    float getRecoveryHighlight() const noexcept { return recoveryHighlight; }
+
+    // One refresh step in Kick mode.
+    void refresh(double nowMs, double elapsedMs);
+
+    // Actions.
+    void setFrozen(bool frozen);
+    void setSpan(int index, std::optional<double> overviewFrame = {},
+                 std::optional<double> pointerFraction = {});
+    void selectHit(int index);
+    void stepHit(bool next);
+    void findSelectedHit();
+    void toggleNextHitCapture();
+    void copyReport();
+    // A switch between Sync and Kick, or a restored session: a frozen scope resumes, a capture is cancelled.
+    void modeChanged();
+    void restoredState();
+    // The span saved with the editor's settings (500, 1000 or 2000 ms).
+    void restoreSpanMs(int ms);
+    int getSpanMs() const noexcept;
+    void updateButtons();
+
+    // The pointer and keys of the scope's area, in canvas coordinates.
+    void pointerMove(const juce::MouseEvent& e);
+    void pointerExit();
+    void pointerEnteredEditor() noexcept { pointerOverEditor = true; }
+    bool pointerDown(const juce::MouseEvent& e);
+    void pointerDrag(const juce::MouseEvent& e);
+    void pointerUp(const juce::MouseEvent& e);
+    bool wheel(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel, bool overOverview);
+    bool keyPressedInScope(const juce::KeyPress& key);
+
+    const KickScopeModel& getModel() const noexcept { return model; }
+    const scope::ScopeNavigation& getNavigation() const noexcept { return navigation; }
+
+    void repaintCanvas(juce::Rectangle<int> area);
+    void repaintCanvas(int x, int y, int w, int h);
+
+    // ScopeOverviewControl::Owner
+    void overviewMouse(const juce::MouseEvent& event, int kind) override;
+    void overviewWheel(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
+    void overviewDoubleClick() override;
+    bool overviewAdjustable() const override;
+    double overviewValue() const override;
+    juce::Range<double> overviewRange() const override;
+    juce::String overviewValueText() const override;
+    void setOverviewValue(double frames) override;
+    juce::String overviewHelp() const override;
+
+private:
+    FreezeSettings liveFreezeSettings() const;
+    scope::ScopePaintState paintState() const;
+    void entered(bool frozen);
+    void viewChanged();
+    void moveOverviewTo(float x, bool pressed);
+    double now() const;
+    void endThresholdDrag();
+    void setPointerCursor(const juce::MouseCursor& cursor);
+
+    Host& host;
+    PlinthProcessor& plinth;
+    const HistoryParameters& parameters;
+    Controls controls;
+    ScopeOverviewControl* overview = nullptr;
+
+    KickScopeModel model;
+    scope::ScopeNavigation navigation;
+    scope::KickScopePainter painter;
+    scope::ScopeOverviewPainter overviewPainter;
+    std::uint64_t generation = 0;
+    std::optional<float> hoverX;
+    bool pointerOverEditor = false;
+    bool overviewHovered = false, overviewDragging = false;
+    double overviewGrabOffset = 0.0;
+    struct ThresholdDrag
+    {
+        bool active = false;
+        float lastY = 0.0f;
+        double value = 0.0;
+    } thresholdDrag;
+    float thresholdHighlight = 0.0f, recoveryHighlight = 0.0f;
+    double thresholdChangedAt = -1.0e9;
+    float shownThreshold = 0.0f;
+    double reportCopiedUntilMs = 0.0;
+    double lastRefreshMs = -1.0;
+    juce::String frozenStatus;
+    FreezeSettings shownLiveSettings;
+    bool hitOutOfView = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(KickScopeView)
+};
+
+} // namespace quill

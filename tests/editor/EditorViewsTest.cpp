@@ -1,0 +1,203 @@
+// The views of the face: what a frame costs them (layers drawn once, blitted after), what they repaint,
+// and the legend, ruler and routing texts that must stay readable.
+#include "ContentFixture.h"
+#include "editor/display/DisplayGeometry.h"
+#include "editor/display/LegendChip.h"
+
+#include <vector>
+
+namespace quill
+{
+namespace
+{
+
+// Records what a component asks to repaint, in its own coordinates (JUCE hands every repaint of a component
+// with a cached image to that image first).
+struct RepaintRecorder : juce::CachedComponentImage
+{
+    void paint(juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        all = true;
+        return true;
+    }
+    bool invalidate(const juce::Rectangle<int>& area) override
+    {
+        areas.push_back(area);
+        return true;
+    }
+    void releaseResources() override {}
+    bool covers(juce::Rectangle<int> area) const
+    {
+        if (all)
+            return true;
+        for (const auto& a : areas)
+            if (a.contains(area))
+                return true;
+        return false;
+    }
+    void clear()
+    {
+        areas.clear();
+        all = false;
+    }
+    std::vector<juce::Rectangle<int>> areas;
+    bool all = false;
+};
+
+struct EditorViews : testsupport::ContentFixture
+{
+    void SetUp() override
+    {
+        ContentFixture::SetUp();
+        processor.setPlayHead(&transport);
+        processor.prepareToPlay(48000.0, 512);
+    }
+
+    void play(float program, float key, bool bypassed = false)
+    {
+        juce::AudioBuffer<float> buffer(processor.getTotalNumInputChannels(), 512);
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            juce::FloatVectorOperations::fill(buffer.getWritePointer(ch), ch < 2 ? program : key, 512);
+        juce::MidiBuffer midi;
+        if (bypassed)
+            processor.processBlockBypassed(buffer, midi);
+        else
+            processor.processBlock(buffer, midi);
+        transport.ppq += 512 * 120.0 / (60.0 * 48000.0);
+    }
+
+    void frame()
+    {
+        play(0.5f, 0.0f);
+        c().tick(now += 1000.0 / 60.0);
+        c().updatePlayhead(now);
+    }
+
+    juce::Image paint()
+    {
+        juce::Image image(juce::Image::ARGB, 1120, 776, true);
+        juce::Graphics g(image);
+        c().paintEntireComponent(g, false);
+        return image;
+    }
+
+    testsupport::PlayingTransport transport;
+    double now = 100000.0;
+};
+
+TEST_F(EditorViews, APlayheadFrameBlitsTheCurveLayerInsteadOfDrawingIt)
+{
+    auto& view = c().getSyncView();
+    frame();
+    paint();
+    const int rendered = view.getCurveLayerRenders();
+    EXPECT_GE(rendered, 1);
+    for (int i = 0; i < 20; ++i)
+    {
+        frame();
+        paint();
+    }
+    EXPECT_GT(c().getPlayhead().getPhase(), 0.0) << "the playhead moved";
+    EXPECT_EQ(view.getCurveLayerRenders(), rendered) << "the curve did not change";
+
+    automate("depth", 18.0f);
+    paint();
+    EXPECT_EQ(view.getCurveLayerRenders(), rendered + 1) << "a new Depth draws the curve again, once";
+    paint();
+    EXPECT_EQ(view.getCurveLayerRenders(), rendered + 1);
+}
+
+TEST_F(EditorViews, TheCurveLayerKeepsItsColoursWhateverWasDrawnBeforeIt)
+{
+    // The node's guides are drawn in a translucent colour just before the curve layer: the layer must not
+    // take on that colour's opacity.
+    click(c().getShapeButton(3));  // Custom
+    click(c().getAddNodeButton()); // with its recovery node and guides
+    frame();
+    const auto image = paint();
+    const auto under = image.getPixelAt(display::plot.getX() + 30, display::plot.getY() + 12);
+    EXPECT_GT(under.getRed(), under.getBlue() + 12) << "the amber wash under the full cut";
+}
+
+TEST_F(EditorViews, TheRulerLabelsAreDrawnOverTheWaveformLane)
+{
+    select(c().getSyncWaveformBox(), 4); // "Kick + Output"
+    for (int i = 0; i < 8; ++i)
+        frame();
+    // "Next cycle" (1/4) and "Next bar" (1 Bar) at the ruler's right end: if the lane hid the labels,
+    // the two pictures would be the same there.
+    const juce::Rectangle<int> label{963, 308, 105, 14};
+    const auto quarter = paint();
+    select(c().getSyncDivisionBox(), 4); // 1 Bar
+    const auto bar = paint();
+    int differing = 0;
+    for (int y = label.getY(); y < label.getBottom(); ++y)
+        for (int x = label.getX(); x < label.getRight(); ++x)
+            differing += quarter.getPixelAt(x, y) != bar.getPixelAt(x, y) ? 1 : 0;
+    EXPECT_GT(differing, 30);
+    // Every label sits on a dark backing of its own over the lane: "Start" is readable.
+    float darkest = 1.0f, brightest = 0.0f;
+    for (int x = 92; x < 130; ++x)
+    {
+        darkest = std::min(darkest, bar.getPixelAt(x, 315).getBrightness());
+        brightest = std::max(brightest, bar.getPixelAt(x, 315).getBrightness());
+    }
+    EXPECT_LT(darkest, 0.2f);
+    EXPECT_GT(brightest, 0.45f);
+}
+
+TEST_F(EditorViews, TheLegendMakesWayForTheOffsetFlagAtEveryOffset)
+{
+    for (bool reference : {false, true})
+    {
+        if (reference)
+        {
+            click(c().getSlotButton(true)); // B becomes a copy of A
+            automate("syncHold", 20.0f);
+            click(c().getReferenceButton());
+            ASSERT_TRUE(c().getReferenceCurve().has_value());
+        }
+        for (float offset : {0.0f, 1.0f, 2.5f, 5.0f, 9.0f, 12.0f, 20.0f, 27.5f, 35.0f, 49.9f, -50.0f, -10.0f})
+        {
+            automate("syncOffset", offset);
+            const auto flag = display::offsetFlagBounds(offset / 100.0);
+            const auto chips = c().getSyncView().legendChips();
+            float previousEnd = 0.0f;
+            for (const auto& chip : chips)
+            {
+                SCOPED_TRACE(chip.text + " at offset " + juce::String(offset));
+                EXPECT_GE(chip.x, 84.0f) << "clear of the dB unit, which ends at x 81";
+                EXPECT_TRUE(chip.x >= flag.getRight() || chip.x + chip.width() <= flag.getX())
+                    << "the chip sits under the flag";
+                EXPECT_GE(chip.x, previousEnd) << "chips overlap";
+                previousEnd = chip.x + chip.width();
+            }
+        }
+    }
+}
+
+TEST_F(EditorViews, ABypassToggledAloneUpdatesTheHostLine)
+{
+    auto& strip = c().getMeterView();
+    for (int i = 0; i < 4; ++i)
+        frame();
+    auto* owned = new RepaintRecorder; // the component owns its cached image
+    auto& recorder = *owned;
+    strip.setCachedComponentImage(owned);
+    recorder.clear();
+    play(0.5f, 0.0f, true); // the host bypasses the plug-in
+    c().tick(now += 1000.0 / 60.0);
+    EXPECT_TRUE(strip.isBypassShown());
+    const auto hostLine = juce::Rectangle<int>{747, 702, 210, 15} - strip.getPosition();
+    EXPECT_TRUE(recorder.covers(hostLine)) << "\"Host bypass\" must reach the host line";
+    recorder.clear();
+    play(0.5f, 0.0f);
+    c().tick(now += 1000.0 / 60.0);
+    EXPECT_FALSE(strip.isBypassShown());
+    EXPECT_TRUE(recorder.covers(hostLine));
+    strip.setCachedComponentImage(nullptr);
+}
+
+} // namespace
+} // namespace quill
