@@ -502,6 +502,37 @@ float MaxValue(const float* values, int count, float runningMax)
     return result;
 }
 
+float MinValue(const float* values, int count, float runningMin)
+{
+    const hn::ScalableTag<float> df;
+    const int lanes = static_cast<int>(hn::Lanes(df));
+    auto smallest = hn::Set(df, runningMin);
+    int j = 0;
+    for (; j + lanes <= count; j += lanes)
+    {
+        const auto x = hn::LoadU(df, values + j);
+        smallest = hn::IfThenElse(hn::Lt(x, smallest), x, smallest);
+    }
+    float result = hn::GetLane(hn::MinOfLanes(df, smallest));
+    for (; j < count; ++j)
+        result = std::min(result, values[j]);
+    return result;
+}
+
+bool AllFinite(const float* values, int count)
+{
+    const hn::ScalableTag<float> df;
+    const int lanes = static_cast<int>(hn::Lanes(df));
+    auto finite = hn::Eq(hn::Zero(df), hn::Zero(df));
+    int j = 0;
+    for (; j + lanes <= count; j += lanes)
+        finite = hn::And(finite, hn::IsFinite(hn::LoadU(df, values + j)));
+    bool result = hn::AllTrue(df, finite);
+    for (; j < count; ++j)
+        result = result && std::isfinite(values[j]);
+    return result;
+}
+
 } // namespace HWY_NAMESPACE
 } // namespace quill
 HWY_AFTER_NAMESPACE();
@@ -520,6 +551,8 @@ HWY_EXPORT(KickTargets);
 HWY_EXPORT(KeyLevels);
 HWY_EXPORT(ApplyGains);
 HWY_EXPORT(MaxValue);
+HWY_EXPORT(MinValue);
+HWY_EXPORT(AllFinite);
 
 void syncCuts(const VectorCurve& curve, double startPosition, double beatsPerSample, double cycleLength,
               int first, int count, float* cuts) noexcept
@@ -556,6 +589,16 @@ void applyGains(float* left, float* right, const float* gains, int count, GainAp
 float maxValue(const float* values, int count, float runningMax) noexcept
 {
     return HWY_DYNAMIC_DISPATCH(MaxValue)(values, count, runningMax);
+}
+
+float minValue(const float* values, int count, float runningMin) noexcept
+{
+    return HWY_DYNAMIC_DISPATCH(MinValue)(values, count, runningMin);
+}
+
+bool allFinite(const float* values, int count) noexcept
+{
+    return HWY_DYNAMIC_DISPATCH(AllFinite)(values, count);
 }
 
 } // namespace vector
