@@ -23,6 +23,7 @@ set(PLINTH_EDITOR_SOURCES
   editor/controls/ShapeButton.cpp
   editor/controls/TimingLabel.cpp
   editor/display/CycleRuler.cpp
+  editor/display/HostRoutingLines.cpp
   editor/display/KickStatus.cpp
   editor/display/LiveReductionReadout.cpp
   editor/display/MeterPainter.cpp
