@@ -11,6 +11,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils fonts-noto-core libxtst-dev
+  dpkg-dev file lintian desktop-file-utils
 )
 # Ardour (and jalv) for the end-to-end test in a real DAW; the test skips, saying so, when they cannot
 # be installed.

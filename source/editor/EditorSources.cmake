@@ -24,6 +24,7 @@ set(PLINTH_EDITOR_SOURCES
   editor/controls/TimingLabel.cpp
   editor/display/CycleRuler.cpp
   editor/display/HistoryMessage.cpp
+  editor/display/HostRoutingLines.cpp
   editor/display/KickStatus.cpp
   editor/display/LayerCache.cpp
   editor/display/LegendChip.cpp

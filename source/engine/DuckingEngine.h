@@ -356,44 +356,65 @@ DuckingEngine::processSync(blockprocess::SampleOutput<Taps> out, const BlockSett
 }
 
 // Kick Follow: the detector and the Follow cut of a chunk, its target gains many at a time, the smoothing,
-// then the audio, the meters and the taps.
+// then the audio, the meters and the taps. The smoothing of a chunk shares the pass with the detector of
+// the next one: both are chains from one sample to the next, and each fills the other's wait.
 template <bool fullMix, typename Taps>
 blockprocess::SampleOutput<Taps> DuckingEngine::processFollow(blockprocess::SampleOutput<Taps> out,
                                                               int numSamples) noexcept
 {
     using blockprocess::chunkSize;
+    if (numSamples <= 0)
+        return out;
     GainComputer gc = gainComputer; // a local copy: the audio writes cannot alias it
 
     alignas(64) float keyLevels[chunkSize];
-    alignas(64) float gains[chunkSize]; // cuts, then target gains, then gains
-    alignas(64) float envelopes[chunkSize];
-    bool hitFlags[chunkSize];
-    bool gateFlags[chunkSize];
+    alignas(64) float gains[2][chunkSize]; // cuts, then target gains, then gains; this chunk's and the last
+    alignas(64) float envelopes[2][chunkSize];
+    bool hitFlags[2][chunkSize];
+    bool gateFlags[2][chunkSize];
+    int previousStart = 0;
+    int previousLength = 0; // the chunk whose smoothing is still to come
+    int slot = 0;
     for (int chunkStart = 0; chunkStart < numSamples; chunkStart += chunkSize)
     {
         const int chunkLength = std::min(chunkSize, numSamples - chunkStart);
+        const int previous = 1 - slot;
         out.channels.keyLevels(chunkStart, chunkLength, keyLevels);
-        for (int j = 0; j < chunkLength; ++j)
+        for (int j = 0; j < std::max(chunkLength, previousLength); ++j)
         {
-            gc.advanceDetector(keyLevels[j]);
-            gains[j] = gc.followCut();
-            envelopes[j] = gc.getEnvelope();
-            hitFlags[j] = gc.wasHit();
-            gateFlags[j] = gc.isGateOpen();
+            if (j < chunkLength)
+            {
+                gc.advanceDetector(keyLevels[j]);
+                gains[slot][j] = gc.followCut();
+                envelopes[slot][j] = gc.getEnvelope();
+                hitFlags[slot][j] = gc.wasHit();
+                gateFlags[slot][j] = gc.isGateOpen();
+            }
+            if (j < previousLength)
+                gains[previous][j] = gc.smoothTowards(gains[previous][j], false);
         }
-        gc.targetsFor(gains, chunkLength, gains);
-        for (int j = 0; j < chunkLength; ++j)
-            gains[j] = gc.smoothTowards(gains[j], false);
-        out.template finishChunk<true, fullMix>(chunkStart, chunkLength, gains, envelopes, hitFlags,
-                                                gateFlags);
+        if (previousLength > 0)
+            out.template finishChunk<true, fullMix>(previousStart, previousLength, gains[previous],
+                                                    envelopes[previous], hitFlags[previous],
+                                                    gateFlags[previous]);
+        gc.targetsFor(gains[slot], chunkLength, gains[slot]);
+        previousStart = chunkStart;
+        previousLength = chunkLength;
+        slot = previous;
     }
+    const int last = 1 - slot;
+    for (int j = 0; j < previousLength; ++j)
+        gains[last][j] = gc.smoothTowards(gains[last][j], false);
+    out.template finishChunk<true, fullMix>(previousStart, previousLength, gains[last], envelopes[last],
+                                            hitFlags[last], gateFlags[last]);
     gainComputer = gc;
     return out;
 }
 
 // Kick Curve: the curve engine's detector for a chunk, with the phase of the playing curve at every sample;
 // the cuts and target gains many at a time (a hit splits the chunk: before the block's first hit the curve
-// of an earlier hit may still be playing); the smoothing; then the audio, the meters and the taps.
+// of an earlier hit may still be playing); the smoothing, in the pass of the next chunk's detector as in
+// Follow; then the audio, the meters and the taps.
 //
 // The GainComputer is left alone: while Curve is active nothing reads it, and leaving Curve restarts its
 // detector with the curve engine's gain (switchEngine).
@@ -403,6 +424,8 @@ DuckingEngine::processCurve(blockprocess::SampleOutput<Taps> out, const BlockSet
                             const RawParameters& params, const BlockTiming& timing, int numSamples) noexcept
 {
     using blockprocess::chunkSize;
+    if (numSamples <= 0)
+        return out;
     KickCurveEngine kick = kickCurveEngine; // a local copy: the audio writes cannot alias its gain
     kick.updateThreshold(params.threshold); // the same for every sample of the block
     CurveEvaluator playingEvaluator = kick.getCurveEvaluator(); // a hit in this block replaces the engine's
@@ -413,31 +436,45 @@ DuckingEngine::processCurve(blockprocess::SampleOutput<Taps> out, const BlockSet
 
     alignas(64) float keyLevels[chunkSize];
     alignas(64) double phases[chunkSize];
-    alignas(64) float gains[chunkSize]; // cuts, then target gains, then gains
     alignas(64) float depths[chunkSize];
-    alignas(64) float envelopes[chunkSize];
-    bool hitFlags[chunkSize];
+    alignas(64) float gains[2][chunkSize]; // cuts, then target gains, then gains; this chunk's and the last
+    alignas(64) float envelopes[2][chunkSize];
+    bool hitFlags[2][chunkSize];
+    int previousStart = 0;
+    int previousLength = 0; // the chunk whose smoothing is still to come
+    int slot = 0;
     for (int chunkStart = 0; chunkStart < numSamples; chunkStart += chunkSize)
     {
         const int chunkLength = std::min(chunkSize, numSamples - chunkStart);
+        const int previous = 1 - slot;
         out.channels.keyLevels(chunkStart, chunkLength, keyLevels);
         kick.advanceDetector(keyLevels, chunkLength, settings.curve, params.depth, timing.curveSeconds,
-                             phases, depths, envelopes, hitFlags);
+                             phases, depths, envelopes[slot], hitFlags[slot], gains[previous],
+                             previousLength);
+        if (previousLength > 0)
+            out.template finishChunk<true, fullMix>(previousStart, previousLength, gains[previous],
+                                                    envelopes[previous], hitFlags[previous], nullptr);
 
+        float* const cuts = gains[slot];
         int split = 0;
         if (!hitInBlock)
         {
-            while (split < chunkLength && !hitFlags[split])
+            while (split < chunkLength && !hitFlags[slot][split])
                 ++split;
-            vector::curveCuts(playing, phases, split, gains);
+            vector::curveCuts(playing, phases, split, cuts);
             hitInBlock = split < chunkLength;
         }
-        vector::curveCuts(blockCurve, phases + split, chunkLength - split, gains + split);
-        vector::kickTargets(gains, depths, chunkLength, gains);
-        for (int j = 0; j < chunkLength; ++j)
-            gains[j] = kick.smoothTowards(gains[j]);
-        out.template finishChunk<true, fullMix>(chunkStart, chunkLength, gains, envelopes, hitFlags, nullptr);
+        vector::curveCuts(blockCurve, phases + split, chunkLength - split, cuts + split);
+        vector::kickTargets(cuts, depths, chunkLength, cuts);
+        previousStart = chunkStart;
+        previousLength = chunkLength;
+        slot = previous;
     }
+    const int last = 1 - slot;
+    for (int j = 0; j < previousLength; ++j)
+        gains[last][j] = kick.smoothTowards(gains[last][j]);
+    out.template finishChunk<true, fullMix>(previousStart, previousLength, gains[last], envelopes[last],
+                                            hitFlags[last], nullptr);
     kickCurveEngine = kick;
     return out;
 }

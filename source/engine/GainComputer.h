@@ -127,11 +127,17 @@ inline void GainComputer::advanceDetector(float keyLevel) noexcept
     else
         hitNow = lockout == 0 && k >= openLevel && k > previousEnvelope && k > retriggerRatio * slowEnvelope;
 
-    slowEnvelope += (envelope - slowEnvelope) * slowCoefficient;
-    if (slowEnvelope < silenceFloor)
+    // Where the slow envelope has caught up (in silence, both are 0) the step would change nothing; as a
+    // branch, the step's latency leaves the chain from one sample to the next. Envelopes are 0 or at
+    // least the floor, so the snap below changes nothing there either.
+    if (envelope != slowEnvelope)
     {
-        slowEnvelope = 0.0f;
-        QUILL_KEEP_BRANCH();
+        slowEnvelope += (envelope - slowEnvelope) * slowCoefficient;
+        if (slowEnvelope < silenceFloor)
+        {
+            slowEnvelope = 0.0f;
+            QUILL_KEEP_BRANCH();
+        }
     }
     hit = hitNow;
 
@@ -157,7 +163,7 @@ inline void GainComputer::advanceDetector(float keyLevel) noexcept
 
     if (open)
         recoveryProgress = 0.0;
-    else
+    else if (recoveryProgress < 1.0) // complete stays complete
         recoveryProgress = std::min(1.0, recoveryProgress + recoveryStep);
 }
 
@@ -184,6 +190,13 @@ inline float GainComputer::targetFor(float cut) noexcept
 
 inline float GainComputer::smoothTowards(float target, bool slowerSmoothing) noexcept
 {
+    // A gain on its target stays there: as a branch, held stretches leave the chain from one sample to the
+    // next.
+    if (target == gain)
+    {
+        QUILL_KEEP_BRANCH();
+        return gain;
+    }
     gain += (target - gain) * (slowerSmoothing ? smoothingB : smoothingA);
     if (std::abs(target - gain) < snapDistance)
     {

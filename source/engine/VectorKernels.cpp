@@ -83,7 +83,13 @@ HWY_INLINE VD Hermite(const VectorCurve::Piece& piece, VD phase)
     const DD dd;
     const VD one = hn::Set(dd, 1.0);
     const VD length = hn::Set(dd, piece.length);
-    const VD t = Clamp01(hn::Div(hn::Sub(phase, hn::Set(dd, piece.start)), length));
+    // As for the plain return: lanes outside the piece need no division (a quotient of a number larger than
+    // the divisor is at least 1 after rounding).
+    const VD fromStart = hn::Sub(phase, hn::Set(dd, piece.start));
+    const MD before = hn::Lt(fromStart, hn::Zero(dd));
+    const MD past = hn::Gt(fromStart, length);
+    const VD t = hn::AllTrue(dd, hn::Or(before, past)) ? hn::IfThenZeroElse(before, one)
+                                                       : Clamp01(hn::Div(fromStart, length));
     const VD oneMinusT = hn::Sub(one, t);
     const VD bend =
         hn::Mul(hn::Mul(hn::Mul(length, t), oneMinusT),
@@ -98,28 +104,49 @@ HWY_INLINE VF CurveLanes(const VectorCurve& c, VD phase)
     const DF df;
     const VF oneF = hn::Set(df, 1.0f);
 
-    const VF attackS = Smoothstep(df, hn::DemoteTo(df, Clamp01(hn::Div(phase, hn::Set(dd, c.attack)))));
-    const VF attackCut = c.invert ? hn::Sub(oneF, attackS) : attackS;
-
     VF rest;
     if (c.kind == VectorCurve::node)
     {
+        // Each lane on its side of the node; a vector on one side only needs that piece.
         const MD after = hn::Ge(phase, hn::Set(dd, c.nodePhase));
-        rest = hn::DemoteTo(df,
-                            hn::IfThenElse(after, Hermite(c.afterNode, phase), Hermite(c.beforeNode, phase)));
+        VD cut;
+        if (hn::AllTrue(dd, after))
+            cut = Hermite(c.afterNode, phase);
+        else if (hn::AllFalse(dd, after))
+            cut = Hermite(c.beforeNode, phase);
+        else
+            cut = hn::IfThenElse(after, Hermite(c.afterNode, phase), Hermite(c.beforeNode, phase));
+        rest = hn::DemoteTo(df, cut);
     }
     else
     {
-        const VD t = Clamp01(hn::Div(hn::Sub(phase, hn::Set(dd, c.hold)), hn::Set(dd, c.returnLength)));
+        // Lanes before the hold have t = 0 and lanes past the return t = 1 without the division (a quotient
+        // of a number larger than the divisor is at least 1 after rounding); most vectors lie all in one.
+        const VD fromHold = hn::Sub(phase, hn::Set(dd, c.hold));
+        const VD returnLength = hn::Set(dd, c.returnLength);
+        const MD before = hn::Lt(fromHold, hn::Zero(dd));
+        const MD past = hn::Gt(fromHold, returnLength);
+        VD t;
+        if (hn::AllTrue(dd, hn::Or(before, past)))
+            t = hn::IfThenZeroElse(before, hn::Set(dd, 1.0));
+        else
+            t = Clamp01(hn::Div(fromHold, returnLength));
         const VF s = Smoothstep(df, hn::DemoteTo(df, t));
         rest = c.invert ? s : hn::Sub(oneF, s);
     }
-    return hn::IfThenElse(SingleMask(hn::Lt(phase, hn::Set(dd, c.attack))), attackCut, rest);
+
+    // The attack covers a sliver of the cycle: only the vectors that reach into it pay for it.
+    const MD inAttack = hn::Lt(phase, hn::Set(dd, c.attack));
+    if (hn::AllFalse(dd, inAttack))
+        return rest;
+    const VF attackS = Smoothstep(df, hn::DemoteTo(df, Clamp01(hn::Div(phase, hn::Set(dd, c.attack)))));
+    const VF attackCut = c.invert ? hn::Sub(oneF, attackS) : attackS;
+    return hn::IfThenElse(SingleMask(inAttack), attackCut, rest);
 }
 
 // The cut of an ordered pattern at finite phases: the segment of each lane is one plus the number of points
 // (from the second on) that lie below its phase.
-HWY_INLINE VF PatternLanes(const VectorCurve& c, VD phase)
+HWY_INLINE VF PatternLanes(const VectorCurve& c, VD phase, int& hint)
 {
     const DD dd;
     const DF df;
@@ -130,21 +157,55 @@ HWY_INLINE VF PatternLanes(const VectorCurve& c, VD phase)
     const double* phases = c.patternPhases.data();
     const double* cuts = c.patternCuts.data();
 
-    VD end = one; // the number of the segment's end point, as a double
-    for (int k = 1; k < n; ++k)
-        end = hn::Add(end, hn::IfThenElseZero(hn::Lt(hn::Set(dd, phases[k]), phase), one));
-    const auto endIndex = hn::Min(hn::ConvertTo(di, end), hn::Set(di, static_cast<int64_t>(n - 1)));
-    const auto startIndex = hn::Sub(endIndex, hn::Set(di, 1));
+    // The segment of the first lane, searched from where the last vector's ended (phases move forward).
+    const double first = hn::GetLane(phase);
+    int i = hint;
+    if (i > 1 && !(phases[i - 1] < first))
+        i = 1;
+    while (i < n && phases[i] < first)
+        ++i;
+    hint = i;
 
-    const VD endPhase = hn::GatherIndex(dd, phases, endIndex);
-    const VD startPhase = hn::GatherIndex(dd, phases, startIndex);
-    const VD endCut = hn::GatherIndex(dd, cuts, endIndex);
-    const VD startCut = hn::GatherIndex(dd, cuts, startIndex);
-    const VD segment = hn::GatherIndex(dd, c.patternSegments.data(), startIndex);
+    VD end, endPhase, startPhase, endCut, startCut, segment;
+    MD inSegment = hn::Lt(hn::Set(dd, i > 1 ? phases[i - 1] : -1.0), phase);
+    if (i < n)
+        inSegment = hn::And(inSegment, hn::Ge(hn::Set(dd, phases[i]), phase));
+    if (hn::AllTrue(dd, inSegment))
+    {
+        // All lanes in that segment, as nearly all are: its values for every lane, without gathering.
+        const int e = std::min(i, n - 1);
+        end = hn::Set(dd, static_cast<double>(i));
+        endPhase = hn::Set(dd, phases[e]);
+        startPhase = hn::Set(dd, phases[e - 1]);
+        endCut = hn::Set(dd, cuts[e]);
+        startCut = hn::Set(dd, cuts[e - 1]);
+        segment = hn::Set(dd, c.patternSegments[static_cast<size_t>(e - 1)]);
+    }
+    else
+    {
+        // The segment's end point is one plus the number of points (from the second on) below the phase.
+        VD counts[2] = {one, zero};
+        for (int k = 1; k < n; ++k)
+            counts[k & 1] =
+                hn::Add(counts[k & 1], hn::IfThenElseZero(hn::Lt(hn::Set(dd, phases[k]), phase), one));
+        end = hn::Add(counts[0], counts[1]);
+        const auto endIndex = hn::Min(hn::ConvertTo(di, end), hn::Set(di, static_cast<int64_t>(n - 1)));
+        const auto startIndex = hn::Sub(endIndex, hn::Set(di, 1));
+        endPhase = hn::GatherIndex(dd, phases, endIndex);
+        startPhase = hn::GatherIndex(dd, phases, startIndex);
+        endCut = hn::GatherIndex(dd, cuts, endIndex);
+        startCut = hn::GatherIndex(dd, cuts, startIndex);
+        segment = hn::GatherIndex(dd, c.patternSegments.data(), startIndex);
+    }
 
-    const VD t = Clamp01(hn::Div(hn::Sub(phase, startPhase), hn::Sub(endPhase, startPhase)));
-    const VD shape = hn::IfThenElse(hn::Eq(segment, zero), zero,
-                                    hn::IfThenElse(hn::Eq(segment, hn::Set(dd, 2.0)), Smoothstep(dd, t), t));
+    // A step holds its start value: no position within the segment is needed.
+    VD shape = zero;
+    if (!hn::AllTrue(dd, hn::Eq(segment, zero)))
+    {
+        const VD t = Clamp01(hn::Div(hn::Sub(phase, startPhase), hn::Sub(endPhase, startPhase)));
+        shape = hn::IfThenElse(hn::Eq(segment, zero), zero,
+                               hn::IfThenElse(hn::Eq(segment, hn::Set(dd, 2.0)), Smoothstep(dd, t), t));
+    }
     VD cut = Clamp01(Lerp(startCut, endCut, shape));
 
     const VD lastCut = hn::Set(dd, cuts[n - 1]);
@@ -165,14 +226,14 @@ bool LanesTake(const VectorCurve& c)
 }
 
 // The cut at each lane's phase; 0 where the phase is not finite (or, for a pattern, disabled).
-HWY_INLINE VF CutLanes(const VectorCurve& c, VD phase)
+HWY_INLINE VF CutLanes(const VectorCurve& c, VD phase, int& hint)
 {
     const DF df;
     const MD finite = hn::IsFinite(phase);
     const VD safe = hn::IfThenElseZero(finite, phase);
     if (c.kind == VectorCurve::pattern && !c.patternEnabled)
         return hn::Zero(df);
-    const VF cut = c.kind == VectorCurve::pattern ? PatternLanes(c, safe) : CurveLanes(c, safe);
+    const VF cut = c.kind == VectorCurve::pattern ? PatternLanes(c, safe, hint) : CurveLanes(c, safe);
     return hn::IfThenElseZero(SingleMask(finite), cut);
 }
 
@@ -195,14 +256,20 @@ void SyncCuts(const VectorCurve& c, double startPosition, double beatsPerSample,
     const VD step = hn::Set(dd, beatsPerSample);
     const VD start = hn::Set(dd, startPosition);
     const VD length = hn::Set(dd, cycleLength);
+    // Dividing by a power of two is multiplying by its reciprocal, exactly; the note divisions and the 4/4
+    // bar are powers of two.
+    int exponent = 0;
+    const bool powerOfTwo = std::frexp(cycleLength, &exponent) == 0.5 && std::isnormal(1.0 / cycleLength);
+    const VD reciprocal = hn::Set(dd, 1.0 / cycleLength);
     HWY_ALIGN float tail[hn::MaxLanes(df)];
+    int hint = 1; // the pattern segment the last vector started in
     for (int j = 0; j < count; j += static_cast<int>(lanes))
     {
         const VD index = hn::Iota(dd, static_cast<double>(first + j));
         const VD position = hn::Add(hn::Mul(index, step), start);
-        const VD ratio = hn::Div(position, length);
+        const VD ratio = powerOfTwo ? hn::Mul(position, reciprocal) : hn::Div(position, length);
         const VD phase = hn::Sub(ratio, hn::Floor(ratio));
-        const VF cut = hn::IfThenElseZero(SingleMask(hn::IsFinite(position)), CutLanes(c, phase));
+        const VF cut = hn::IfThenElseZero(SingleMask(hn::IsFinite(position)), CutLanes(c, phase, hint));
         if (j + static_cast<int>(lanes) <= count)
         {
             hn::StoreU(cut, df, cuts + j);
@@ -228,14 +295,15 @@ void CurveCuts(const VectorCurve& c, const double* phases, int count, float* cut
     const int lanes = static_cast<int>(hn::Lanes(dd));
     HWY_ALIGN double padded[hn::MaxLanes(dd)];
     HWY_ALIGN float tail[hn::MaxLanes(df)];
+    int hint = 1; // the pattern segment the last vector started in
     int j = 0;
     for (; j + lanes <= count; j += lanes)
-        hn::StoreU(CutLanes(c, hn::LoadU(dd, phases + j)), df, cuts + j);
+        hn::StoreU(CutLanes(c, hn::LoadU(dd, phases + j), hint), df, cuts + j);
     if (j < count)
     {
         std::fill(padded, padded + lanes, std::nan(""));
         std::copy(phases + j, phases + count, padded);
-        hn::Store(CutLanes(c, hn::Load(dd, padded)), df, tail);
+        hn::Store(CutLanes(c, hn::Load(dd, padded), hint), df, tail);
         std::copy(tail, tail + (count - j), cuts + j);
     }
 }
@@ -257,7 +325,7 @@ void DecibelTargets(const float* cuts, int count, float depth, float fullDepthGa
     const VF nepers = hn::Set(df, 0.115129255f);
     const VF zero = hn::Zero(df);
     const VF one = hn::Set(df, 1.0f);
-    const VF full = hn::Set(df, fullDepthGain);
+    const VF fullDepth = hn::Set(df, fullDepthGain);
     HWY_ALIGN float padded[hn::MaxLanes(df)];
     for (int j = 0; j < count; j += lanes)
     {
@@ -268,10 +336,15 @@ void DecibelTargets(const float* cuts, int count, float depth, float fullDepthGa
             std::copy(cuts + j, cuts + count, padded);
         }
         const VF cut = whole ? hn::LoadU(df, cuts + j) : hn::Load(df, padded);
-        const VF x = hn::Mul(hn::Mul(minusDepth, cut), nepers);
-        const VF partial = ExpRounded(hn::PromoteTo(dd, x));
-        const VF target =
-            hn::IfThenElse(hn::Gt(cut, zero), hn::IfThenElse(hn::Ge(cut, one), full, partial), one);
+        const auto some = hn::Gt(cut, zero);
+        const auto all = hn::Ge(cut, one);
+        VF target = hn::IfThenElse(some, fullDepth, one);
+        if (!hn::AllFalse(df, hn::AndNot(all, some))) // a cut strictly between 0 and 1 needs its exponential
+        {
+            const VF x = hn::Mul(hn::Mul(minusDepth, cut), nepers);
+            target =
+                hn::IfThenElse(some, hn::IfThenElse(all, fullDepth, ExpRounded(hn::PromoteTo(dd, x))), one);
+        }
         if (whole)
         {
             hn::StoreU(target, df, targets + j);
@@ -429,6 +502,37 @@ float MaxValue(const float* values, int count, float runningMax)
     return result;
 }
 
+float MinValue(const float* values, int count, float runningMin)
+{
+    const hn::ScalableTag<float> df;
+    const int lanes = static_cast<int>(hn::Lanes(df));
+    auto smallest = hn::Set(df, runningMin);
+    int j = 0;
+    for (; j + lanes <= count; j += lanes)
+    {
+        const auto x = hn::LoadU(df, values + j);
+        smallest = hn::IfThenElse(hn::Lt(x, smallest), x, smallest);
+    }
+    float result = hn::GetLane(hn::MinOfLanes(df, smallest));
+    for (; j < count; ++j)
+        result = std::min(result, values[j]);
+    return result;
+}
+
+bool AllFinite(const float* values, int count)
+{
+    const hn::ScalableTag<float> df;
+    const int lanes = static_cast<int>(hn::Lanes(df));
+    auto finite = hn::Eq(hn::Zero(df), hn::Zero(df));
+    int j = 0;
+    for (; j + lanes <= count; j += lanes)
+        finite = hn::And(finite, hn::IsFinite(hn::LoadU(df, values + j)));
+    bool result = hn::AllTrue(df, finite);
+    for (; j < count; ++j)
+        result = result && std::isfinite(values[j]);
+    return result;
+}
+
 } // namespace HWY_NAMESPACE
 } // namespace quill
 HWY_AFTER_NAMESPACE();
@@ -447,6 +551,8 @@ HWY_EXPORT(KickTargets);
 HWY_EXPORT(KeyLevels);
 HWY_EXPORT(ApplyGains);
 HWY_EXPORT(MaxValue);
+HWY_EXPORT(MinValue);
+HWY_EXPORT(AllFinite);
 
 void syncCuts(const VectorCurve& curve, double startPosition, double beatsPerSample, double cycleLength,
               int first, int count, float* cuts) noexcept
@@ -483,6 +589,16 @@ void applyGains(float* left, float* right, const float* gains, int count, GainAp
 float maxValue(const float* values, int count, float runningMax) noexcept
 {
     return HWY_DYNAMIC_DISPATCH(MaxValue)(values, count, runningMax);
+}
+
+float minValue(const float* values, int count, float runningMin) noexcept
+{
+    return HWY_DYNAMIC_DISPATCH(MinValue)(values, count, runningMin);
+}
+
+bool allFinite(const float* values, int count) noexcept
+{
+    return HWY_DYNAMIC_DISPATCH(AllFinite)(values, count);
 }
 
 } // namespace vector

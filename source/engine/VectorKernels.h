@@ -88,6 +88,12 @@ void applyGains(float* left, float* right, const float* gains, int count, GainAp
 // The largest value of an array of envelopes (never negative) and a running maximum.
 float maxValue(const float* values, int count, float runningMax) noexcept;
 
+// The smallest value of an array and a running minimum, as std::min keeps it: a NaN never replaces it.
+float minValue(const float* values, int count, float runningMin) noexcept;
+
+// Whether every value of an array is finite.
+bool allFinite(const float* values, int count) noexcept;
+
 } // namespace vector
 
 } // namespace quill

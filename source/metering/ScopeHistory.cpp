@@ -1,5 +1,9 @@
 #include "metering/ScopeHistory.h"
 
+#include "engine/VectorKernels.h"
+
+#include <cstring>
+
 #include "metering/MeterReadings.h"
 #include "metering/TaggedWord.h"
 
@@ -234,6 +238,68 @@ std::uint64_t ScopeHistory::readScopeFrames(ScopeWindow& window, std::uint64_t e
     if (endGiven && end <= latest && latestNow - end > static_cast<std::uint64_t>(ringFrames - 1))
         window.clear();
     return end;
+}
+
+void ScopeHistory::writeChunkWithoutLevels(const TapChunk& chunk) noexcept
+{
+    const ChunkSamples samples{chunk, 0};
+    int j = 0;
+    while (j < chunk.length)
+    {
+        if (frameClock == 0 || bins[0].count == 0)
+            startFrame();
+
+        // The next bin boundary, as writeSamples steps to it.
+        if (binIndex < ScopeFrame::numBins - 1 && sampleInFrame >= nextBinStart)
+        {
+            do
+            {
+                ++binIndex;
+                nextBinStart = binStart(binIndex + 1);
+            } while (binIndex < ScopeFrame::numBins - 1 && sampleInFrame >= nextBinStart);
+        }
+
+        // The run: to the end of the chunk, of the bin, or to the sample that completes the frame.
+        int run = chunk.length - j;
+        if (binIndex < ScopeFrame::numBins - 1)
+            run = std::min(run, nextBinStart - sampleInFrame);
+        run =
+            std::min(run, std::max(1, (frameThreshold - frameClock + framesPerSecond - 1) / framesPerSecond));
+
+        const float* const gains = chunk.gain + j;
+        if (!vector::allFinite(gains, run))
+        {
+            // A non-finite gain, which the engine never hands over, sends the rest sample by sample.
+            writeSamples<false>(ChunkSamples{chunk, j}, chunk.length - j, chunk.hitValue);
+            return;
+        }
+
+        FrameBin& bin = bins[static_cast<std::size_t>(binIndex)];
+        bin.minGain = vector::minValue(gains, run, bin.count == 0 ? gains[0] : bin.minGain);
+        if (bin.count == 0)
+            bin.gainValid = true;
+        bin.valid = false;
+        bin.count += run;
+
+        const void* const firstHit = std::memchr(chunk.hit + j, 1, static_cast<std::size_t>(run));
+        if (firstHit != nullptr)
+        {
+            const int at = static_cast<int>(static_cast<const bool*>(firstHit) - (chunk.hit + j));
+            if (hitPosition < 0.0f)
+                hitPosition = static_cast<float>(sampleInFrame + at) / static_cast<float>(frameLength);
+            if (!hitSeen)
+                firstHitValue = chunk.hitValue;
+            hitSeen = true;
+        }
+        sampleInFrame += run;
+        levelsValid = false;
+        keyPeak = vector::maxValue(chunk.keyEnvelope + j, run, keyPeak);
+        smallestGain = vector::minValue(gains, run, smallestGain);
+        frameClock += framesPerSecond * run;
+        j += run;
+        if (frameClock >= frameThreshold)
+            completeFrame(samples.gateAt(j - 1));
+    }
 }
 
 } // namespace quill

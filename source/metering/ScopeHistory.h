@@ -81,6 +81,10 @@ private:
     template <bool levelsOn, typename Samples>
     void writeSamples(const Samples& samples, int numSamples, float hitValue) noexcept;
 
+    // writeSamples<false> for a chunk, a run of samples at a time: without the levels, a run within one bin
+    // of one frame only folds its gains, envelopes and hits, which the array kernels take many at a time.
+    void writeChunkWithoutLevels(const TapChunk& chunk) noexcept;
+
     void startFrame() noexcept;
     // The first sample of bin b: the smallest n with n * 8 / N >= b.
     int binStart(int b) const noexcept
@@ -134,17 +138,18 @@ struct ScopeHistory::OneSample
 struct ScopeHistory::ChunkSamples
 {
     const TapChunk& c;
+    int offset; // sample j is sample offset + j of the chunk
 
-    float envelopeAt(int j) const noexcept { return c.keyEnvelope[j]; }
-    float gainAt(int j) const noexcept { return c.gain[j]; }
-    bool hitAt(int j) const noexcept { return c.hit[j]; }
-    bool gateAt(int j) const noexcept { return c.gateOpen[j]; }
-    float inLAt(int j) const noexcept { return c.inL[j]; }
-    float inRAt(int j) const noexcept { return c.inR[j]; }
-    float keyLAt(int j) const noexcept { return c.keyL[j]; }
-    float keyRAt(int j) const noexcept { return c.keyR[j]; }
-    float outLAt(int j) const noexcept { return c.outL[j]; }
-    float outRAt(int j) const noexcept { return c.outR[j]; }
+    float envelopeAt(int j) const noexcept { return c.keyEnvelope[offset + j]; }
+    float gainAt(int j) const noexcept { return c.gain[offset + j]; }
+    bool hitAt(int j) const noexcept { return c.hit[offset + j]; }
+    bool gateAt(int j) const noexcept { return c.gateOpen[offset + j]; }
+    float inLAt(int j) const noexcept { return c.inL[offset + j]; }
+    float inRAt(int j) const noexcept { return c.inR[offset + j]; }
+    float keyLAt(int j) const noexcept { return c.keyL[offset + j]; }
+    float keyRAt(int j) const noexcept { return c.keyR[offset + j]; }
+    float outLAt(int j) const noexcept { return c.outL[offset + j]; }
+    float outRAt(int j) const noexcept { return c.outR[offset + j]; }
 };
 
 inline void ScopeHistory::writeScopeSample(float keyEnvelope, float gain, bool hitNow, bool gateOpen,
@@ -160,11 +165,11 @@ inline void ScopeHistory::writeScopeSample(float keyEnvelope, float gain, bool h
 
 inline void ScopeHistory::writeScopeChunk(const TapChunk& chunk) noexcept
 {
-    const ChunkSamples samples{chunk};
+    const ChunkSamples samples{chunk, 0};
     if (chunk.levelsEnabled)
         writeSamples<true>(samples, chunk.length, chunk.hitValue);
     else
-        writeSamples<false>(samples, chunk.length, chunk.hitValue);
+        writeChunkWithoutLevels(chunk);
 }
 
 // Every sample folds into the frame being built, in order; the frame's running values stay in locals from

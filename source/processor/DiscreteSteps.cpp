@@ -52,7 +52,7 @@ void DiscreteSteps::parameterValueChanged(int parameterIndex, float newValue)
 
 void DiscreteSteps::timerCallback()
 {
-    if (writtenOffStep.load(std::memory_order_relaxed) != 0)
+    if (!hostPlaying.load(std::memory_order_relaxed) && writtenOffStep.load(std::memory_order_relaxed) != 0)
         reportSteps();
 }
 

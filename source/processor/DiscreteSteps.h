@@ -15,8 +15,11 @@ namespace quill
 // the value the host wrote: that is what the host shows, stores and compares after a restore, while the
 // sound follows the step. This keeps a note of the discrete parameters last written off their steps (on
 // any thread, lock-free) and sets each to its step with a notification, so that the host's copy becomes the
-// step the sound already uses: on the message thread shortly after the write, and whenever a state is saved
-// or restored.
+// step the sound already uses: on the message thread shortly after the write while the host is not playing,
+// and whenever a state is saved or restored. While the host plays, nothing is reported: a host drawing an
+// automation ramp across a switch in write or latch mode would record each report as a second automation
+// stream of the plug-in's own and mark the project as changed; the writes made during playback are reported
+// once the transport stops.
 class DiscreteSteps : private juce::AudioProcessorParameter::Listener, private juce::Timer
 {
 public:
@@ -30,6 +33,9 @@ public:
     // Held by reportSteps(); a restore holds it around replacing the parameters, so that a report that
     // read the values before the restore cannot reach the host after it.
     juce::CriticalSection& getReportLock() noexcept { return reportLock; }
+
+    // Whether the host's transport plays, from the audio thread's latest block (lock-free).
+    void setHostPlaying(bool playing) noexcept { hostPlaying.store(playing, std::memory_order_relaxed); }
 
     // The step a discrete parameter takes for a normalised value.
     static float stepOf(const juce::RangedAudioParameter& parameter, float normalised);
@@ -47,6 +53,7 @@ private:
     std::array<std::int8_t, maxParameters> slotOfIndex{};
     int numDiscrete = 0;
     std::atomic<std::uint32_t> writtenOffStep{0}; // one bit per slot of `discrete`
+    std::atomic<bool> hostPlaying{false};
     juce::CriticalSection reportLock;
 };
 

@@ -102,6 +102,7 @@ void PlinthProcessor::reset()
 void PlinthProcessor::releaseResources()
 {
     metering.releaseResources();
+    discreteSteps.setHostPlaying(false); // no more blocks: the transport's last word no longer holds
 }
 
 void PlinthProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -236,8 +237,10 @@ void PlinthProcessor::runBlock(juce::AudioBuffer<float>& buffer, bool bypassed) 
     audio.numSamples = numSamples;
 
     auto taps = metering.makeTaps(numSamples, engine.getClock());
-    engine.processBlock(audio, readParameters(), readHostPosition(numSamples), bypassed,
-                        juce::Time::getMillisecondCounterHiRes(), taps);
+    const auto position = readHostPosition(numSamples);
+    discreteSteps.setHostPlaying(position.playing);
+    engine.processBlock(audio, readParameters(), position, bypassed, juce::Time::getMillisecondCounterHiRes(),
+                        taps);
 }
 
 juce::AudioProcessorEditor* PlinthProcessor::createEditor()
