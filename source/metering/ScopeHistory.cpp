@@ -240,6 +240,17 @@ std::uint64_t ScopeHistory::readScopeFrames(ScopeWindow& window, std::uint64_t e
     return end;
 }
 
+// Out of line: the block process calls it once per chunk, and its loops would otherwise crowd the sample
+// loops it is called from.
+void ScopeHistory::writeScopeChunk(const TapChunk& chunk) noexcept
+{
+    const ChunkSamples samples{chunk, 0};
+    if (chunk.levelsEnabled)
+        writeSamples<true>(samples, chunk.length, chunk.hitValue);
+    else
+        writeChunkWithoutLevels(chunk);
+}
+
 void ScopeHistory::writeChunkWithoutLevels(const TapChunk& chunk) noexcept
 {
     const ChunkSamples samples{chunk, 0};

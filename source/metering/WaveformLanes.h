@@ -95,12 +95,6 @@ inline void WaveformLanes::accumulateWaveformSample(float inL, float inR, bool h
                       hasKeyL, hasKeyR);
 }
 
-inline void WaveformLanes::accumulateWaveformChunk(const TapChunk& chunk) noexcept
-{
-    accumulateSamples(chunk.inL, chunk.inR, chunk.outL, chunk.outR, chunk.keyL, chunk.keyR, chunk.length,
-                      chunk.hasInR, chunk.hasKeyL, chunk.hasKeyR);
-}
-
 // The playhead and the three points being filled stay in locals over the samples; they go back to the
 // members only when a point is committed and at the end.
 inline void WaveformLanes::accumulateSamples(const float* inL, const float* inR, const float* outL,
