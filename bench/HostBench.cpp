@@ -211,34 +211,13 @@ void engineAlone(benchmark::State& state, Mode mode)
     params.patternEnabled = mode.pattern ? 1.0f : 0.0f;
     params.patternCount = 12.0f;
 
-    const std::vector<float> sourceLeft = makeProgram(0);
-    const std::vector<float> sourceRight = makeProgram(1);
-    const std::vector<float> keyLeft = makeKickKey(0);
-    const std::vector<float> keyRight = makeKickKey(1);
-    std::vector<float> left(blockSize), right(blockSize);
-    float* main[] = {left.data(), right.data()};
-    quill::HostPosition host;
-    host.present = host.hasBpm = host.hasPpq = host.playing = host.hasTimeSignature = true;
-    host.bpm = bpm;
-    const double beatsPerBlock = blockSize * bpm / (sampleRate * 60.0);
-
+    EngineBlockFeed<quill::AudioBlockView, quill::HostPosition> feed(makeKickKey(0), makeKickKey(1));
     long block = 0;
     for (auto _ : state)
     {
-        const size_t offset = static_cast<size_t>((block % keyBlocks) * blockSize);
-        std::memcpy(left.data(), sourceLeft.data(), sizeof(float) * blockSize);
-        std::memcpy(right.data(), sourceRight.data(), sizeof(float) * blockSize);
-        const float* key[] = {keyLeft.data() + offset, keyRight.data() + offset};
-        quill::AudioBlockView view;
-        view.main = main;
-        view.numMainChannels = 2;
-        view.key = key;
-        view.numKeyChannels = 2;
-        view.numSamples = blockSize;
-        host.ppq = static_cast<double>(block) * beatsPerBlock;
-        benchmark::DoNotOptimize(engine.processBlock(view, params, host, false, 0.0, taps));
+        const quill::AudioBlockView view = feed.next(block++);
+        benchmark::DoNotOptimize(engine.processBlock(view, params, feed.host, false, 0.0, taps));
         benchmark::ClobberMemory();
-        ++block;
     }
     setPerFrameCounter(state);
 }
