@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace bench_support
@@ -57,5 +58,44 @@ inline void runFloor(benchmark::State& state)
     }
     setPerFrameCounter(state);
 }
+
+// The blocks that the engine benchmarks hand to DuckingEngine::processBlock: fresh program audio every block
+// (so repeated gains do not drive it towards zero), the key at the block's place in its cycle of keyBlocks
+// blocks (one or two channels), and a transport playing at bpm from the block's position.
+template <typename View, typename Host> class EngineBlockFeed
+{
+public:
+    EngineBlockFeed(std::vector<float> keyLeftChannel, std::vector<float> keyRightChannel)
+        : sourceLeft(makeProgram(0)), sourceRight(makeProgram(1)), left(blockSize), right(blockSize),
+          keyLeft(std::move(keyLeftChannel)), keyRight(std::move(keyRightChannel))
+    {
+        host.present = host.hasBpm = host.hasPpq = host.playing = host.hasTimeSignature = true;
+        host.bpm = bpm;
+    }
+
+    View next(long block)
+    {
+        std::memcpy(left.data(), sourceLeft.data(), sizeof(float) * blockSize);
+        std::memcpy(right.data(), sourceRight.data(), sizeof(float) * blockSize);
+        const size_t offset = static_cast<size_t>((block % keyBlocks) * blockSize);
+        key[0] = keyLeft.data() + offset;
+        key[1] = keyRight.empty() ? nullptr : keyRight.data() + offset;
+        View view;
+        view.main = main;
+        view.numMainChannels = 2;
+        view.key = key;
+        view.numKeyChannels = keyRight.empty() ? 1 : 2;
+        view.numSamples = blockSize;
+        host.ppq = static_cast<double>(block) * blockSize * bpm / (sampleRate * 60.0);
+        return view;
+    }
+
+    Host host;
+
+private:
+    std::vector<float> sourceLeft, sourceRight, left, right, keyLeft, keyRight;
+    float* main[2] = {left.data(), right.data()};
+    const float* key[2] = {nullptr, nullptr};
+};
 
 } // namespace bench_support

@@ -65,34 +65,12 @@ template <bool withMetering> void runEngine(benchmark::State& state, const RawPa
     hub->setLevelsEnabled(kickMode);
     NullBlockTaps nullTaps;
 
-    const std::vector<float> sourceLeft = makeProgram(0);
-    const std::vector<float> sourceRight = makeProgram(1);
-    std::vector<float> left(blockSize), right(blockSize);
-    float* main[] = {left.data(), right.data()};
-    const std::vector<float> keyLeft = makeBusyKey(0);
-    const std::vector<float> keyRight = makeBusyKey(1);
-
-    HostPosition host;
-    host.present = host.hasBpm = host.hasPpq = host.playing = host.hasTimeSignature = true;
-    host.bpm = bpm;
-    const double beatsPerBlock = blockSize * bpm / (sampleRate * 60.0);
-
+    EngineBlockFeed<AudioBlockView, HostPosition> feed(makeBusyKey(0), makeBusyKey(1));
+    HostPosition& host = feed.host;
     long block = 0;
     for (auto _ : state)
     {
-        // Fresh program audio every block, so repeated gains do not drive it towards zero.
-        std::memcpy(left.data(), sourceLeft.data(), sizeof(float) * blockSize);
-        std::memcpy(right.data(), sourceRight.data(), sizeof(float) * blockSize);
-        const size_t offset = static_cast<size_t>((block % keyBlocks) * blockSize);
-        const float* key[] = {keyLeft.data() + offset, keyRight.data() + offset};
-        AudioBlockView view;
-        view.main = main;
-        view.numMainChannels = 2;
-        view.key = key;
-        view.numKeyChannels = 2;
-        view.numSamples = blockSize;
-
-        host.ppq = static_cast<double>(block) * beatsPerBlock;
+        const AudioBlockView view = feed.next(block);
         if constexpr (withMetering)
         {
             auto taps = hub->makeTaps(blockSize, engine.getClock());

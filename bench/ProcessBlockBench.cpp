@@ -38,35 +38,13 @@ void runEngine(benchmark::State& state, const RawParameters& params)
     engine.prepare(sampleRate);
     NullBlockTaps taps;
 
-    const std::vector<float> sourceLeft = makeProgram(0);
-    const std::vector<float> sourceRight = makeProgram(1);
-    std::vector<float> left(blockSize), right(blockSize);
-    float* main[] = {left.data(), right.data()};
-    const std::vector<float> keyTrain = makeKickTrain();
-
-    HostPosition host;
-    host.present = host.hasBpm = host.hasPpq = host.playing = host.hasTimeSignature = true;
-    host.bpm = bpm;
-    const double beatsPerBlock = blockSize * bpm / (sampleRate * 60.0);
-
+    EngineBlockFeed<AudioBlockView, HostPosition> feed(makeKickTrain(), {});
     long block = 0;
     for (auto _ : state)
     {
-        // Fresh program audio every block, so repeated gains do not drive it towards zero.
-        std::memcpy(left.data(), sourceLeft.data(), sizeof(float) * blockSize);
-        std::memcpy(right.data(), sourceRight.data(), sizeof(float) * blockSize);
-        const float* key[] = {keyTrain.data() + (block % keyBlocks) * blockSize};
-        AudioBlockView view;
-        view.main = main;
-        view.numMainChannels = 2;
-        view.key = key;
-        view.numKeyChannels = 1;
-        view.numSamples = blockSize;
-
-        host.ppq = static_cast<double>(block) * beatsPerBlock;
-        benchmark::DoNotOptimize(engine.processBlock(view, params, host, false, 0.0, taps));
+        const AudioBlockView view = feed.next(block++);
+        benchmark::DoNotOptimize(engine.processBlock(view, params, feed.host, false, 0.0, taps));
         benchmark::ClobberMemory();
-        ++block;
     }
     setPerFrameCounter(state);
 }

@@ -9,15 +9,17 @@ packages=(
   libasound2-dev libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
   libgl-dev libcurl4-gnutls-dev
   libgtest-dev googletest libbenchmark-dev
+  libhwy-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils fonts-noto-core libxtst-dev
   dpkg-dev file lintian desktop-file-utils
 )
 # Ardour (and jalv) for the end-to-end test in a real DAW; the test skips, saying so, when they cannot
-# be installed.
+# be installed. The host benchmark's keyed peers come from the same packages: Ardour's ACE compressor and
+# the LSP sidechain gate.
 optional=()
 if [ "${PLINTH_WITH_DAW:-0}" = 1 ]; then
-  optional+=(ardour)
+  optional+=(ardour lsp-plugins-lv2)
 fi
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }

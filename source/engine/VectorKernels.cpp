@@ -380,9 +380,14 @@ void KickTargets(const float* cuts, const float* depths, int count, float* targe
         }
         VF cut = whole ? hn::LoadU(df, cuts + j) : hn::Load(df, paddedCuts);
         const VF depth = whole ? hn::LoadU(df, depths + j) : hn::Load(df, paddedDepths);
-        cut = hn::IfThenElse(hn::Gt(cut, zero), hn::IfThenElse(hn::Lt(one, cut), one, cut), zero);
-        const VF exponent = hn::Mul(hn::Mul(hn::Neg(depth), cut), twentieth);
-        const VF target = ExpRounded(hn::Mul(hn::PromoteTo(dd, exponent), ln10));
+        const auto some = hn::Gt(cut, zero);
+        VF target = one; // no cut, no power: nothing plays, or the curve is past its return
+        if (!hn::AllFalse(df, some))
+        {
+            cut = hn::IfThenElse(some, hn::IfThenElse(hn::Lt(one, cut), one, cut), zero);
+            const VF exponent = hn::Mul(hn::Mul(hn::Neg(depth), cut), twentieth);
+            target = ExpRounded(hn::Mul(hn::PromoteTo(dd, exponent), ln10));
+        }
         if (whole)
         {
             hn::StoreU(target, df, targets + j);
@@ -519,18 +524,34 @@ float MinValue(const float* values, int count, float runningMin)
     return result;
 }
 
-bool AllFinite(const float* values, int count)
+bool FiniteMinimum(const float* values, int count, float& minimum)
 {
     const hn::ScalableTag<float> df;
     const int lanes = static_cast<int>(hn::Lanes(df));
     auto finite = hn::Eq(hn::Zero(df), hn::Zero(df));
+    auto smallest = hn::Set(df, minimum);
     int j = 0;
     for (; j + lanes <= count; j += lanes)
-        finite = hn::And(finite, hn::IsFinite(hn::LoadU(df, values + j)));
+    {
+        const auto x = hn::LoadU(df, values + j);
+        finite = hn::And(finite, hn::IsFinite(x));
+        smallest = hn::IfThenElse(hn::Lt(x, smallest), x, smallest);
+    }
     bool result = hn::AllTrue(df, finite);
+    float m = hn::GetLane(hn::MinOfLanes(df, smallest));
     for (; j < count; ++j)
+    {
         result = result && std::isfinite(values[j]);
+        m = std::min(m, values[j]);
+    }
+    minimum = m;
     return result;
+}
+
+bool AllFinite(const float* values, int count)
+{
+    float unused = 0.0f;
+    return FiniteMinimum(values, count, unused);
 }
 
 } // namespace HWY_NAMESPACE
@@ -553,6 +574,7 @@ HWY_EXPORT(ApplyGains);
 HWY_EXPORT(MaxValue);
 HWY_EXPORT(MinValue);
 HWY_EXPORT(AllFinite);
+HWY_EXPORT(FiniteMinimum);
 
 void syncCuts(const VectorCurve& curve, double startPosition, double beatsPerSample, double cycleLength,
               int first, int count, float* cuts) noexcept
@@ -599,6 +621,11 @@ float minValue(const float* values, int count, float runningMin) noexcept
 bool allFinite(const float* values, int count) noexcept
 {
     return HWY_DYNAMIC_DISPATCH(AllFinite)(values, count);
+}
+
+bool finiteMinimum(const float* values, int count, float& minimum) noexcept
+{
+    return HWY_DYNAMIC_DISPATCH(FiniteMinimum)(values, count, minimum);
 }
 
 } // namespace vector

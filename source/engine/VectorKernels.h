@@ -94,6 +94,9 @@ float minValue(const float* values, int count, float runningMin) noexcept;
 // Whether every value of an array is finite.
 bool allFinite(const float* values, int count) noexcept;
 
+// allFinite(), and minValue() of the same values into minimum.
+bool finiteMinimum(const float* values, int count, float& minimum) noexcept;
+
 } // namespace vector
 
 } // namespace quill

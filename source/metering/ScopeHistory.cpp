@@ -3,6 +3,7 @@
 #include "engine/VectorKernels.h"
 
 #include <cstring>
+#include <limits>
 
 #include "metering/MeterReadings.h"
 #include "metering/TaggedWord.h"
@@ -240,6 +241,17 @@ std::uint64_t ScopeHistory::readScopeFrames(ScopeWindow& window, std::uint64_t e
     return end;
 }
 
+// Out of line: the block process calls it once per chunk, and its loops would otherwise crowd the sample
+// loops it is called from.
+void ScopeHistory::writeScopeChunk(const TapChunk& chunk) noexcept
+{
+    const ChunkSamples samples{chunk, 0};
+    if (chunk.levelsEnabled)
+        writeSamples<true>(samples, chunk.length, chunk.hitValue);
+    else
+        writeChunkWithoutLevels(chunk);
+}
+
 void ScopeHistory::writeChunkWithoutLevels(const TapChunk& chunk) noexcept
 {
     const ChunkSamples samples{chunk, 0};
@@ -267,7 +279,8 @@ void ScopeHistory::writeChunkWithoutLevels(const TapChunk& chunk) noexcept
             std::min(run, std::max(1, (frameThreshold - frameClock + framesPerSecond - 1) / framesPerSecond));
 
         const float* const gains = chunk.gain + j;
-        if (!vector::allFinite(gains, run))
+        float runMinimum = std::numeric_limits<float>::infinity();
+        if (!vector::finiteMinimum(gains, run, runMinimum))
         {
             // A non-finite gain, which the engine never hands over, sends the rest sample by sample.
             writeSamples<false>(ChunkSamples{chunk, j}, chunk.length - j, chunk.hitValue);
@@ -275,7 +288,8 @@ void ScopeHistory::writeChunkWithoutLevels(const TapChunk& chunk) noexcept
         }
 
         FrameBin& bin = bins[static_cast<std::size_t>(binIndex)];
-        bin.minGain = vector::minValue(gains, run, bin.count == 0 ? gains[0] : bin.minGain);
+        // All finite: the running minima take the run's minimum as they would take its gains one by one.
+        bin.minGain = bin.count == 0 ? runMinimum : std::min(bin.minGain, runMinimum);
         if (bin.count == 0)
             bin.gainValid = true;
         bin.valid = false;
@@ -294,7 +308,7 @@ void ScopeHistory::writeChunkWithoutLevels(const TapChunk& chunk) noexcept
         sampleInFrame += run;
         levelsValid = false;
         keyPeak = vector::maxValue(chunk.keyEnvelope + j, run, keyPeak);
-        smallestGain = vector::minValue(gains, run, smallestGain);
+        smallestGain = std::min(smallestGain, runMinimum);
         frameClock += framesPerSecond * run;
         j += run;
         if (frameClock >= frameThreshold)

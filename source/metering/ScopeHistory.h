@@ -163,15 +163,6 @@ inline void ScopeHistory::writeScopeSample(float keyEnvelope, float gain, bool h
         writeSamples<false>(sample, 1, hitValue);
 }
 
-inline void ScopeHistory::writeScopeChunk(const TapChunk& chunk) noexcept
-{
-    const ChunkSamples samples{chunk, 0};
-    if (chunk.levelsEnabled)
-        writeSamples<true>(samples, chunk.length, chunk.hitValue);
-    else
-        writeChunkWithoutLevels(chunk);
-}
-
 // Every sample folds into the frame being built, in order; the frame's running values stay in locals from
 // its start (or the chunk's) to its completion (or the chunk's end), and go back to the members only then.
 template <bool levelsOn, typename Samples>

@@ -151,4 +151,12 @@ std::uint64_t WaveformLanes::readWaveforms(WaveformSnapshot& snapshot) const noe
     return 0;
 }
 
+// Out of line: the block process calls it once per chunk, and its loop would otherwise crowd the sample loops
+// it is called from.
+void WaveformLanes::accumulateWaveformChunk(const TapChunk& chunk) noexcept
+{
+    accumulateSamples(chunk.inL, chunk.inR, chunk.outL, chunk.outR, chunk.keyL, chunk.keyR, chunk.length,
+                      chunk.hasInR, chunk.hasKeyL, chunk.hasKeyR);
+}
+
 } // namespace quill

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/BlockTaps.h"
+#include "engine/VectorKernels.h"
 #include "metering/WaveformCapture.h"
 #include "metering/WaveformMode.h"
 #include "metering/WaveformSnapshot.h"
@@ -62,6 +63,13 @@ public:
     void endWaveformBlock() noexcept;
 
 private:
+    // Folds samples from .. to - 1 of the arrays given (null ones are left out) into the three accumulators
+    // as Accumulator::fold does with finite values, the first array of a pair before the second.
+    static void foldFiniteRun(WaveformCapture::Accumulator& in, const float* inA, const float* inB,
+                              WaveformCapture::Accumulator& out, const float* outA, const float* outB,
+                              WaveformCapture::Accumulator& key, const float* keyA, const float* keyB,
+                              int from, int to) noexcept;
+
     bool anyEnabled() const noexcept { return input.enabled || output.enabled || key.enabled; }
     void commitPoint() noexcept;
     void accumulateSamples(const float* inL, const float* inR, const float* outL, const float* outR,
@@ -95,10 +103,40 @@ inline void WaveformLanes::accumulateWaveformSample(float inL, float inR, bool h
                       hasKeyL, hasKeyR);
 }
 
-inline void WaveformLanes::accumulateWaveformChunk(const TapChunk& chunk) noexcept
+inline void WaveformLanes::foldFiniteRun(WaveformCapture::Accumulator& in, const float* inA, const float* inB,
+                                         WaveformCapture::Accumulator& out, const float* outA,
+                                         const float* outB, WaveformCapture::Accumulator& key,
+                                         const float* keyA, const float* keyB, int from, int to) noexcept
 {
-    accumulateSamples(chunk.inL, chunk.inR, chunk.outL, chunk.outR, chunk.keyL, chunk.keyR, chunk.length,
-                      chunk.hasInR, chunk.hasKeyL, chunk.hasKeyR);
+    WaveformCapture::Accumulator a = in, b = out, c = key;
+    const auto fold = [](WaveformCapture::Accumulator& acc, float value)
+    {
+        acc.minimum = std::min(acc.minimum, value);
+        acc.maximum = std::max(acc.maximum, value);
+        acc.sum += static_cast<double>(value);
+    };
+    for (int j = from; j < to; ++j)
+    {
+        if (inA != nullptr)
+            fold(a, inA[j]);
+        if (inB != nullptr)
+            fold(a, inB[j]);
+        if (outA != nullptr)
+            fold(b, outA[j]);
+        if (outB != nullptr)
+            fold(b, outB[j]);
+        if (keyA != nullptr)
+            fold(c, keyA[j]);
+        if (keyB != nullptr)
+            fold(c, keyB[j]);
+    }
+    const std::int64_t n = to - from;
+    a.count += n * ((inA != nullptr ? 1 : 0) + (inB != nullptr ? 1 : 0));
+    b.count += n * ((outA != nullptr ? 1 : 0) + (outB != nullptr ? 1 : 0));
+    c.count += n * ((keyA != nullptr ? 1 : 0) + (keyB != nullptr ? 1 : 0));
+    in = a;
+    out = b;
+    key = c;
 }
 
 // The playhead and the three points being filled stay in locals over the samples; they go back to the
@@ -169,6 +207,21 @@ inline void WaveformLanes::accumulateSamples(const float* inL, const float* inR,
             ++end;
         }
 
+        // A run whose samples are all finite folds without a test per sample, all lanes in one pass so that
+        // their sums (chains from one sample to the next) run side by side.
+        const int runLength = end - j;
+        const auto finiteRun = [&](bool on, const float* values)
+        { return !on || values == nullptr || vector::allFinite(values + j, runLength); };
+        const bool finite = finiteRun(inputOn, inL) && finiteRun(inputOn && hasInR, inR) &&
+                            finiteRun(outputOn, outL) && finiteRun(outputOn && hasInR, outR) &&
+                            finiteRun(keyOn && hasKeyL, keyL) && finiteRun(keyOn && hasKeyR, keyR);
+        if (finite)
+        {
+            foldFiniteRun(in, inputOn ? inL : nullptr, inputOn && hasInR ? inR : nullptr, out,
+                          outputOn ? outL : nullptr, outputOn && hasInR ? outR : nullptr, k,
+                          keyOn && hasKeyL ? keyL : nullptr, keyOn && hasKeyR ? keyR : nullptr, j, end);
+            j = end;
+        }
         for (; j < end; ++j)
         {
             if (inputOn)
