@@ -400,6 +400,13 @@ std::vector<State> states()
                  p, 0,
                  {{{"mode", 1.0f}, {"kickBehavior", 1.0f}}, 0, 5, false, false, true, 2.3, measureWithRuler});
          }},
+        {"scope-ruler-150", "the ruler scene at 150 %",
+         [](PlinthProcessor& p)
+         {
+             return liveEditor(
+                 p, 1680,
+                 {{{"mode", 1.0f}, {"kickBehavior", 1.0f}}, 0, 5, false, false, true, 2.3, measureWithRuler});
+         }},
         {"scope-ruler-50", "the ruler scene at 50 %",
          [](PlinthProcessor& p)
          {
@@ -414,6 +421,14 @@ std::vector<State> states()
         {"live-no-key-100", "Kick mode with no key connected, 100 %",
          [](PlinthProcessor& p) {
              return liveEditor(p, 0, {{{"mode", 1.0f}}, 0, 0, false, false, false});
+         }},
+        {"live-no-key-ardour-100", "Kick mode with no key connected, the routing steps for Ardour, 100 %",
+         [](PlinthProcessor& p)
+         {
+             return liveEditor(
+                 p, 0, {{{"mode", 1.0f}}, 0, 0, false, false, false, 1.3, [](PlinthEditor::Content& c) {
+                            c.getMeterView().setRoutingHost(quill::display::RoutingHost::ardour);
+                        }});
          }},
         {"controls", "control gallery on the editor Theme",
          [](PlinthProcessor&) { return controlGallery(false); }},

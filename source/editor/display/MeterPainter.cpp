@@ -171,7 +171,8 @@ void paintHostTempo(juce::Graphics& g, float bpm, bool bypassed, bool following,
     }
 }
 
-void paintKickStatus(juce::Graphics& g, const KickStatus& status, const KickStatusText& text, float hitFlash)
+void paintKickStatus(juce::Graphics& g, const KickStatus& status, const KickStatusText& text, float hitFlash,
+                     const RoutingLines& routing)
 {
     const juce::Point<float> c{61.0f, 738.5f};
     g.setColour(text.colour);
@@ -201,9 +202,9 @@ void paintKickStatus(juce::Graphics& g, const KickStatus& status, const KickStat
     if (text.routingLines && !status.programSilent)
     {
         // Two lines of one height, centred on the status row and both inside the meter strip.
-        drawThemeText(g, routingLine1, {227.0f, 726.0f, 841.0f, 12.0f}, 11.0f, Palette::ivory,
+        drawThemeText(g, routing.first, {227.0f, 726.0f, 841.0f, 12.0f}, 11.0f, Palette::ivory,
                       juce::Justification::centredRight);
-        drawThemeText(g, routingLine2, {227.0f, 738.0f, 841.0f, 12.0f}, 11.0f, Palette::stone,
+        drawThemeText(g, routing.second, {227.0f, 738.0f, 841.0f, 12.0f}, 11.0f, Palette::stone,
                       juce::Justification::centredRight);
         return;
     }

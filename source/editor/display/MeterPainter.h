@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/display/HostRoutingLines.h"
 #include "editor/display/KickStatus.h"
 #include "metering/LiveReductionHold.h"
 #include "metering/PeakLane.h"
@@ -30,7 +31,9 @@ void paintHostTempo(juce::Graphics& g, float bpm, bool bypassed, bool following,
                     int denominator);
 
 // Kick mode: the status word with its icon, and the hint or the readouts.
-void paintKickStatus(juce::Graphics& g, const KickStatus& status, const KickStatusText& text, float hitFlash);
+// The routing lines are the host's own (see HostRoutingLines).
+void paintKickStatus(juce::Graphics& g, const KickStatus& status, const KickStatusText& text, float hitFlash,
+                     const RoutingLines& routing);
 
 // Sync mode: the legend of the meters' held-peak marker and of the waveform lane.
 void paintSyncLegend(juce::Graphics& g, int waveformChoice, const juce::String& laneStatus);

@@ -28,6 +28,12 @@ MeterStripView::MeterStripView(Source& s, LiveReductionReadout& r) : source(s), 
     readout.setHold(&liveHold);
 }
 
+void MeterStripView::setRoutingHost(display::RoutingHost host)
+{
+    routing = display::routingLinesFor(host);
+    repaint();
+}
+
 void MeterStripView::repaintCanvas(juce::Rectangle<int> area)
 {
     repaint(area - getPosition());
@@ -45,7 +51,7 @@ void MeterStripView::paint(juce::Graphics& g)
         const auto text =
             display::describeKickStatus(kickStatus, source.kickCurveShown(), poll.hostBypassed,
                                         source.depthDb(), poll.curvePlaying, audioFlowing && poll.duckingNow);
-        display::paintKickStatus(g, kickStatus, text, hitFlash);
+        display::paintKickStatus(g, kickStatus, text, hitFlash, routing);
         return;
     }
     display::paintHostTempo(g, poll.hostBpm, bypassShown, source.playheadShown(), poll.signature.first,

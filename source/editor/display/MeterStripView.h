@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/display/EditorPoll.h"
+#include "editor/display/HostRoutingLines.h"
 #include "editor/display/KickStatus.h"
 #include "editor/display/LiveReductionReadout.h"
 #include "metering/LiveReductionHold.h"
@@ -40,6 +41,9 @@ public:
 
     // One refresh step with the tick's poll of the processor.
     void refresh(const display::EditorPoll& poll, double nowMs, double dtSeconds);
+    // The host whose routing steps the Kick status names (the one this plug-in runs in, unless told).
+    void setRoutingHost(display::RoutingHost host);
+
     // A switch between Sync and Kick: the key meter, the hold and the status start afresh.
     void resetMode();
 
@@ -72,6 +76,7 @@ private:
     float shownBpm = -1.0f;
     std::pair<int, int> shownSignature{4, 4};
     bool bypassShown = false;
+    display::RoutingLines routing = display::routingLinesFor(display::routingHostFor(juce::PluginHostType()));
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MeterStripView)
 };
