@@ -820,6 +820,7 @@ void PlinthEditor::Content::tick(double nowMs)
     if (syncEditing.tick(nowMs, elapsed))
         repaint(display::infoRow);
     syncView.refreshOffsetCaption();
+    syncView.stepReferenceFade(elapsed);
 
     // While no display refresh drives the playhead, the tick does.
     if (nowMs - lastVBlankUpdate > vblankTimeoutMs)

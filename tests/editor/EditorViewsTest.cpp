@@ -120,6 +120,23 @@ TEST_F(EditorViews, TheCurveLayerKeepsItsColoursWhateverWasDrawnBeforeIt)
     EXPECT_GT(under.getRed(), under.getBlue() + 12) << "the amber wash under the full cut";
 }
 
+TEST_F(EditorViews, TheLiveWashGivesWayToTheComparisonWhileTheReferenceShows)
+{
+    frame();
+    const auto before = paint().getPixelAt(display::plot.getX() + 30, display::plot.getY() + 12);
+    click(c().getSlotButton(true)); // B becomes a copy of A: the same curve, nothing to compare
+    click(c().getReferenceButton());
+    ASSERT_TRUE(c().getReferenceCurve().has_value());
+    for (int i = 0; i < 20; ++i)
+        frame();
+    EXPECT_FLOAT_EQ(c().getSyncView().getReferenceFade(), 1.0f);
+    const auto shown = paint().getPixelAt(display::plot.getX() + 30, display::plot.getY() + 12);
+    EXPECT_LT(shown.getRed(), before.getRed() - 8) << "the amber wash under the cut is dimmed";
+    click(c().getReferenceButton());
+    c().tick(now += 16.0);
+    EXPECT_EQ(c().getSyncView().getReferenceFade(), 0.0f);
+}
+
 TEST_F(EditorViews, TheRulerLabelsAreDrawnOverTheWaveformLane)
 {
     select(c().getSyncWaveformBox(), 4); // "Kick + Output"

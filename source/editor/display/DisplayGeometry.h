@@ -20,11 +20,18 @@ inline const juce::Rectangle<int> statusRow{52, 731, 1016, 15};
 inline const juce::Rectangle<int> infoRow{78, 326, 990, 20};
 inline constexpr float maxShownCutDb = 36.0f;
 
-// A cut in dB as a height in the plot: 0 dB at the top, 36 dB (and anything deeper) at the bottom.
-inline float cutToY(float cutDb) noexcept
+// A cut in dB as a height in a plot: 0 dB at the top, 36 dB (and anything deeper) at the bottom. The Sync
+// display and the Kick scope share it (the scope's plot is shorter while its waveform lane shows).
+inline float cutToY(const juce::Rectangle<float>& plotArea, float cutDb) noexcept
 {
     const float c = std::isfinite(cutDb) ? std::clamp(cutDb / maxShownCutDb, 0.0f, 1.0f) : 0.0f;
-    return (float)plot.getY() + c * (float)plot.getHeight();
+    return plotArea.getY() + c * plotArea.getHeight();
+}
+
+// The same in the Sync display's plot.
+inline float cutToY(float cutDb) noexcept
+{
+    return cutToY(plot.toFloat(), cutDb);
 }
 
 // A phase of the ducking cycle (0..1) across the plot.

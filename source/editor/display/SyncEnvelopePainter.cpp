@@ -163,14 +163,27 @@ void SyncEnvelopePainter::paintRulerLabels(juce::Graphics& g, bool overLane) con
           juce::Justification::centredRight, Palette::stone);
 }
 
-void SyncEnvelopePainter::paintCurve(juce::Graphics& g, bool emphasised) const
+void SyncEnvelopePainter::paintCurve(juce::Graphics& g, bool emphasised, float fillAlpha) const
 {
-    juce::ColourGradient wash(Palette::amber.withAlpha(0.09f), 0.0f, plotF.getY(),
-                              Palette::amber.withAlpha(0.30f), 0.0f, plotF.getBottom(), false);
-    wash.addColour(0.52, Palette::amber.withAlpha(0.16f));
-    g.setGradientFill(wash);
-    g.fillPath(fill);
+    paintCurveFill(g, fillAlpha);
+    paintCurveStroke(g, emphasised);
+}
 
+void SyncEnvelopePainter::paintCurveFill(juce::Graphics& g, float fillAlpha) const
+{
+    if (fillAlpha > 0.0f)
+    {
+        juce::ColourGradient wash(Palette::amber.withAlpha(0.09f * fillAlpha), 0.0f, plotF.getY(),
+                                  Palette::amber.withAlpha(0.30f * fillAlpha), 0.0f, plotF.getBottom(),
+                                  false);
+        wash.addColour(0.52, Palette::amber.withAlpha(0.16f * fillAlpha));
+        g.setGradientFill(wash);
+        g.fillPath(fill);
+    }
+}
+
+void SyncEnvelopePainter::paintCurveStroke(juce::Graphics& g, bool emphasised) const
+{
     g.setColour(Palette::amber.withAlpha(emphasised ? 0.23f : 0.11f));
     g.strokePath(stroke,
                  juce::PathStrokeType(5.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));

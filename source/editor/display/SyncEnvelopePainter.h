@@ -32,7 +32,11 @@ public:
     // drawn apart so that they can go over the waveform lane when it is shown.
     void paintRuler(juce::Graphics& g) const;
     void paintRulerLabels(juce::Graphics& g, bool overLane) const;
-    void paintCurve(juce::Graphics& g, bool emphasised) const;
+    // fillAlpha dims the wash under the curve (while the A/B comparison areas take its place).
+    void paintCurve(juce::Graphics& g, bool emphasised, float fillAlpha = 1.0f) const;
+    // The two halves, for what is drawn between them (the A/B comparison areas).
+    void paintCurveFill(juce::Graphics& g, float fillAlpha) const;
+    void paintCurveStroke(juce::Graphics& g, bool emphasised) const;
     void paintOffsetMarker(juce::Graphics& g) const;
     void paintPlayhead(juce::Graphics& g, double phase, double trailWidth) const;
 

@@ -137,17 +137,19 @@ void SyncEnvelopeView::paintLayers(juce::Graphics& g, const SyncCurveEditing::Vi
     const auto& reference = source.referenceCurve();
     const bool emphasised = view.curveHovered || view.curveDragging;
     if (!curveKey || !curveKey->inputs.sameCurveAs(inputs) || curveKey->reference != reference ||
-        curveKey->emphasised != emphasised)
+        curveKey->emphasised != emphasised || curveKey->fade != referenceFade)
     {
-        curveKey = CurveKey{inputs, reference, emphasised};
+        curveKey = CurveKey{inputs, reference, emphasised, referenceFade};
         curveLayer.invalidate();
     }
     curveLayer.draw(g, curveLayerArea,
                     [&](juce::Graphics& layer)
                     {
+                        // The comparison areas fade in as the live wash fades out.
+                        envelope.paintCurveFill(layer, 1.0f - referenceFade);
                         if (reference)
                             paintReferenceComparison(layer);
-                        envelope.paintCurve(layer, emphasised);
+                        envelope.paintCurveStroke(layer, emphasised);
                         if (reference)
                             paintReferenceCurve(layer);
                     });
@@ -426,9 +428,9 @@ void SyncEnvelopeView::paintReferenceComparison(juce::Graphics& g)
         area(liveDeeper, liveEdge);
         area(referenceDeeper, referenceEdge);
     }
-    g.setColour(Palette::amber.withAlpha(0.23f));
+    g.setColour(Palette::amber.withAlpha(0.23f * referenceFade));
     g.fillPath(liveDeeper);
-    g.setColour(Palette::skyBlue.withAlpha(0.22f));
+    g.setColour(Palette::skyBlue.withAlpha(0.22f * referenceFade));
     g.fillPath(referenceDeeper);
 }
 
@@ -530,6 +532,19 @@ bool SyncEnvelopeView::refreshLane(const WaveformLanes& lanes, bool keyBusActive
     else if (r.lane)
         repaintCanvas(display::waveformLane.withLeft(40).expanded(0, 2));
     return r.legend;
+}
+
+void SyncEnvelopeView::stepReferenceFade(double elapsedMs)
+{
+    // In over 42 ms as the reference appears; gone at once with it (there is nothing left to compare).
+    const float next = source.referenceCurve()
+                           ? approachValue(referenceFade, 1.0f, (float)juce::jmax(0.0, elapsedMs), 42.0f)
+                           : 0.0f;
+    if (next != referenceFade)
+    {
+        referenceFade = next;
+        repaintCanvas(display::plot.expanded(8, 8));
+    }
 }
 
 void SyncEnvelopeView::refreshOffsetCaption()

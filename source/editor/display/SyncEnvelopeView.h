@@ -55,6 +55,9 @@ public:
     // A mode switch or a restored state: no playhead until the host reports one again.
     void resetPlayhead();
     void clearLane();
+    // The reference fade: the A/B comparison areas come in and the live wash dims while the reference shows.
+    void stepReferenceFade(double elapsedMs);
+    float getReferenceFade() const noexcept { return referenceFade; }
     // The offset caption follows the flag's hover and drag.
     void refreshOffsetCaption();
 
@@ -94,6 +97,7 @@ private:
     CyclePositionSnapshot positionCopy;
     WaveformPoller lanePoller;
     bool offsetCaptionShown = false;
+    float referenceFade = 0.0f;
 
     // The grid and ruler ticks, and the curves (comparison areas, live curve, reference), each rendered
     // once per change of what they show.
@@ -110,6 +114,7 @@ private:
         display::SyncEnvelopeInputs inputs;
         std::optional<ReferenceCurve> reference;
         bool emphasised = false;
+        float fade = 0.0f;
     };
     std::optional<CurveKey> curveKey;
     juce::Path referencePath;

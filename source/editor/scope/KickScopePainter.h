@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/display/DisplayGeometry.h"
+
 #include "editor/scope/ScopeNavigation.h"
 #include "metering/FreezeSnapshot.h"
 #include "metering/NextHitCapture.h"
@@ -61,11 +63,7 @@ inline float keyLevelToY(float dbfs) noexcept
     const float c = std::isfinite(dbfs) ? std::clamp((dbfs + 60.0f) / 60.0f, 0.0f, 1.0f) : 0.0f;
     return keyLane.getBottom() - c * keyLane.getHeight();
 }
-inline float cutToY(const juce::Rectangle<float>& plot, float cutDb) noexcept
-{
-    const float c = std::isfinite(cutDb) ? std::clamp(cutDb / 36.0f, 0.0f, 1.0f) : 0.0f;
-    return plot.getY() + c * plot.getHeight();
-}
+using display::cutToY;
 } // namespace geometry
 
 // Paints the Kick scope into the display: the applied cut, the key lane with the detector lines and the
