@@ -29,10 +29,28 @@
 #include <thread>
 #include <unistd.h>
 
+namespace juce
+{
+// JUCE's own step of its message loop (what MessageManager::runDispatchLoop repeats): with false it blocks
+// until an event arrives.
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace
 {
 
 constexpr double sampleRate = 48000.0;
+
+// The message loop as a host runs it: asleep until the window system, a timer or a posted message wakes
+// it. (MessageManager::runDispatchLoopUntil polls with 1 ms sleeps instead, about a thousand wake-ups a
+// second that no host pays.)
+void runLikeAHost(double seconds)
+{
+    bool done = false;
+    juce::Timer::callAfterDelay((int)(seconds * 1000.0), [&done] { done = true; });
+    while (!done)
+        juce::dispatchNextMessageOnSystemQueue(false);
+}
 constexpr int blockSize = 512;
 constexpr double bpm = 120.0;
 
@@ -46,6 +64,7 @@ struct EditorState
     std::map<std::string, double> referenceDiff; // the other slot differs from the playing one in these
     bool freezeWithRuler = false;
     bool stopped = false;
+    bool editorClosed = false; // the floor: the same host and audio with no editor open
 };
 
 const EditorState states[]{
@@ -67,6 +86,7 @@ const EditorState states[]{
     {"KickFrozenRuler", {{"mode", 1}, {"kickBehavior", 0}}, {{"scopeMs", 2000}}, {}, true, false},
     {"SyncStopped", {}, {}, {}, false, true},
     {"SyncDefault150", {}, {{"width", 1680}}, {}, false, false},
+    {"EditorClosed", {}, {}, {}, false, false, true},
 };
 
 // A kick on every beat over a quiet program.
@@ -320,20 +340,24 @@ void runState(benchmark::State& bench, const EditorState& s)
             }
         });
 
-    std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
-    if (editor == nullptr)
+    std::unique_ptr<juce::AudioProcessorEditor> editor(s.editorClosed ? nullptr
+                                                                      : plugin->createEditorIfNeeded());
+    if (editor == nullptr && !s.editorClosed)
     {
         stop = true;
         audio.join();
         bench.SkipWithError("no editor");
         return;
     }
-    editor->setTopLeftPosition(0, 0);
-    editor->addToDesktop(0);
-    editor->setVisible(true);
+    if (editor != nullptr)
+    {
+        editor->setTopLeftPosition(0, 0);
+        editor->addToDesktop(0);
+        editor->setVisible(true);
+    }
     auto* mm = juce::MessageManager::getInstance();
     mm->runDispatchLoopUntil(1500); // opened, laid out, first frames painted
-    if (s.freezeWithRuler)
+    if (s.freezeWithRuler && editor != nullptr)
         freezeWithRuler(*editor);
     mm->runDispatchLoopUntil(500);
 
@@ -343,7 +367,7 @@ void runState(benchmark::State& bench, const EditorState& s)
         const auto before = sampleProcess(audioTid);
         const auto xBefore = xServer > 0 ? processCpuNs(xServer) : 0;
         const auto start = std::chrono::steady_clock::now();
-        mm->runDispatchLoopUntil((int)(secondsArg * 1000.0));
+        runLikeAHost(secondsArg);
         const double wallNs = (double)std::chrono::duration_cast<std::chrono::nanoseconds>(
                                   std::chrono::steady_clock::now() - start)
                                   .count();
@@ -363,7 +387,8 @@ void runState(benchmark::State& bench, const EditorState& s)
             (double)(after.otherSwitches - before.otherSwitches) / (wallNs / 1.0e9);
     }
 
-    editor->setVisible(false);
+    if (editor != nullptr)
+        editor->setVisible(false);
     mm->runDispatchLoopUntil(100);
     editor.reset();
     mm->runDispatchLoopUntil(10);

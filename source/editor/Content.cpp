@@ -601,7 +601,7 @@ void PlinthEditor::Content::resized()
     previousHitArrow.setBounds(410, 121, 28, 25);
     nextHitArrow.setBounds(444, 121, 28, 25);
     scopeOverview.setBounds(92, 328, 976, 16);
-    liveReduction.setBounds(display::readoutArea);
+    liveReduction.setBounds(display::readoutBounds);
     depthKnob.setBounds(84, 523, 234, 142);
     thresholdKnob.setBounds(394, 523, 234, 142);
     returnKnob.setBounds(666, 523, 234, 142);
@@ -757,11 +757,14 @@ void PlinthEditor::Content::displayFrame()
 {
     const double now = juce::Time::getMillisecondCounterHiRes();
     lastVBlankUpdate = now;
-    updatePlayhead(now);
-    if (lastTickMs < 0.0 || now - lastTickMs >= tickIntervalMs - 5.0)
-        tick(now);
     if (getTimerInterval() != watchdogIntervalMs)
         startTimer(watchdogIntervalMs);
+    // At most 60 frames a second: a faster display (or a window system that reports no rate, which JUCE
+    // then drives at 100 Hz) would otherwise pay for frames nobody asked for.
+    if (lastTickMs >= 0.0 && now - lastTickMs < tickIntervalMs - 2.0)
+        return;
+    updatePlayhead(now);
+    tick(now);
 }
 
 void PlinthEditor::Content::timerCallback()

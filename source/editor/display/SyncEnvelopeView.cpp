@@ -58,6 +58,8 @@ void SyncEnvelopeView::paint(juce::Graphics& g)
 {
     g.setOrigin(-getPosition());
     const auto clip = g.getClipBounds();
+    if (display::readoutBounds.contains(clip))
+        return; // the live readout repaints itself over the panel, many times a second
     drawThemeText(g, "SYNC ENVELOPE", {52.0f, 119.0f, 210.0f, 29.0f}, 21.0f, Palette::ivory,
                   juce::Justification::centredLeft, true);
     paintLegend(g);

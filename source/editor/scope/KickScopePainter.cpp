@@ -5,6 +5,7 @@
 #include "editor/scope/ScopeTexts.h"
 
 #include <cmath>
+#include <limits>
 
 namespace quill::scope
 {
@@ -350,11 +351,22 @@ void KickScopePainter::paintWaveLane(juce::Graphics& g, const ScopePaintState& s
         return;
     }
 
+    // The bins are far narrower than a device pixel on the longer spans: the bars that fall in one device
+    // column are drawn as one, over their joint extent, and each column is filled on its own. One list of
+    // thousands of overlapping fractional rectangles costs an edge table sorted row by row every frame.
+    const float deviceScale = juce::jmax(0.25f, g.getInternalContext().getPhysicalPixelScaleFactor());
     auto signal = [&](juce::Colour colour, float ScopeBinView::*lo, float ScopeBinView::*hi)
     {
-        juce::RectangleList<float> bars;
-        bars.ensureStorageAllocated(nav.getSpanFrames() * 8);
+        g.setColour(colour);
         const float k = 0.46f * lane.getHeight() / scale;
+        int column = std::numeric_limits<int>::min();
+        juce::Rectangle<float> merged;
+        auto flush = [&]
+        {
+            if (!merged.isEmpty())
+                g.fillRect(merged);
+            merged = {};
+        };
         for (int i = nav.getViewStart(); i < nav.getViewEnd(); ++i)
         {
             const auto& f = w[i];
@@ -376,11 +388,19 @@ void KickScopePainter::paintWaveLane(juce::Graphics& g, const ScopePaintState& s
                                y0 = c - 0.35f;
                                y1 = c + 0.35f;
                            }
-                           bars.addWithoutMerging({x, y0, std::max(0.35f, bw), y1 - y0});
+                           const juce::Rectangle<float> bar{x, y0, std::max(0.35f, bw), y1 - y0};
+                           const int barColumn = (int)std::floor(bar.getCentreX() * deviceScale);
+                           if (barColumn != column)
+                           {
+                               flush();
+                               column = barColumn;
+                               merged = bar;
+                           }
+                           else
+                               merged = merged.getUnion(bar);
                        });
         }
-        g.setColour(colour);
-        g.fillRectList(bars);
+        flush();
     };
     float legendX = 600.0f;
     auto legend = [&](const char* text, juce::Colour colour)

@@ -404,6 +404,8 @@ void KickScopeView::paint(juce::Graphics& g)
 {
     g.setOrigin(-getPosition());
     const auto clip = g.getClipBounds();
+    if (display::readoutBounds.contains(clip))
+        return; // the live readout repaints itself over the panel, many times a second
     const bool frozen = navigation.isFrozen();
     if (clip.intersects(display::displayArea))
     {
