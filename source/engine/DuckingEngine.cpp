@@ -6,6 +6,7 @@ namespace quill
 void DuckingEngine::prepare(double newHostSampleRate) noexcept
 {
     hostSampleRate = newHostSampleRate;
+    vector::chooseInstructionSet();
     gainComputer.prepare(newHostSampleRate);
     kickCurveEngine.prepare(newHostSampleRate);
     reset();

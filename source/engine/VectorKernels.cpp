@@ -608,6 +608,13 @@ void applyGains(float* left, float* right, const float* gains, int count, GainAp
     HWY_DYNAMIC_DISPATCH(ApplyGains)(left, right, gains, count, meters, inL, inR, outL, outR);
 }
 
+void chooseInstructionSet() noexcept
+{
+    // The first call through any dispatch table chooses the target for all of them.
+    const float none = 0.0f;
+    HWY_DYNAMIC_DISPATCH(MaxValue)(&none, 0, 0.0f);
+}
+
 float maxValue(const float* values, int count, float runningMax) noexcept
 {
     return HWY_DYNAMIC_DISPATCH(MaxValue)(values, count, runningMax);

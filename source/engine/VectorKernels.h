@@ -52,6 +52,10 @@ struct VectorCurve
 namespace vector
 {
 
+// Picks the instruction set for every kernel now rather than at the first call, which would otherwise come
+// on the audio thread. Call from prepare.
+void chooseInstructionSet() noexcept;
+
 // The Sync cut of samples first .. first + count - 1 of a block: the curve at the fractional part of
 // ((first + j) x beatsPerSample + startPosition) / cycleLength, 0 where the position is not finite.
 void syncCuts(const VectorCurve& curve, double startPosition, double beatsPerSample, double cycleLength,
