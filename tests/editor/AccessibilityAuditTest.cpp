@@ -138,7 +138,7 @@ struct AccessibilityAudit : testsupport::ContentFixture
     bool key(int code, juce::ModifierKeys mods = {}, juce::juce_wchar text = 0)
     {
         const bool used = editor->getPeer()->handleKeyPress(juce::KeyPress(code, mods, text));
-        pump(5);
+        pump(20); // long enough for what JUCE settles asynchronously (a closing value box hands focus back)
         return used;
     }
     void type(const juce::String& text)

@@ -194,6 +194,39 @@ TEST_F(EditorViews, TheLegendMakesWayForTheOffsetFlagAtEveryOffset)
     }
 }
 
+TEST_F(EditorViews, BothRoutingLinesAreWholeAndInsideTheMeterStrip)
+{
+    auto layout = processor.getBusesLayout(); // no key connected
+    layout.inputBuses.getReference(1) = juce::AudioChannelSet::disabled();
+    ASSERT_TRUE(processor.setBusesLayout(layout));
+    processor.prepareToPlay(48000.0, 512);
+    click(c().getKickModeButton());
+    for (int i = 0; i < 6; ++i)
+        frame();
+    const auto image = paint();
+    // Text pixels (bright on the dark strip) right of the status, row by row.
+    auto textIn = [&](int top, int bottom)
+    {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 600; x < 1068; ++x)
+                count += image.getPixelAt(x, y).getBrightness() > 0.5f ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(textIn(726, 738), 40) << "the first line";
+    EXPECT_GT(textIn(741, 750), 40) << "the second line, not cut to a sliver";
+    EXPECT_EQ(textIn(751, 760), 0) << "nothing below the meter strip";
+
+    // When the status changes, the repaint takes both lines, not the status row's height alone.
+    auto& strip = c().getMeterView();
+    auto* recorder = new RepaintRecorder; // the component owns its cached image
+    strip.setCachedComponentImage(recorder);
+    for (int i = 0; i < 20; ++i) // the host stops calling: the status leaves "Key input inactive"
+        c().tick(now += 1000.0 / 60.0);
+    EXPECT_TRUE(recorder->covers(juce::Rectangle<int>{227, 726, 841, 24} - strip.getPosition()));
+    strip.setCachedComponentImage(nullptr);
+}
+
 TEST_F(EditorViews, ABypassToggledAloneUpdatesTheHostLine)
 {
     auto& strip = c().getMeterView();
