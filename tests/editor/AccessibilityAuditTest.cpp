@@ -151,7 +151,11 @@ struct AccessibilityAudit : testsupport::ContentFixture
     {
         for (int i = 0; i < 80 && !target.hasKeyboardFocus(false); ++i)
             key(juce::KeyPress::tabKey);
-        ASSERT_TRUE(target.hasKeyboardFocus(false)) << "Tab never reached " << target.getTitle();
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        ASSERT_TRUE(target.hasKeyboardFocus(false))
+            << "Tab never reached " << target.getTitle() << "; the focus is on "
+            << (focused != nullptr ? focused->getTitle() + " (" + typeid(*focused).name() + ")"
+                                   : juce::String("nothing"));
     }
 };
 

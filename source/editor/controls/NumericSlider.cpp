@@ -384,6 +384,19 @@ void NumericSlider::updateAnimation(double nowMs, double elapsedMs)
     }
 }
 
+// A typed entry ends with the keyboard back on the control: its text field goes away with the focus, which
+// would otherwise be left on nothing, and Tab would lead nowhere.
+void NumericSlider::ValueBoxWheel::editorHidden(juce::Label*, juce::TextEditor&)
+{
+    juce::MessageManager::callAsync(
+        [control = juce::Component::SafePointer<NumericSlider>(&owner)]
+        {
+            if (control != nullptr && control->isShowing() && control->getWantsKeyboardFocus() &&
+                juce::Component::getCurrentlyFocusedComponent() == nullptr)
+                control->grabKeyboardFocus();
+        });
+}
+
 void NumericSlider::ValueBoxWheel::mouseDown(const juce::MouseEvent& e)
 {
     if (e.mods.isRightButtonDown() && owner.isEnabled() && owner.onHostMenu)

@@ -76,6 +76,7 @@ public:
         void mouseDown(const juce::MouseEvent& e) override;
         void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
         void labelTextChanged(juce::Label*) override { owner.clearInvalidState(); }
+        void editorHidden(juce::Label*, juce::TextEditor&) override;
         NumericSlider& owner;
     };
 
