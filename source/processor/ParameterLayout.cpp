@@ -1,5 +1,7 @@
 #include "processor/ParameterLayout.h"
 
+#include "processor/SteppedParameter.h"
+
 #include <memory>
 
 namespace quill
@@ -15,7 +17,7 @@ struct PointDefaults
 };
 
 // Four equal dips per cycle with the default count of ten; points 11 and 12 wait at the end.
-constexpr PointDefaults pointDefaults[12] {
+constexpr PointDefaults pointDefaults[12]{
     {0.0f, 0.0f, 0},  {2.0f, 100.0f, 2},  {23.0f, 0.0f, 0},  {27.0f, 100.0f, 2},
     {48.0f, 0.0f, 0}, {52.0f, 100.0f, 2}, {73.0f, 0.0f, 0},  {77.0f, 100.0f, 2},
     {98.0f, 0.0f, 1}, {100.0f, 0.0f, 1},  {100.0f, 0.0f, 1}, {100.0f, 0.0f, 1},
@@ -30,22 +32,21 @@ std::unique_ptr<juce::AudioParameterFloat> makeFloat(const char* id, const char*
                                                      float step, float skew, float defaultValue,
                                                      const char* label, int versionHint)
 {
-    return std::make_unique<juce::AudioParameterFloat>(juce::ParameterID {id, versionHint}, name,
-                                                       juce::NormalisableRange<float> {start, end, step, skew},
+    return std::make_unique<juce::AudioParameterFloat>(juce::ParameterID{id, versionHint}, name,
+                                                       juce::NormalisableRange<float>{start, end, step, skew},
                                                        defaultValue, withLabel(label));
 }
 
-std::unique_ptr<juce::AudioParameterBool> makeBool(const char* id, const char* name, int versionHint)
+std::unique_ptr<SteppedParameter> makeBool(const char* id, const char* name, int versionHint)
 {
-    return std::make_unique<juce::AudioParameterBool>(juce::ParameterID {id, versionHint}, name, false);
+    return SteppedParameter::toggle(juce::ParameterID{id, versionHint}, name, false);
 }
 
-std::unique_ptr<juce::AudioParameterChoice> makeChoice(const char* id, const char* name,
-                                                       const juce::StringArray& choices, int defaultIndex,
-                                                       int versionHint)
+std::unique_ptr<SteppedParameter> makeChoice(const char* id, const char* name,
+                                             const juce::StringArray& choices, int defaultIndex,
+                                             int versionHint)
 {
-    return std::make_unique<juce::AudioParameterChoice>(juce::ParameterID {id, versionHint}, name, choices,
-                                                        defaultIndex);
+    return SteppedParameter::choice(juce::ParameterID{id, versionHint}, name, choices, defaultIndex);
 }
 
 } // namespace
@@ -76,22 +77,21 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
     layout.add(makeBool("syncInvert", "Sync Invert", 5));
     layout.add(makeChoice("kickBehavior", "Kick Behavior", {"Follow", "Curve"}, 0, 6));
     layout.add(makeBool("patternEnabled", "Multi-point Enabled", 7));
-    layout.add(std::make_unique<juce::AudioParameterInt>(juce::ParameterID {"patternCount", 7},
-                                                         "Multi-point Count", 2, 12, 10));
+    layout.add(SteppedParameter::count(juce::ParameterID{"patternCount", 7}, "Multi-point Count", 2, 12, 10));
 
     for (int n = 1; n <= 12; ++n)
     {
         const auto& d = pointDefaults[n - 1];
         const auto number = juce::String(n);
         layout.add(std::make_unique<juce::AudioParameterFloat>(
-            juce::ParameterID {patternPointId(n, "Phase"), 7}, "Point " + number + " Time",
-            juce::NormalisableRange<float> {0.0f, 100.0f, 0.01f}, d.phase, withLabel("%")));
+            juce::ParameterID{patternPointId(n, "Phase"), 7}, "Point " + number + " Time",
+            juce::NormalisableRange<float>{0.0f, 100.0f, 0.01f}, d.phase, withLabel("%")));
         layout.add(std::make_unique<juce::AudioParameterFloat>(
-            juce::ParameterID {patternPointId(n, "Cut"), 7}, "Point " + number + " Cut",
-            juce::NormalisableRange<float> {0.0f, 100.0f, 0.1f}, d.cut, withLabel("%")));
-        layout.add(std::make_unique<juce::AudioParameterChoice>(
-            juce::ParameterID {patternPointId(n, "Curve"), 7}, "Point " + number + " Segment",
-            juce::StringArray {"Step", "Linear", "Smooth"}, d.segment));
+            juce::ParameterID{patternPointId(n, "Cut"), 7}, "Point " + number + " Cut",
+            juce::NormalisableRange<float>{0.0f, 100.0f, 0.1f}, d.cut, withLabel("%")));
+        layout.add(SteppedParameter::choice(juce::ParameterID{patternPointId(n, "Curve"), 7},
+                                            "Point " + number + " Segment",
+                                            juce::StringArray{"Step", "Linear", "Smooth"}, d.segment));
     }
 
     return layout;

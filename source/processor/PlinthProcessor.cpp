@@ -51,9 +51,9 @@ PlinthProcessor::PlinthProcessor()
     raw.patternCount = lookUp(parameters, "patternCount");
     for (int n = 1; n <= numPatternPoints; ++n)
     {
-        raw.points[(size_t) (n - 1) * 3 + 0] = lookUp(parameters, patternPointId(n, "Phase"));
-        raw.points[(size_t) (n - 1) * 3 + 1] = lookUp(parameters, patternPointId(n, "Cut"));
-        raw.points[(size_t) (n - 1) * 3 + 2] = lookUp(parameters, patternPointId(n, "Curve"));
+        raw.points[(size_t)(n - 1) * 3 + 0] = lookUp(parameters, patternPointId(n, "Phase"));
+        raw.points[(size_t)(n - 1) * 3 + 1] = lookUp(parameters, patternPointId(n, "Cut"));
+        raw.points[(size_t)(n - 1) * 3 + 2] = lookUp(parameters, patternPointId(n, "Curve"));
     }
 }
 
@@ -73,9 +73,8 @@ bool PlinthProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
     const auto& mainOut = layouts.getChannelSet(false, 0);
     const auto& key = layouts.getChannelSet(true, 1);
 
-    const auto monoOrStereo = [](const juce::AudioChannelSet& set) {
-        return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo();
-    };
+    const auto monoOrStereo = [](const juce::AudioChannelSet& set)
+    { return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo(); };
 
     if (!monoOrStereo(mainIn))
         return false;
@@ -102,7 +101,6 @@ void PlinthProcessor::reset()
 void PlinthProcessor::releaseResources()
 {
     metering.releaseResources();
-    discreteSteps.setHostPlaying(false); // no more blocks: the transport's last word no longer holds
 }
 
 void PlinthProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -178,7 +176,8 @@ HostPosition PlinthProcessor::readHostPosition(int numSamples) noexcept
     return fillHostPosition(*position, h);
 }
 
-HostPosition PlinthProcessor::fillHostPosition(const juce::AudioPlayHead::PositionInfo& info, HostPosition h) noexcept
+HostPosition PlinthProcessor::fillHostPosition(const juce::AudioPlayHead::PositionInfo& info,
+                                               HostPosition h) noexcept
 {
     h.present = true;
     if (const auto bpm = info.getBpm())
@@ -238,7 +237,6 @@ void PlinthProcessor::runBlock(juce::AudioBuffer<float>& buffer, bool bypassed) 
 
     auto taps = metering.makeTaps(numSamples, engine.getClock());
     const auto position = readHostPosition(numSamples);
-    discreteSteps.setHostPlaying(position.playing);
     engine.processBlock(audio, readParameters(), position, bypassed, juce::Time::getMillisecondCounterHiRes(),
                         taps);
 }

@@ -3,7 +3,6 @@
 #include "engine/DuckingEngine.h"
 #include "engine/EngineTypes.h"
 #include "metering/MeteringHub.h"
-#include "processor/DiscreteSteps.h"
 #include "processor/Lv2PositionAdapter.h"
 #include "processor/ParameterIds.h"
 #include "processor/ProcessorState.h"
@@ -107,7 +106,6 @@ private:
     ComparisonState comparison;
     EditorSettings editorSettings;
     std::atomic<int> stateRestoreCount{0};
-    DiscreteSteps discreteSteps{*this}; // after the parameters: it listens to them
 
     // Declared last so that it goes first: the scope history's heap block is freed before the state lock
     // and the parameters.

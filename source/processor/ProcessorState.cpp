@@ -6,10 +6,12 @@
 // Editor settings: version 1.
 #include "processor/PlinthProcessor.h"
 #include "processor/StateTextCheck.h"
+#include "processor/SteppedParameter.h"
 #include "processor/StrictNumbers.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace quill
 {
@@ -122,6 +124,32 @@ bool exponentFitsTheReader(const juce::String& text)
     return true;
 }
 
+// A finite number from an attribute of `element`, or nothing.
+std::optional<double> readableNumber(const juce::XmlElement* element, const char* attribute)
+{
+    if (element == nullptr || !element->hasAttribute(attribute) ||
+        !exponentFitsTheReader(element->getStringAttribute(attribute)))
+        return {};
+    const double number = element->getDoubleAttribute(attribute);
+    return std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+}
+
+SteppedParameter* steppedParameter(juce::AudioProcessorValueTreeState& state, const juce::String& id)
+{
+    return dynamic_cast<SteppedParameter*>(state.getParameter(id));
+}
+
+// The normalised value a switch, choice or count takes on a restore: the host's value saved beside the step
+// when it lies on that step's side of both neighbours, otherwise the step itself.
+float heldValueOf(const SteppedParameter& parameter, double step, std::optional<double> hostValue)
+{
+    const float onStep =
+        parameter.convertTo0to1(parameter.convertFrom0to1(parameter.convertTo0to1((float)step)));
+    if (hostValue && *hostValue >= 0.0 && *hostValue <= 1.0 && parameter.stepOf((float)*hostValue) == onStep)
+        return (float)*hostValue;
+    return onStep;
+}
+
 // Damaged data is turned away before the framework's XML reader sees it (see isReadableStateText).
 bool holdsReadableText(const void* data, int sizeInBytes)
 {
@@ -139,10 +167,17 @@ bool holdsReadableText(const void* data, int sizeInBytes)
 
 void PlinthProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
-    // A switch or choice the host left between two steps is reported at its step first, so that what the
-    // host reads from now on is what the file holds and what a restore gives back.
-    discreteSteps.reportSteps();
     auto tree = parameters.copyState();
+    // A switch, choice or count that the host left between two steps keeps the host's value beside its
+    // step, so that a restore gives the host back exactly what it read (the step alone is what older
+    // versions read, and what the sound uses).
+    for (auto param : tree)
+        if (const auto* stepped = steppedParameter(parameters, param.getProperty("id").toString()))
+        {
+            const float held = stepped->getValue();
+            if (held != stepped->stepOf(held))
+                param.setProperty("hostValue", (double)held, nullptr);
+        }
 
     const auto comparisonCopy = getComparisonState();
     if (comparisonCopy.valid)
@@ -189,37 +224,39 @@ void PlinthProcessor::setStateInformation(const void* data, int sizeInBytes)
     // next save writes out. A parameter the file lacks, or whose value does not read as a finite number,
     // goes to its default rather than keeping whatever the instance held before.
     juce::ValueTree tree(parameters.state.getType());
-    for (const auto* id : presetOrder)
+    std::array<float, numParameters> heldValues{};
+    for (size_t i = 0; i < presetOrder.size(); ++i)
     {
+        const auto* id = presetOrder[i];
         auto* parameter = parameters.getParameter(id);
         if (parameter == nullptr)
             continue;
         double value = parameter->convertFrom0to1(parameter->getDefaultValue());
+        const juce::XmlElement* stored = nullptr;
         for (auto* child : xml->getChildWithTagNameIterator("PARAM"))
-        {
-            if (child->getStringAttribute("id") != id)
-                continue;
-            if (child->hasAttribute("value") && exponentFitsTheReader(child->getStringAttribute("value")))
+            if (child->getStringAttribute("id") == id)
             {
-                const double stored = child->getDoubleAttribute("value");
-                if (std::isfinite(stored))
-                    value = stored;
+                stored = child;
+                break;
             }
-            break;
-        }
+        if (const auto text = readableNumber(stored, "value"))
+            value = *text;
+        if (const auto* stepped = dynamic_cast<const SteppedParameter*>(parameter))
+            heldValues[i] = heldValueOf(*stepped, value, readableNumber(stored, "hostValue"));
         juce::ValueTree param("PARAM");
         param.setProperty("id", juce::String(id), nullptr);
         param.setProperty("value", value, nullptr);
         tree.appendChild(param, nullptr);
     }
 
-    {
-        const juce::ScopedLock hold(discreteSteps.getReportLock());
-        parameters.replaceState(tree);
-        // The framework leaves a parameter alone when the file holds the value it already had, even when a
-        // host wrote a value between steps since; the steps are reported again here.
-        discreteSteps.reportSteps();
-    }
+    parameters.replaceState(tree);
+    // The framework leaves a parameter alone when the file holds the step it already has, whatever value
+    // between the steps the host wrote since: the switches, choices and counts get the value they held
+    // when the state was saved, exactly.
+    for (size_t i = 0; i < presetOrder.size(); ++i)
+        if (auto* stepped = steppedParameter(parameters, presetOrder[i]))
+            if (stepped->getValue() != heldValues[i])
+                stepped->setValueNotifyingHost(heldValues[i]);
 
     {
         const juce::ScopedLock lock(stateLock);

@@ -70,12 +70,7 @@ struct HostRecorder : juce::AudioProcessorListener
 // again: each should come back within 0.1 of what was read when the state was saved. Run on a fresh
 // instance, on one that processed before and on one processing while the validator works, without a
 // transport, as a validator runs it.
-// Disabled: it fails today for the switches and choices. Without its editor the plug-in's message thread
-// is the wrapper's own, so the step that the save reports for a value written between two steps reaches
-// the host only with the next audio block (or the wrapper's next report on its own thread): the
-// validator reads the value it wrote, while the restore gives the step. Passing it needs the plug-in to
-// keep, save and restore the value the host wrote, for choices and counts too.
-TEST(DiscreteSwitches, DISABLED_AValidatorReadsBackWhatItReadAtTheSave)
+TEST(DiscreteSwitches, AValidatorReadsBackWhatItReadAtTheSave)
 {
     enum class Before
     {

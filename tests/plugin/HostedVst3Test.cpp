@@ -1,5 +1,4 @@
 // The built VST3 loaded through JUCE's own VST3 hosting, as a DAW loads it.
-#include "processor/DiscreteSteps.h"
 #include "processor/ParameterIds.h"
 #include "processor/PlinthProcessor.h"
 
@@ -133,24 +132,15 @@ TEST_F(HostedVst3, ParameterChangeSurvivesHostSaveAndRestore)
 
 // A strict validator's restore check, with several seeds: random normalised values written to every
 // parameter, the state saved, new random values written, the state restored, every value read back. A
-// switch or choice written between two steps is set to its step by the plug-in, which tells the host on its
-// message thread (here the wrapper's own, the editor being closed) a moment after the write. From then on
-// the host reads the step, saves it, and reads exactly that step after the restore; a continuous parameter
-// comes back within half a step (the framework keeps it on its step, the host keeps what it wrote).
+// switch, choice or count keeps exactly what the host wrote, also between two steps (the sound uses the
+// nearest step), and never answers with a value of its own: the host reads what it wrote, and exactly that
+// after the restore. A continuous parameter comes back within half a step (the framework keeps it on its
+// step, the host keeps what it wrote).
 TEST_F(HostedVst3, EveryParameterReadsBackWhatItReadWhenTheStateWasSaved)
 {
     quill::PlinthProcessor reference;
     const auto ranged = [&](int i)
     { return dynamic_cast<juce::RangedAudioParameter*>(reference.getParameters()[i]); };
-    const auto betweenSteps = [&](const juce::Array<juce::AudioProcessorParameter*>& hosted)
-    {
-        juce::StringArray found;
-        for (int i = 0; i < quill::numParameters; ++i)
-            if (ranged(i)->isDiscrete() &&
-                hosted[i]->getValue() != quill::DiscreteSteps::stepOf(*ranged(i), hosted[i]->getValue()))
-                found.add(quill::presetOrder[(size_t)i]);
-        return found;
-    };
 
     for (const int seed : {1, 7, 42, 2024, 65537, 900001})
     {
@@ -160,13 +150,15 @@ TEST_F(HostedVst3, EveryParameterReadsBackWhatItReadWhenTheStateWasSaved)
         const auto& hosted = plugin->getParameters();
         juce::Random random(seed);
 
+        std::array<float, quill::numParameters> written{};
         for (int i = 0; i < quill::numParameters; ++i)
-            hosted[i]->setValue(random.nextFloat());
-        const auto until = juce::Time::getMillisecondCounterHiRes() + 5000.0;
-        while (!betweenSteps(hosted).isEmpty() && juce::Time::getMillisecondCounterHiRes() < until)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-        EXPECT_TRUE(betweenSteps(hosted).isEmpty())
-            << "read between two steps: " << betweenSteps(hosted).joinIntoString(", ");
+            hosted[i]->setValue(written[(size_t)i] = random.nextFloat());
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(200); // time for any answer to arrive
+        for (int i = 0; i < quill::numParameters; ++i)
+            if (ranged(i)->isDiscrete())
+            {
+                EXPECT_EQ(hosted[i]->getValue(), written[(size_t)i]) << quill::presetOrder[(size_t)i];
+            }
 
         juce::MemoryBlock state;
         plugin->getStateInformation(state);

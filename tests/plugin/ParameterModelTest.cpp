@@ -1,11 +1,13 @@
 #include "processor/ParameterIds.h"
 #include "processor/PlinthProcessor.h"
+#include "processor/SteppedParameter.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
 using quill::PlinthProcessor;
+using quill::SteppedParameter;
 
 namespace
 {
@@ -20,7 +22,7 @@ struct ParameterRow
 };
 
 // The first seventeen parameters, exactly as the host must see them.
-const ParameterRow rows[] {
+const ParameterRow rows[]{
     {"mode", "Trigger", 0, 1, 1, 1, 0, "", 1},
     {"division", "Division", 0, 3, 1, 1, 1, "", 1},
     {"shape", "Shape", 0, 2, 1, 1, 1, "", 1},
@@ -40,9 +42,9 @@ const ParameterRow rows[] {
     {"patternCount", "Multi-point Count", 2, 12, 1, 1, 10, "", 7},
 };
 
-const float pointDefaults[12][3] {
-    {0, 0, 0},  {2, 100, 2},  {23, 0, 0},  {27, 100, 2}, {48, 0, 0},  {52, 100, 2},
-    {73, 0, 0}, {77, 100, 2}, {98, 0, 1},  {100, 0, 1},  {100, 0, 1}, {100, 0, 1},
+const float pointDefaults[12][3]{
+    {0, 0, 0},  {2, 100, 2},  {23, 0, 0}, {27, 100, 2}, {48, 0, 0},  {52, 100, 2},
+    {73, 0, 0}, {77, 100, 2}, {98, 0, 1}, {100, 0, 1},  {100, 0, 1}, {100, 0, 1},
 };
 
 juce::RangedAudioParameter& param(PlinthProcessor& p, int index)
@@ -77,14 +79,14 @@ TEST(ParameterModel, FreshInstanceHasTheFullTableInLayoutOrder)
         EXPECT_FLOAT_EQ(rp.convertFrom0to1(rp.getDefaultValue()), row.defaultValue);
         EXPECT_TRUE(rp.isAutomatable());
         EXPECT_FALSE(rp.isMetaParameter());
-        EXPECT_EQ(juce::String(quill::presetOrder[(size_t) i]), row.id);
+        EXPECT_EQ(juce::String(quill::presetOrder[(size_t)i]), row.id);
     }
 
     for (int n = 1; n <= 12; ++n)
     {
-        const char* suffixes[] {"Phase", "Cut", "Curve"};
-        const char* names[] {" Time", " Cut", " Segment"};
-        const float intervals[] {0.01f, 0.1f, 1.0f};
+        const char* suffixes[]{"Phase", "Cut", "Curve"};
+        const char* names[]{" Time", " Cut", " Segment"};
+        const float intervals[]{0.01f, 0.1f, 1.0f};
         for (int k = 0; k < 3; ++k)
         {
             const int index = 17 + (n - 1) * 3 + k;
@@ -95,7 +97,7 @@ TEST(ParameterModel, FreshInstanceHasTheFullTableInLayoutOrder)
             EXPECT_EQ(rp.getName(100), "Point " + juce::String(n) + names[k]);
             EXPECT_EQ(rp.getVersionHint(), 7);
             EXPECT_FLOAT_EQ(rp.convertFrom0to1(rp.getDefaultValue()), pointDefaults[n - 1][k]);
-            EXPECT_EQ(juce::String(quill::presetOrder[(size_t) index]), id);
+            EXPECT_EQ(juce::String(quill::presetOrder[(size_t)index]), id);
             const auto& range = rp.getNormalisableRange();
             EXPECT_FLOAT_EQ(range.interval, intervals[k]);
             EXPECT_EQ(rp.getLabel(), k == 2 ? "" : "%");
@@ -106,19 +108,24 @@ TEST(ParameterModel, FreshInstanceHasTheFullTableInLayoutOrder)
 TEST(ParameterModel, ChoicesAndTextsAreTheOnesTheHostShows)
 {
     PlinthProcessor p;
-    auto* mode = dynamic_cast<juce::AudioParameterChoice*>(p.parameters.getParameter("mode"));
-    auto* division = dynamic_cast<juce::AudioParameterChoice*>(p.parameters.getParameter("division"));
-    auto* shape = dynamic_cast<juce::AudioParameterChoice*>(p.parameters.getParameter("shape"));
-    auto* behaviour = dynamic_cast<juce::AudioParameterChoice*>(p.parameters.getParameter("kickBehavior"));
-    auto* segment = dynamic_cast<juce::AudioParameterChoice*>(p.parameters.getParameter("patternP12Curve"));
+    const auto stepped = [&](const char* id, SteppedParameter::Kind kind)
+    {
+        auto* parameter = dynamic_cast<SteppedParameter*>(p.parameters.getParameter(id));
+        return parameter != nullptr && parameter->getKind() == kind ? parameter : nullptr;
+    };
+    auto* mode = stepped("mode", SteppedParameter::Kind::choice);
+    auto* division = stepped("division", SteppedParameter::Kind::choice);
+    auto* shape = stepped("shape", SteppedParameter::Kind::choice);
+    auto* behaviour = stepped("kickBehavior", SteppedParameter::Kind::choice);
+    auto* segment = stepped("patternP12Curve", SteppedParameter::Kind::choice);
     ASSERT_TRUE(mode && division && shape && behaviour && segment);
     EXPECT_EQ(mode->choices, juce::StringArray({"Sync", "Kick"}));
     EXPECT_EQ(division->choices, juce::StringArray({"1/8", "1/4", "1/2", "1 Bar"}));
     EXPECT_EQ(shape->choices, juce::StringArray({"Tight", "Smooth", "Long"}));
     EXPECT_EQ(behaviour->choices, juce::StringArray({"Follow", "Curve"}));
     EXPECT_EQ(segment->choices, juce::StringArray({"Step", "Linear", "Smooth"}));
-    EXPECT_NE(dynamic_cast<juce::AudioParameterInt*>(p.parameters.getParameter("patternCount")), nullptr);
-    EXPECT_NE(dynamic_cast<juce::AudioParameterBool*>(p.parameters.getParameter("syncInvert")), nullptr);
+    EXPECT_NE(stepped("patternCount", SteppedParameter::Kind::count), nullptr);
+    EXPECT_NE(stepped("syncInvert", SteppedParameter::Kind::toggle), nullptr);
 
     // Text shows as many decimals as the step implies.
     auto* depth = p.parameters.getParameter("depth");
@@ -145,14 +152,16 @@ TEST(ParameterModel, TheThreeOrdersArePermutationsOfTheSameIds)
     EXPECT_EQ(std::set<std::string>(quill::snapshotOrder.begin(), quill::snapshotOrder.end()), layout);
     EXPECT_EQ(std::set<std::string>(quill::historyOrder.begin(), quill::historyOrder.end()), layout);
 
-    const char* snapshotHead[] {"syncHold", "syncReturn", "shape", "division", "depth", "recovery",
-                                "threshold", "customShape", "mode", "syncOffset", "syncNodeEnabled",
-                                "syncNodePosition", "syncNodeDepth", "syncInvert", "kickBehavior",
-                                "patternEnabled", "patternCount"};
-    const char* historyHead[] {"shape", "syncHold", "syncReturn", "depth", "customShape", "syncOffset",
-                               "syncNodeEnabled", "syncNodePosition", "syncNodeDepth", "threshold", "recovery",
-                               "syncInvert", "mode", "division", "kickBehavior", "patternEnabled",
+    const char* snapshotHead[]{"syncHold",      "syncReturn", "shape",           "division",
+                               "depth",         "recovery",   "threshold",       "customShape",
+                               "mode",          "syncOffset", "syncNodeEnabled", "syncNodePosition",
+                               "syncNodeDepth", "syncInvert", "kickBehavior",    "patternEnabled",
                                "patternCount"};
+    const char* historyHead[]{"shape",         "syncHold",   "syncReturn",      "depth",
+                              "customShape",   "syncOffset", "syncNodeEnabled", "syncNodePosition",
+                              "syncNodeDepth", "threshold",  "recovery",        "syncInvert",
+                              "mode",          "division",   "kickBehavior",    "patternEnabled",
+                              "patternCount"};
     for (size_t i = 0; i < 17; ++i)
     {
         EXPECT_STREQ(quill::snapshotOrder[i], snapshotHead[i]);

@@ -385,3 +385,52 @@ TEST(SessionState, TextOutsideWhatWeWriteIsTurnedAway)
         deep += "</A>";
     EXPECT_FALSE(quill::isReadableStateText(deep.data(), deep.size()));
 }
+
+// A host writes a switch, a choice and the count between two of their steps: the sound takes the nearest
+// step, the state keeps the step (what older versions read) and the host's value beside it, and a restore
+// gives the host back exactly what it wrote, even when the instance holds the same step by then.
+TEST(SessionState, SwitchesAndChoicesGiveBackTheHostsValueBetweenSteps)
+{
+    const std::pair<const char*, float> written[]{
+        {"mode", 0.372045f}, {"syncInvert", 0.61f}, {"patternCount", 0.437f}, {"patternP3Curve", 0.9f}};
+    PlinthProcessor source;
+    for (const auto& [id, value] : written)
+        source.parameters.getParameter(id)->setValueNotifyingHost(value);
+    EXPECT_EQ(source.parameters.getRawParameterValue("mode")->load(), 0.0f);
+    EXPECT_EQ(source.parameters.getRawParameterValue("syncInvert")->load(), 1.0f);
+    EXPECT_EQ(source.parameters.getRawParameterValue("patternCount")->load(), 6.0f);
+    EXPECT_EQ(source.parameters.getRawParameterValue("patternP3Curve")->load(), 2.0f);
+    auto xml = savedXml(source);
+    for (auto* child : xml->getChildWithTagNameIterator("PARAM"))
+        if (child->getStringAttribute("id") == "mode")
+        {
+            EXPECT_EQ(child->getDoubleAttribute("value"), 0.0);
+            EXPECT_FLOAT_EQ((float)child->getDoubleAttribute("hostValue"), 0.372045f);
+        }
+
+    PlinthProcessor p;
+    for (const auto& [id, value] : written) // the same steps, other values between them
+        p.parameters.getParameter(id)->setValueNotifyingHost(value < 0.5f ? value * 0.5f : 1.0f);
+    p.parameters.getParameter("patternCount")->setValueNotifyingHost(0.41f);
+    restore(p, *xml);
+    for (const auto& [id, value] : written)
+        EXPECT_EQ(p.parameters.getParameter(id)->getValue(), value) << id;
+}
+
+// The host's value is taken only where it agrees with the stored step; anything else gives the step.
+TEST(SessionState, AHostValueThatDisagreesWithItsStepIsNotTaken)
+{
+    for (const char* text : {"0.9", "-0.1", "1.5", "nan", "inf", "1E+0000012345678901", "x"})
+    {
+        SCOPED_TRACE(text);
+        PlinthProcessor source;
+        auto xml = savedXml(source);
+        for (auto* child : xml->getChildWithTagNameIterator("PARAM"))
+            if (child->getStringAttribute("id") == "mode") // stored as Sync: 0..0.5 only
+                child->setAttribute("hostValue", text);
+        PlinthProcessor p;
+        p.parameters.getParameter("mode")->setValueNotifyingHost(0.3f);
+        restore(p, *xml);
+        EXPECT_EQ(p.parameters.getParameter("mode")->getValue(), 0.0f);
+    }
+}
