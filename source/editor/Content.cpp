@@ -824,6 +824,8 @@ void PlinthEditor::Content::tick(double nowMs)
         repaint(display::infoRow);
     syncView.refreshOffsetCaption();
     syncView.stepReferenceFade(elapsed);
+    if (modeFade.step(elapsed))
+        repaint();
 
     // While no display refresh drives the playhead, the tick does.
     if (nowMs - lastVBlankUpdate > vblankTimeoutMs)

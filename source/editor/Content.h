@@ -16,6 +16,7 @@
 #include "editor/display/KickStatus.h"
 #include "editor/display/LiveReductionReadout.h"
 #include "editor/display/MeterStripView.h"
+#include "editor/display/ModeCrossFade.h"
 #include "editor/display/PanelLabels.h"
 #include "editor/display/PlayheadTracker.h"
 #include "editor/display/ScopeOverviewControl.h"
@@ -62,6 +63,7 @@ public:
     ~Content() override;
 
     void paint(juce::Graphics& g) override;
+    void paintOverChildren(juce::Graphics& g) override { modeFade.paintOver(g, getLocalBounds()); }
     void resized() override;
     bool keyPressed(const juce::KeyPress& key) override;
     void mouseMove(const juce::MouseEvent& e) override;
@@ -122,6 +124,7 @@ public:
     float getHitFlash() const noexcept { return meterView.getHitFlash(); }
     bool isAudioFlowing() const noexcept { return meterView.isAudioFlowing(); }
     MeterStripView& getMeterView() noexcept { return meterView; }
+    const display::ModeCrossFade& getModeCrossFade() const noexcept { return modeFade; }
 
     ZoomSelector& getZoomSelector() noexcept { return zoomSelector; }
     HostMenu& getHostMenu() noexcept { return hostMenu; }
@@ -377,6 +380,7 @@ private:
     float staticLayerScale = 0.0f;
     display::PanelLabelState staticLabels;
     SyncEnvelopeView syncView{*this, syncEditing};
+    display::ModeCrossFade modeFade;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Content)
 };

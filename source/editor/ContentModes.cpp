@@ -88,6 +88,7 @@ void PlinthEditor::Content::updateModeControls(bool kick)
 {
     if (constructed && kick != controlState.kickMode)
     {
+        modeFade.begin(*this);
         resetModeDisplay();
         syncView.clearLane();
         scopeView.modeChanged();

@@ -29,6 +29,7 @@ set(PLINTH_EDITOR_SOURCES
   editor/display/LayerCache.cpp
   editor/display/LegendChip.cpp
   editor/display/LiveReductionReadout.cpp
+  editor/display/ModeCrossFade.cpp
   editor/display/MeterPainter.cpp
   editor/display/MeterStripView.cpp
   editor/display/OffsetCaption.cpp

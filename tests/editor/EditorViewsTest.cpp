@@ -250,4 +250,57 @@ TEST_F(EditorViews, ABypassToggledAloneUpdatesTheHostLine)
 }
 
 } // namespace
+// A switch between Sync and Kick fades the old face out over the new one instead of jumping, on screen
+// only: a picture painted without a window shows the new face at once.
+TEST_F(EditorViews, AModeSwitchFadesTheOldFaceOutOnScreenOnly)
+{
+    frame();
+    click(c().getKickModeButton());
+    EXPECT_FALSE(c().getModeCrossFade().isRunning()) << "no window: nothing to fade from";
+    click(c().getSyncModeButton());
+    frame();
+
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "the fade needs a window (run under xvfb-run)";
+    editor->addToDesktop(0);
+    editor->setVisible(true);
+    pump(50);
+    const auto sync = paint();
+    automate("mode", 1.0f); // as the button does, without running the message loop (and its frames)
+    const auto& fade = c().getModeCrossFade();
+    ASSERT_TRUE(fade.isRunning());
+    const auto first = paint();
+    now = juce::Time::getMillisecondCounterHiRes(); // the window's own frames ran on this clock
+
+    float amount = fade.getAmount();
+    int frames = 0;
+    for (; fade.isRunning() && frames < 60; ++frames)
+    {
+        frame();
+        EXPECT_LT(fade.getAmount(), amount);
+        amount = fade.getAmount();
+    }
+    EXPECT_GE(frames, 8) << "about a fifth of a second at 60 frames a second";
+    EXPECT_LE(frames, 14);
+    const auto kick = paint();
+
+    // Over the display, the first frame after the switch is the old face; the last, the new one.
+    const auto distance = [](const juce::Image& a, const juce::Image& b)
+    {
+        double sum = 0.0;
+        for (int y = display::plot.getY(); y < display::plot.getBottom(); y += 3)
+            for (int x = display::plot.getX(); x < display::plot.getRight(); x += 3)
+            {
+                const auto p = a.getPixelAt(x, y), q = b.getPixelAt(x, y);
+                sum += std::abs(p.getRed() - q.getRed()) + std::abs(p.getGreen() - q.getGreen()) +
+                       std::abs(p.getBlue() - q.getBlue());
+            }
+        return sum;
+    };
+    const double apart = distance(sync, kick);
+    ASSERT_GT(apart, 0.0);
+    EXPECT_LT(distance(first, sync), 0.1 * apart);
+    editor->removeFromDesktop();
+}
+
 } // namespace quill
