@@ -25,7 +25,7 @@ void setButtonTexts(juce::Button& b, const juce::String& title, const juce::Stri
 } // namespace
 
 PlinthEditor::Content::Content(PlinthProcessor& processor, PlinthEditor& owner)
-    : plinth(processor), editor(owner), knownRestoreCount(processor.getStateRestoreCount())
+    : plinth(processor), editor(owner)
 {
     // The views of the face lie behind every control.
     addChildComponent(syncView, 0);
@@ -55,7 +55,7 @@ PlinthEditor::Content::Content(PlinthProcessor& processor, PlinthEditor& owner)
                                                     {
                                                         controlState.patternOn = v >= 0.5f;
                                                         updatePatternControls();
-                                                        historyButtonsDirty = true;
+                                                        session.markHistoryButtonsDirty();
                                                     });
     kickBehaviorAttachment =
         std::make_unique<juce::ParameterAttachment>(*plinth.parameters.getParameter("kickBehavior"),
@@ -63,7 +63,7 @@ PlinthEditor::Content::Content(PlinthProcessor& processor, PlinthEditor& owner)
                                                     {
                                                         updateModeControls(controlState.kickMode);
                                                         updatePatternControls();
-                                                        historyButtonsDirty = true;
+                                                        session.markHistoryButtonsDirty();
                                                     });
     patternSeen = !controlState.patternOn; // the first update always runs in full
     patternAttachment->sendInitialUpdate();
@@ -72,8 +72,8 @@ PlinthEditor::Content::Content(PlinthProcessor& processor, PlinthEditor& owner)
     constructed = true;
     vblank = std::make_unique<juce::VBlankAttachment>(this, [this] { displayFrame(); });
     presets.showMatch();
-    updateComparisonControls();
-    updateHistoryButtons();
+    session.updateComparisonControls();
+    session.updateHistoryButtons();
     startTimerHz(60);
 }
 
@@ -138,7 +138,7 @@ void PlinthEditor::Content::setUpTopBar()
         slot->setRadioGroupId(4);
         slot->setExplicitFocusOrder(isB ? 3 : 2);
         slot->setTitle("Compare settings " + slot->getButtonText());
-        slot->tooltipProvider = [this, isB] { return slots.summary(isB); };
+        slot->tooltipProvider = [this, isB] { return session.getSlots().summary(isB); };
         slot->onClick = [this, isB] { switchSlot(isB); };
     }
     copySlotButton.setExplicitFocusOrder(4);
@@ -147,9 +147,9 @@ void PlinthEditor::Content::setUpTopBar()
     referenceButton.setExplicitFocusOrder(15);
     referenceButton.onClick = [this]
     {
-        showReference = !showReference;
+        session.toggleReference();
         storeEditorSettings();
-        updateReference();
+        session.updateReference();
     };
 
     syncWaveformBox.addItemList({"Waveform off", "Wave: Program In", "Wave: Kick Key", "Kick + Output",
@@ -252,15 +252,11 @@ void PlinthEditor::Content::setUpKickEditors()
                                {
                                    pointDial1.finishGesture();
                                    pointDial2.finishGesture();
-                                   pendingStep = {};
+                                   session.beginPendingStep();
                                },
                                [this](int position, float before, float after)
-                               { noteEditorChange(position, before, after); },
-                               [this]
-                               {
-                                   pushHistoryStep(pendingStep);
-                                   pendingStep = {};
-                               }};
+                               { session.notePendingChange(position, before, after); },
+                               [this] { session.commitPendingStep(); }};
     kickTargetEditor.callbacks = shared;
     multipointEditor.callbacks = shared;
     pointDial1.callbacks = shared;
@@ -471,7 +467,7 @@ void PlinthEditor::Content::bindParameters()
                                                                  {
                                                                      updateModeControls(v >= 0.5f);
                                                                      updatePatternControls();
-                                                                     historyButtonsDirty = true;
+                                                                     session.markHistoryButtonsDirty();
                                                                  });
     syncModeButton.onClick = [this] { modeAttachment->setValueAsCompleteGesture(0.0f); };
     kickModeButton.onClick = [this] { modeAttachment->setValueAsCompleteGesture(1.0f); };
@@ -480,11 +476,11 @@ void PlinthEditor::Content::bindParameters()
         finishGestures();
         timingLabelsNeedRefresh = true;
         refreshTimingLabels();
-        updateReference();
+        session.updateReference();
         repaint(16, 492, 1088, 178);
     };
 
-    EditRecorder& recorder = *this;
+    EditRecorder& recorder = session;
     depthAttachment = std::make_unique<HistorySliderAttachment>(recorder, depthKnob,
                                                                 *state.getParameter("depth"), hp::depth);
     thresholdAttachment = std::make_unique<HistorySliderAttachment>(
@@ -501,7 +497,7 @@ void PlinthEditor::Content::bindParameters()
                                                         cachedShape = juce::jlimit(0, 2, juce::roundToInt(v));
                                                         updateShapeToggles();
                                                         updateCurveControls();
-                                                        historyButtonsDirty = true;
+                                                        session.markHistoryButtonsDirty();
                                                     });
     customShapeAttachment =
         std::make_unique<juce::ParameterAttachment>(*state.getParameter("customShape"),
@@ -510,17 +506,18 @@ void PlinthEditor::Content::bindParameters()
                                                         controlState.customSync = v >= 0.5f;
                                                         updateShapeToggles();
                                                         updateModeControls(controlState.kickMode);
-                                                        historyButtonsDirty = true;
+                                                        session.markHistoryButtonsDirty();
                                                     });
     for (const char* id : {"syncHold", "syncReturn", "syncNodeEnabled", "syncNodePosition", "syncNodeDepth",
                            "syncInvert", "syncOffset", "depth"})
-        curveAttachments.push_back(std::make_unique<juce::ParameterAttachment>(*state.getParameter(id),
-                                                                               [this](float)
-                                                                               {
-                                                                                   historyButtonsDirty = true;
-                                                                                   updateCurveControls();
-                                                                                   repaint();
-                                                                               }));
+        curveAttachments.push_back(
+            std::make_unique<juce::ParameterAttachment>(*state.getParameter(id),
+                                                        [this](float)
+                                                        {
+                                                            session.markHistoryButtonsDirty();
+                                                            updateCurveControls();
+                                                            repaint();
+                                                        }));
 
     depthKnob.setEntryFormat(1, "dB", false);
     thresholdKnob.setEntryFormat(1, "dBFS", false);
@@ -790,16 +787,10 @@ void PlinthEditor::Content::tick(double nowMs)
         updateModeControls(controlState.kickMode);
         repaint();
     }
-    if (isRestorePending())
-        handleRestoredState();
+    if (session.isRestorePending())
+        session.handleRestoredState();
 
-    if (shownHistoryMessage.untilMs > 0.0 && nowMs >= shownHistoryMessage.untilMs)
-    {
-        shownHistoryMessage = {};
-        repaint();
-    }
-    if (slots.expireCopied(nowMs))
-        updateComparisonControls();
+    session.expireMessages(nowMs);
     for (auto* label : {&holdEndsLabel, &fullVolumeLabel})
         if (label->isInvalid() && nowMs >= label->getInvalidUntilMs())
         {
@@ -814,11 +805,7 @@ void PlinthEditor::Content::tick(double nowMs)
     }
     if (timingLabelsNeedRefresh)
         refreshTimingLabels();
-    if (historyButtonsDirty)
-    {
-        historyButtonsDirty = false;
-        updateHistoryButtons();
-    }
+    session.updateHistoryButtonsIfDirty();
     stepControlAnimations(*this, nowMs, elapsed);
     if (syncEditing.tick(nowMs, elapsed))
         repaint(display::infoRow);

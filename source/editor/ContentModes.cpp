@@ -114,9 +114,9 @@ void PlinthEditor::Content::updateModeControls(bool kick)
 
     applyVisibility();
     resized();
-    updateReference();
+    session.updateReference();
     updateCurveControls();
-    historyButtonsDirty = true;
+    session.markHistoryButtonsDirty();
     repaint();
 }
 
@@ -203,10 +203,10 @@ void PlinthEditor::Content::applyEditorSettings(const EditorSettings& s)
 
     scopeView.restoreSpanMs(s.scopeMs);
 
-    showReference = s.showReference;
+    session.setReferenceShown(s.showReference);
     multipointEditor.refresh(); // its grid follows the stored pattern snap
     if (constructed)
-        updateReference();
+        session.updateReference();
 }
 
 void PlinthEditor::Content::storeEditorSettings()
@@ -214,7 +214,7 @@ void PlinthEditor::Content::storeEditorSettings()
     auto s = plinth.getEditorSettings();
     s.snap = snap;
     s.scopeMs = scopeView.getSpanMs();
-    s.showReference = showReference;
+    s.showReference = session.isReferenceShown();
     s.waveform = syncWaveform;
     s.kickWaveform = kickWaveform;
     plinth.setEditorSettings(s);

@@ -4,7 +4,7 @@ set(PLINTH_EDITOR_SOURCES
   editor/AboutPanel.cpp
   editor/Content.cpp
   editor/ContentDisplay.cpp
-  editor/ContentHistory.cpp
+  editor/ContentEdits.cpp
   editor/ContentModes.cpp
   editor/ContentScope.cpp
   editor/ControlVisibility.cpp
@@ -39,11 +39,14 @@ set(PLINTH_EDITOR_SOURCES
   editor/display/SyncEnvelopePainter.cpp
   editor/display/SyncEnvelopeView.cpp
   editor/display/WaveformLanePainter.cpp
+  editor/editing/ComparisonControls.cpp
   editor/editing/ComparisonSlots.cpp
   editor/editing/CurveHandle.cpp
   editor/editing/DirectEdits.cpp
   editor/editing/EditHistory.cpp
+  editor/editing/EditSession.cpp
   editor/editing/EnvelopeTimingDial.cpp
+  editor/editing/HistoryButtons.cpp
   editor/editing/HistoryParameters.cpp
   editor/editing/HistorySliderAttachment.cpp
   editor/editing/KickTargetEditor.cpp
