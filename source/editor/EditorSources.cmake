@@ -56,8 +56,9 @@ set(PLINTH_EDITOR_SOURCES
   editor/editing/SlotValues.cpp
   editor/editing/StepLabel.cpp
   editor/editing/SyncCurveEditing.cpp
-  editor/scope/KickScopeView.cpp
+  editor/scope/KickScopeOverview.cpp
   editor/scope/KickScopePainter.cpp
+  editor/scope/KickScopeView.cpp
   editor/scope/ScopeNavigation.cpp
   editor/scope/ScopeOverviewPainter.cpp
   editor/scope/ScopeRangeStats.cpp
