@@ -63,4 +63,5 @@ set(PLINTH_EDITOR_SOURCES
   editor/scope/ScopeOverviewPainter.cpp
   editor/scope/ScopeRangeStats.cpp
   editor/scope/ScopeReport.cpp
+  editor/scope/ScopeStatusPainter.cpp
   editor/scope/ScopeTexts.cpp)
