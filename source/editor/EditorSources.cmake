@@ -7,6 +7,7 @@ set(PLINTH_EDITOR_SOURCES
   editor/ContentEdits.cpp
   editor/ContentModes.cpp
   editor/ContentScope.cpp
+  editor/ControlHelp.cpp
   editor/ControlVisibility.cpp
   editor/FactoryPresetBox.cpp
   editor/PlinthEditor.cpp
