@@ -1,6 +1,7 @@
 #include "editor/Content.h"
 
 #include "PlinthBinaryData.h"
+#include "editor/ControlHelp.h"
 #include "editor/ThemeHelpers.h"
 #include "editor/display/DisplayGeometry.h"
 
@@ -25,7 +26,7 @@ void setButtonTexts(juce::Button& b, const juce::String& title, const juce::Stri
 } // namespace
 
 PlinthEditor::Content::Content(PlinthProcessor& processor, PlinthEditor& owner)
-    : plinth(processor), editor(owner), knownRestoreCount(processor.getStateRestoreCount())
+    : plinth(processor), editor(owner)
 {
     // The views of the face lie behind every control.
     addChildComponent(syncView, 0);
@@ -55,7 +56,7 @@ PlinthEditor::Content::Content(PlinthProcessor& processor, PlinthEditor& owner)
                                                     {
                                                         controlState.patternOn = v >= 0.5f;
                                                         updatePatternControls();
-                                                        historyButtonsDirty = true;
+                                                        session.markHistoryButtonsDirty();
                                                     });
     kickBehaviorAttachment =
         std::make_unique<juce::ParameterAttachment>(*plinth.parameters.getParameter("kickBehavior"),
@@ -63,7 +64,7 @@ PlinthEditor::Content::Content(PlinthProcessor& processor, PlinthEditor& owner)
                                                     {
                                                         updateModeControls(controlState.kickMode);
                                                         updatePatternControls();
-                                                        historyButtonsDirty = true;
+                                                        session.markHistoryButtonsDirty();
                                                     });
     patternSeen = !controlState.patternOn; // the first update always runs in full
     patternAttachment->sendInitialUpdate();
@@ -72,8 +73,8 @@ PlinthEditor::Content::Content(PlinthProcessor& processor, PlinthEditor& owner)
     constructed = true;
     vblank = std::make_unique<juce::VBlankAttachment>(this, [this] { displayFrame(); });
     presets.showMatch();
-    updateComparisonControls();
-    updateHistoryButtons();
+    session.updateComparisonControls();
+    session.updateHistoryButtons();
     startTimerHz(60);
 }
 
@@ -123,12 +124,7 @@ void PlinthEditor::Content::setUpTopBar()
     syncModeButton.setExplicitFocusOrder(6);
     kickModeButton.setExplicitFocusOrder(7);
     setButtonTexts(syncModeButton, "Sync mode", "Repeat the ducking curve on the host beat grid.");
-    const juce::String kickHelp = "In FL Studio, put PLINTH on the bass or synth Mixer insert. Select the "
-                                  "Kick insert, right-click the send "
-                                  "switch under the bass or synth, and choose Sidechain to this track. Leave "
-                                  "the send knob at 0%.\nIn the "
-                                  "PLINTH Wrapper, open Processing > Connections, select the Kick insert for "
-                                  "Kick Key, and enable that input.";
+    const juce::String kickHelp = help::kickMode;
     setButtonTexts(kickModeButton, "Kick mode", kickHelp);
     kickModeButton.setDescription(kickHelp);
 
@@ -138,7 +134,7 @@ void PlinthEditor::Content::setUpTopBar()
         slot->setRadioGroupId(4);
         slot->setExplicitFocusOrder(isB ? 3 : 2);
         slot->setTitle("Compare settings " + slot->getButtonText());
-        slot->tooltipProvider = [this, isB] { return slots.summary(isB); };
+        slot->tooltipProvider = [this, isB] { return session.getSlots().summary(isB); };
         slot->onClick = [this, isB] { switchSlot(isB); };
     }
     copySlotButton.setExplicitFocusOrder(4);
@@ -147,9 +143,9 @@ void PlinthEditor::Content::setUpTopBar()
     referenceButton.setExplicitFocusOrder(15);
     referenceButton.onClick = [this]
     {
-        showReference = !showReference;
+        session.toggleReference();
         storeEditorSettings();
-        updateReference();
+        session.updateReference();
     };
 
     syncWaveformBox.addItemList({"Waveform off", "Wave: Program In", "Wave: Kick Key", "Kick + Output",
@@ -157,13 +153,7 @@ void PlinthEditor::Content::setUpTopBar()
                                 1);
     syncWaveformBox.setTitle("Sync Waveform");
     syncWaveformBox.setExplicitFocusOrder(26);
-    syncWaveformBox.setTooltip(
-        "Real audio has a separate amplitude lane below the target curve. Blue Input is pre-duck, green "
-        "Output is "
-        "actual post-gain/bypass and amber Key is raw external sidechain. Input + Output shares one labelled "
-        "amplitude scale. The waveform follows the host grid while Offset moves only the duck. Filled "
-        "extrema "
-        "retain stereo peaks; the thin trace is bucket mean, not reconstructed samples.");
+    syncWaveformBox.setTooltip(help::syncWaveform);
     syncWaveformBox.onChange = [this]
     {
         const int choice = syncWaveformBox.getSelectedId() - 1;
@@ -178,13 +168,7 @@ void PlinthEditor::Content::setUpTopBar()
                                  "Wave: In+Out", "Wave: Out+Key"},
                                 1);
     kickWaveformBox.setTitle("Kick waveform");
-    kickWaveformBox.setTooltip(
-        "Real audio sample peaks in a separate amplitude lane. Blue Input is BEFORE ducking; green Output is "
-        "actual "
-        "AFTER gain and bypass blend; amber Key is raw external sidechain. In + Out compares simultaneous "
-        "input/output on one shared labelled amplitude scale. White Applied cut is in dB in its own lane. "
-        "Frozen "
-        "history retains captured samples; enabling Wave after capture cannot reconstruct missing audio.");
+    kickWaveformBox.setTooltip(help::kickWaveform);
     kickWaveformBox.onChange = [this]
     {
         kickWaveform = juce::jlimit(0, numWaveformModes - 1, kickWaveformBox.getSelectedId() - 1);
@@ -196,9 +180,7 @@ void PlinthEditor::Content::setUpTopBar()
     zoomSelector.setTitle("Editor size");
     zoomSelector.setDescription("Editor zoom presets and custom window size.");
     zoomSelector.setExplicitFocusOrder(5);
-    zoomSelector.setTooltip(
-        "Use arrow keys or scroll to step between sizes. Press Enter or Space to open the size "
-        "menu.\nDrag the bottom-right corner for a custom size.");
+    zoomSelector.setTooltip(help::editorSize);
     zoomSelector.onChange = [this]
     {
         if (const auto id = zoomSelector.getSelectedId(); id != 0)
@@ -209,10 +191,7 @@ void PlinthEditor::Content::setUpTopBar()
     syncDivisionBox.setTitle("Sync Division");
     syncDivisionBox.setExplicitFocusOrder(28);
     syncDivisionBox.setDescription("Length of one ducking cycle on the host grid.");
-    syncDivisionBox.setTooltip(
-        "Set the ducking cycle to an eighth note, quarter note, half note, or one bar in the "
-        "host time signature." +
-        menuHelp);
+    syncDivisionBox.setTooltip(help::syncDivision + menuHelp);
 
     syncSnapBox.addItem("Snap off", 1);
     for (int steps : {4, 8, 16})
@@ -221,10 +200,7 @@ void PlinthEditor::Content::setUpTopBar()
     syncSnapBox.setTitle("Sync Snap");
     syncSnapBox.setExplicitFocusOrder(29);
     syncSnapBox.setDescription("Timing grid for moving the Sync curve and its handles.");
-    syncSnapBox.setTooltip(
-        "Split each ducking cycle into 4, 8, or 16 timing steps. Hold Shift to bypass Snap while "
-        "dragging or scrolling timing controls." +
-        menuHelp);
+    syncSnapBox.setTooltip(help::syncSnap + menuHelp);
     syncSnapBox.onChange = [this]
     {
         const int id = syncSnapBox.getSelectedId();
@@ -252,15 +228,11 @@ void PlinthEditor::Content::setUpKickEditors()
                                {
                                    pointDial1.finishGesture();
                                    pointDial2.finishGesture();
-                                   pendingStep = {};
+                                   session.beginPendingStep();
                                },
                                [this](int position, float before, float after)
-                               { noteEditorChange(position, before, after); },
-                               [this]
-                               {
-                                   pushHistoryStep(pendingStep);
-                                   pendingStep = {};
-                               }};
+                               { session.notePendingChange(position, before, after); },
+                               [this] { session.commitPendingStep(); }};
     kickTargetEditor.callbacks = shared;
     multipointEditor.callbacks = shared;
     pointDial1.callbacks = shared;
@@ -288,10 +260,7 @@ void PlinthEditor::Content::setUpKickEditors()
     pointDial1.getSlider().setExplicitFocusOrder(12);
     pointDial2.getSlider().setExplicitFocusOrder(13);
 
-    multipointButton.setTooltip(
-        "Opt-in repeated dips and stutters in Sync or Kick Curve. Follow still follows the "
-        "key; select Curve for a pattern per hit. Existing timing is preserved when "
-        "switched off.");
+    multipointButton.setTooltip(help::multipoint);
     multipointButton.setTitle("Enable multi-point envelope");
     multipointButton.setWantsKeyboardFocus(true);
     multipointButton.onClick = [this] { toggleMultipoint(); };
@@ -305,16 +274,11 @@ void PlinthEditor::Content::setUpKickEditors()
 
     kickBehaviorBox.addItemList({"Kick: Follow", "Kick: Curve"}, 1);
     kickBehaviorBox.setTitle("Kick behavior");
-    kickBehaviorBox.setDescription(
-        "Choose Follow to respond to key length, or Curve for an editable timed duck "
-        "per hit.");
-    kickBehaviorBox.setTooltip(
-        "Follow holds the duck while the key is loud. Curve plays a timed envelope per hit.");
+    kickBehaviorBox.setDescription(help::kickBehaviorDescription);
+    kickBehaviorBox.setTooltip(help::kickBehavior);
     kickCurveDurationBox.addItemList({"1/8", "1/4", "1/2", "1 Bar"}, 1);
     kickCurveDurationBox.setTitle("Kick Curve duration");
-    kickCurveDurationBox.setTooltip(
-        "Curve duration at host tempo; 120 BPM if no tempo is available. Changes apply "
-        "next hit.");
+    kickCurveDurationBox.setTooltip(help::kickCurveDuration);
     divisionAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment>(
         plinth.parameters, "division", syncDivisionBox);
     durationAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment>(
@@ -346,9 +310,7 @@ void PlinthEditor::Content::setUpSyncControls()
         button->setExplicitFocusOrder(focus++);
     }
     customButton.setTitle("Custom sync shape");
-    customButton.setTooltip(
-        "Drag the curve left or right for timing, or up and down for depth.\nSet the Hold and end "
-        "points, add a node to shape the ramp, or choose Invert to flip the curve.");
+    customButton.setTooltip(help::customShape);
     customButton.setExplicitFocusOrder(36);
     for (int i = 0; i < 4; ++i)
     {
@@ -415,15 +377,10 @@ void PlinthEditor::Content::setUpKnobs()
     const juce::String depthText = "Maximum amount of gain reduction.";
     depthKnob.setDescription(depthText);
     depthKnob.setTooltip(depthText + " Press Home to reset to default." + knobHelp);
-    const juce::String returnText =
-        "How long the audio takes to return AFTER the kick falls quiet. If the duck "
-        "stays held, raise Threshold. This does not set the total duck length. Type ms "
-        "or s.";
+    const juce::String returnText = help::returnKnob;
     returnKnob.setDescription(returnText);
     returnKnob.setTooltip(returnText + " Press Home to reset to default." + knobHelp);
-    const juce::String offsetText =
-        "Shift the whole duck earlier or later by a percentage of the cycle. Press Home "
-        "while Offset is focused or double-click to return to the grid.";
+    const juce::String offsetText = help::offsetSlider;
     offsetSlider.setDescription(offsetText);
     offsetSlider.setTooltip(offsetText + knobHelp);
 
@@ -471,7 +428,7 @@ void PlinthEditor::Content::bindParameters()
                                                                  {
                                                                      updateModeControls(v >= 0.5f);
                                                                      updatePatternControls();
-                                                                     historyButtonsDirty = true;
+                                                                     session.markHistoryButtonsDirty();
                                                                  });
     syncModeButton.onClick = [this] { modeAttachment->setValueAsCompleteGesture(0.0f); };
     kickModeButton.onClick = [this] { modeAttachment->setValueAsCompleteGesture(1.0f); };
@@ -480,11 +437,11 @@ void PlinthEditor::Content::bindParameters()
         finishGestures();
         timingLabelsNeedRefresh = true;
         refreshTimingLabels();
-        updateReference();
+        session.updateReference();
         repaint(16, 492, 1088, 178);
     };
 
-    EditRecorder& recorder = *this;
+    EditRecorder& recorder = session;
     depthAttachment = std::make_unique<HistorySliderAttachment>(recorder, depthKnob,
                                                                 *state.getParameter("depth"), hp::depth);
     thresholdAttachment = std::make_unique<HistorySliderAttachment>(
@@ -501,7 +458,7 @@ void PlinthEditor::Content::bindParameters()
                                                         cachedShape = juce::jlimit(0, 2, juce::roundToInt(v));
                                                         updateShapeToggles();
                                                         updateCurveControls();
-                                                        historyButtonsDirty = true;
+                                                        session.markHistoryButtonsDirty();
                                                     });
     customShapeAttachment =
         std::make_unique<juce::ParameterAttachment>(*state.getParameter("customShape"),
@@ -510,17 +467,18 @@ void PlinthEditor::Content::bindParameters()
                                                         controlState.customSync = v >= 0.5f;
                                                         updateShapeToggles();
                                                         updateModeControls(controlState.kickMode);
-                                                        historyButtonsDirty = true;
+                                                        session.markHistoryButtonsDirty();
                                                     });
     for (const char* id : {"syncHold", "syncReturn", "syncNodeEnabled", "syncNodePosition", "syncNodeDepth",
                            "syncInvert", "syncOffset", "depth"})
-        curveAttachments.push_back(std::make_unique<juce::ParameterAttachment>(*state.getParameter(id),
-                                                                               [this](float)
-                                                                               {
-                                                                                   historyButtonsDirty = true;
-                                                                                   updateCurveControls();
-                                                                                   repaint();
-                                                                               }));
+        curveAttachments.push_back(
+            std::make_unique<juce::ParameterAttachment>(*state.getParameter(id),
+                                                        [this](float)
+                                                        {
+                                                            session.markHistoryButtonsDirty();
+                                                            updateCurveControls();
+                                                            repaint();
+                                                        }));
 
     depthKnob.setEntryFormat(1, "dB", false);
     thresholdKnob.setEntryFormat(1, "dBFS", false);
@@ -790,16 +748,10 @@ void PlinthEditor::Content::tick(double nowMs)
         updateModeControls(controlState.kickMode);
         repaint();
     }
-    if (isRestorePending())
-        handleRestoredState();
+    if (session.isRestorePending())
+        session.handleRestoredState();
 
-    if (shownHistoryMessage.untilMs > 0.0 && nowMs >= shownHistoryMessage.untilMs)
-    {
-        shownHistoryMessage = {};
-        repaint();
-    }
-    if (slots.expireCopied(nowMs))
-        updateComparisonControls();
+    session.expireMessages(nowMs);
     for (auto* label : {&holdEndsLabel, &fullVolumeLabel})
         if (label->isInvalid() && nowMs >= label->getInvalidUntilMs())
         {
@@ -814,11 +766,7 @@ void PlinthEditor::Content::tick(double nowMs)
     }
     if (timingLabelsNeedRefresh)
         refreshTimingLabels();
-    if (historyButtonsDirty)
-    {
-        historyButtonsDirty = false;
-        updateHistoryButtons();
-    }
+    session.updateHistoryButtonsIfDirty();
     stepControlAnimations(*this, nowMs, elapsed);
     if (syncEditing.tick(nowMs, elapsed))
         repaint(display::infoRow);

@@ -22,9 +22,7 @@
 #include "editor/display/ScopeOverviewControl.h"
 #include "editor/display/SyncEnvelopePainter.h"
 #include "editor/display/SyncEnvelopeView.h"
-#include "editor/editing/ComparisonSlots.h"
-#include "editor/editing/EditHistory.h"
-#include "editor/editing/EditRecorder.h"
+#include "editor/editing/EditSession.h"
 #include "editor/editing/EnvelopeTimingDial.h"
 #include "editor/editing/HistoryParameters.h"
 #include "editor/editing/HistorySliderAttachment.h"
@@ -50,10 +48,10 @@ namespace quill
 
 // The whole interface on the fixed 1120 x 776 canvas; the editor scales it into the window. Content owns
 // every control and is where they meet: it builds and places them, binds them to the parameters, shows
-// the ones the mode calls for, and routes every edit through the edit history of the active A/B slot.
+// the ones the mode calls for, and hands every edit to the edit session (history, A/B slots, presets).
 class PlinthEditor::Content : public juce::Component,
                               private juce::Timer,
-                              private EditRecorder,
+                              private EditSession::Host,
                               private SyncEnvelopeView::Source,
                               private KickScopeView::Host,
                               private MeterStripView::Source
@@ -82,15 +80,15 @@ public:
     void updatePlayhead(double nowMs);
 
     // Edit history of the active A/B slot.
-    bool undo();
-    bool redo();
+    bool undo() { return session.undo(); }
+    bool redo() { return session.redo(); }
     // A/B slots.
-    void switchSlot(bool slotB);
-    void copyActiveSlot();
+    void switchSlot(bool slotB) { session.switchSlot(slotB); }
+    void copyActiveSlot() { session.copyActiveSlot(); }
     // Loads factory preset 0..9 as one undo step.
-    void loadFactoryPreset(int index);
+    void loadFactoryPreset(int index) { session.loadFactoryPreset(index); }
     // Ends every edit in progress; each commits its own step.
-    void finishGestures();
+    void finishGestures() override;
     // Freezes the Kick scope or lets it run live again.
     void setScopeFrozen(bool frozen) { scopeView.setFrozen(frozen); }
     // Kick scope: span 0..2 (500 ms, 1 s, 2 s), hit selection, the report on the clipboard.
@@ -109,10 +107,13 @@ public:
     KickScopeView& getScopeView() noexcept { return scopeView; }
 
     using HistoryMessage = display::HistoryMessage;
-    const HistoryMessage& getHistoryMessage() const noexcept { return shownHistoryMessage; }
-    const EditHistory& getHistory() const noexcept { return history; }
+    const HistoryMessage& getHistoryMessage() const noexcept { return session.getHistoryMessage(); }
+    const EditHistory& getHistory() const noexcept { return session.getHistory(); }
     const ControlState& getControlState() const noexcept { return controlState; }
-    const std::optional<ReferenceCurve>& getReferenceCurve() const noexcept { return shownReference; }
+    const std::optional<ReferenceCurve>& getReferenceCurve() const noexcept
+    {
+        return session.getReferenceCurve();
+    }
     const display::KickStatus& getKickStatus() const noexcept { return meterView.getKickStatus(); }
     const display::PlayheadTracker& getPlayhead() const noexcept { return syncView.getPlayhead(); }
     SyncEnvelopeView& getSyncView() noexcept { return syncView; }
@@ -187,10 +188,13 @@ private:
     display::SyncEnvelopeInputs envelopeInputs() const override { return currentEnvelopeInputs(); }
     DuckCurve playingCurve() const override { return currentCurve(); }
     double cycleLengthSeconds() const override { return currentTimingCycleSeconds(); }
-    const std::optional<ReferenceCurve>& referenceCurve() const override { return shownReference; }
-    bool activeSlotIsB() const override { return slots.activeIsB(); }
+    const std::optional<ReferenceCurve>& referenceCurve() const override
+    {
+        return session.getReferenceCurve();
+    }
+    bool activeSlotIsB() const override { return session.getSlots().activeIsB(); }
     bool depthHovered() const override { return depthKnob.isMouseOverOrDragging(); }
-    const display::HistoryMessage& historyMessage() const override { return shownHistoryMessage; }
+    const display::HistoryMessage& historyMessage() const override { return session.getHistoryMessage(); }
     bool customShape() const override { return controlState.customSync; }
     bool patternOn() const override { return controlState.patternOn; }
     int waveformChoice() const override { return syncWaveform; }
@@ -199,7 +203,7 @@ private:
 
     // What the Kick scope needs.
     float hitFlash() const override { return meterView.getHitFlash(); }
-    bool historyMessageShown() const override { return shownHistoryMessage.untilMs > 0.0; }
+    bool historyMessageShown() const override { return session.getHistoryMessage().untilMs > 0.0; }
     int kickWaveformChoice() const override { return kickWaveform; }
     void scopeStateChanged(bool frozen, bool selectedHitOutOfView) override;
     void scopeSpanChosen() override { storeEditorSettings(); }
@@ -214,11 +218,11 @@ private:
     bool playheadShown() const override { return syncView.getPlayhead().getPhase() >= 0.0; }
     LaneStatus laneStatus() const override { return syncView.getLane().status(); }
 
-    // EditRecorder
-    bool recordEdit(EditStep& step, int position, float realValue, bool partOfGesture) override;
-    void pushHistoryStep(EditStep& step) override;
-    bool isRestorePending() const override;
-    void markHistoryButtonsDirty() override { historyButtonsDirty = true; }
+    // What the edit session needs of the face.
+    void updatePatternControls() override;
+    void refreshTimingLabels() override;
+    void applyRestoredEditorSettings() override;
+    void repaintEditor() override { repaint(); }
 
     // Construction, in the order the controls are built.
     void setUpTopBar();
@@ -232,7 +236,6 @@ private:
 
     // Modes and visibility.
     void updateModeControls(bool kick);
-    void updatePatternControls();
     void updateCurveControls();
     void updateShapeToggles();
     void applyVisibility();
@@ -247,23 +250,12 @@ private:
     void toggleRecoveryNode();
     void setInvert(bool inverted);
     void toggleMultipoint();
-    void commitSingleEdit(int position, float realValue);
-    void noteEditorChange(int position, float before, float after);
 
     // Timing entry.
     void applyTimingEntry(TimingLabel& label, bool isFullVolume);
-    void refreshTimingLabels();
     double currentTimingCycleSeconds() const;
     DuckCurve currentCurve() const;
     bool timingsApply() const;
-
-    // History, A/B and reference.
-    bool undoOrRedo(bool isRedo);
-    void updateHistoryButton(bool isRedo);
-    void updateHistoryButtons();
-    void updateComparisonControls();
-    void updateReference();
-    void handleRestoredState();
 
     NumericSlider* knobForWheel(juce::Point<int> position);
 
@@ -278,7 +270,6 @@ private:
     PlinthProcessor& plinth;
     PlinthEditor& editor;
 
-    EditStep pendingStep;
     juce::ComboBox presetBox;
     BuildInfoBadge aboutBadge;
     std::unique_ptr<juce::Drawable> wordmark;
@@ -336,9 +327,13 @@ private:
     HostMenu hostMenu{editor};
     HistoryParameters historyParameters{plinth.parameters};
     FactoryPresetBox presets{presetBox, plinth.parameters};
-    EditHistory history;
-    SyncCurveEditing syncEditing{*this, *this, historyParameters};
-    ComparisonSlots slots{plinth, history};
+    EditSession session{
+        plinth,
+        historyParameters,
+        presets,
+        *this,
+        {undoButton, redoButton, {slotAButton, slotBButton, copySlotButton, referenceButton}}};
+    SyncCurveEditing syncEditing{*this, session, historyParameters};
     std::unique_ptr<HistorySliderAttachment> depthAttachment, thresholdAttachment, recoveryAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> offsetAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> divisionAttachment,
@@ -354,20 +349,9 @@ private:
     int snap = 0;
     int syncWaveform = 0;
     int kickWaveform = 0;
-    bool showReference = false;
     bool constructed = false;
     bool timingLabelsNeedRefresh = false;
     double shownCycleSeconds = 0.0;
-    bool historyButtonsDirty = false;
-    int knownRestoreCount = 0;
-    HistoryMessage shownHistoryMessage;
-    std::optional<ReferenceCurve> shownReference;
-    struct CachedButtonStep
-    {
-        std::optional<EditStep> step;
-        juce::String title;
-    };
-    CachedButtonStep undoCache, redoCache;
     double lastTickMs = -1.0;
 
     // Display state: the curve, the playhead, the meters and the status they show.

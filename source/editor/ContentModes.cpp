@@ -1,27 +1,11 @@
 // Content: which controls the mode shows, and the editor settings the controls read and write.
 #include "editor/Content.h"
 
+#include "editor/ControlHelp.h"
+
 namespace quill
 {
 namespace hp = historyPosition;
-
-namespace
-{
-const char* kickCurveTimingTip =
-    "Click to enter %, ms, or s. Target changes apply to the next hit. Use H/R and "
-    "arrow keys on the curve for keyboard adjustment.";
-const char* syncTimingTip =
-    "Scroll to adjust timing. Hold Shift for fine steps. Click to enter 25%, 125 ms, or "
-    "0.125 s.";
-const char* curveThresholdText =
-    "Set which key hits start the curve. Threshold does not set duck duration: use "
-    "the note-value menu in Target timing. A new hit needs 6 ms below the closing "
-    "threshold and at least 20 ms since the last accepted hit.";
-const char* followThresholdText =
-    "Raise until only the kick hits cross the trigger line. Lower thresholds also "
-    "hold the duck longer. Return begins after the key stays below the lower blue "
-    "close line for 6 ms.";
-} // namespace
 
 ShapeButton& PlinthEditor::Content::getShapeButton(int index) noexcept
 {
@@ -103,8 +87,8 @@ void PlinthEditor::Content::updateModeControls(bool kick)
     curveButton.setToggleState(controlState.kickCurve, juce::dontSendNotification);
 
     for (auto* label : {&holdEndsLabel, &fullVolumeLabel})
-        label->setTooltip(curve ? kickCurveTimingTip : syncTimingTip);
-    const juce::String thresholdText = controlState.kickCurve ? curveThresholdText : followThresholdText;
+        label->setTooltip(curve ? help::kickCurveTiming : help::syncTiming);
+    const juce::String thresholdText = controlState.kickCurve ? help::curveThreshold : help::followThreshold;
     thresholdKnob.setTooltip(thresholdText);
     thresholdKnob.setDescription(thresholdText);
 
@@ -115,9 +99,9 @@ void PlinthEditor::Content::updateModeControls(bool kick)
 
     applyVisibility();
     resized();
-    updateReference();
+    session.updateReference();
     updateCurveControls();
-    historyButtonsDirty = true;
+    session.markHistoryButtonsDirty();
     repaint();
 }
 
@@ -204,10 +188,10 @@ void PlinthEditor::Content::applyEditorSettings(const EditorSettings& s)
 
     scopeView.restoreSpanMs(s.scopeMs);
 
-    showReference = s.showReference;
+    session.setReferenceShown(s.showReference);
     multipointEditor.refresh(); // its grid follows the stored pattern snap
     if (constructed)
-        updateReference();
+        session.updateReference();
 }
 
 void PlinthEditor::Content::storeEditorSettings()
@@ -215,7 +199,7 @@ void PlinthEditor::Content::storeEditorSettings()
     auto s = plinth.getEditorSettings();
     s.snap = snap;
     s.scopeMs = scopeView.getSpanMs();
-    s.showReference = showReference;
+    s.showReference = session.isReferenceShown();
     s.waveform = syncWaveform;
     s.kickWaveform = kickWaveform;
     plinth.setEditorSettings(s);

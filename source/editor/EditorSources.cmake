@@ -4,9 +4,10 @@ set(PLINTH_EDITOR_SOURCES
   editor/AboutPanel.cpp
   editor/Content.cpp
   editor/ContentDisplay.cpp
-  editor/ContentHistory.cpp
+  editor/ContentEdits.cpp
   editor/ContentModes.cpp
   editor/ContentScope.cpp
+  editor/ControlHelp.cpp
   editor/ControlVisibility.cpp
   editor/FactoryPresetBox.cpp
   editor/PlinthEditor.cpp
@@ -40,11 +41,14 @@ set(PLINTH_EDITOR_SOURCES
   editor/display/SyncEnvelopePainter.cpp
   editor/display/SyncEnvelopeView.cpp
   editor/display/WaveformLanePainter.cpp
+  editor/editing/ComparisonControls.cpp
   editor/editing/ComparisonSlots.cpp
   editor/editing/CurveHandle.cpp
   editor/editing/DirectEdits.cpp
   editor/editing/EditHistory.cpp
+  editor/editing/EditSession.cpp
   editor/editing/EnvelopeTimingDial.cpp
+  editor/editing/HistoryButtons.cpp
   editor/editing/HistoryParameters.cpp
   editor/editing/HistorySliderAttachment.cpp
   editor/editing/KickTargetEditor.cpp
@@ -54,10 +58,12 @@ set(PLINTH_EDITOR_SOURCES
   editor/editing/SlotValues.cpp
   editor/editing/StepLabel.cpp
   editor/editing/SyncCurveEditing.cpp
-  editor/scope/KickScopeView.cpp
+  editor/scope/KickScopeOverview.cpp
   editor/scope/KickScopePainter.cpp
+  editor/scope/KickScopeView.cpp
   editor/scope/ScopeNavigation.cpp
   editor/scope/ScopeOverviewPainter.cpp
   editor/scope/ScopeRangeStats.cpp
   editor/scope/ScopeReport.cpp
+  editor/scope/ScopeStatusPainter.cpp
   editor/scope/ScopeTexts.cpp)

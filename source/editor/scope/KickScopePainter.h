@@ -89,7 +89,6 @@ private:
     void paintDetectorLines(juce::Graphics& g, const ScopePaintState& s);
     void paintHover(juce::Graphics& g, const ScopePaintState& s, const juce::Rectangle<float>& plot);
     void paintTimeAxis(juce::Graphics& g, const ScopePaintState& s);
-    void paintCaptureStatus(juce::Graphics& g, const ScopePaintState& s);
     void rebuildTraces(const ScopePaintState& s, const juce::Rectangle<float>& plot);
 
     struct TraceKey
