@@ -265,12 +265,15 @@ TEST_F(EditorViews, AModeSwitchFadesTheOldFaceOutOnScreenOnly)
     editor->addToDesktop(0);
     editor->setVisible(true);
     pump(50);
+    // From here the message loop does not run: the window's own frames (on the real clock) stay out, and
+    // the test's frames go on from ahead of it.
+    now = juce::Time::getMillisecondCounterHiRes() + 1000.0;
+    frame();
     const auto sync = paint();
-    automate("mode", 1.0f); // as the button does, without running the message loop (and its frames)
+    automate("mode", 1.0f); // as the button does
     const auto& fade = c().getModeCrossFade();
     ASSERT_TRUE(fade.isRunning());
     const auto first = paint();
-    now = juce::Time::getMillisecondCounterHiRes(); // the window's own frames ran on this clock
 
     float amount = fade.getAmount();
     int frames = 0;
