@@ -2,6 +2,7 @@
 #include "ContentFixture.h"
 #include "editor/scope/KickScopePainter.h"
 #include "editor/scope/ScopeNavigation.h"
+#include "editor/scope/TraceBuilder.h"
 
 namespace quill
 {
@@ -24,6 +25,40 @@ ScopeWindow windowWith(int firstValid, std::initializer_list<int> hits = {},
     for (int g : gaps)
         w[g].valid = false;
     return w;
+}
+
+// The scope's traces keep, per device pixel column, what shows: the first and last point and the column's
+// lowest and highest, so that a 2 s view draws a few points per pixel instead of every step, with the same
+// reach.
+TEST(TraceBuilder, KeepsEachPixelColumnsExtremesAndEnds)
+{
+    juce::Path line, fill, full, fullFill;
+    scope::TraceBuilder reduced{line, fill, 100.0f, 1.0f}, every{full, fullFill, 100.0f, 1.0e-6f};
+    // Eight steps per pixel over 200 pixels, with a deep, one-step spike inside one column.
+    for (int i = 0; i < 1600; ++i)
+    {
+        const float x = 10.0f + (float)i * 0.125f;
+        const float y = i == 803 ? 95.0f : 20.0f + 10.0f * std::sin((float)i * 0.7f);
+        for (auto* trace : {&reduced, &every})
+        {
+            trace->to(x, y);
+            trace->to(x + 0.125f, y);
+        }
+    }
+    reduced.close();
+    every.close();
+
+    const auto count = [](const juce::Path& path)
+    {
+        int points = 0;
+        for (juce::Path::Iterator it(path); it.next();)
+            ++points;
+        return points;
+    };
+    EXPECT_LE(count(line), 4 * 201 + 2);
+    EXPECT_GT(count(full), 3 * count(line));
+    EXPECT_EQ(line.getBounds(), full.getBounds()) << "the spike and both ends are kept";
+    EXPECT_EQ(fill.getBounds(), fullFill.getBounds());
 }
 
 TEST(ScopeNavigation, TheFullSpanCannotPanAndShorterSpansStayInsideTheCapture)

@@ -4,6 +4,7 @@
 #include "editor/display/WaveformLanePainter.h"
 #include "editor/scope/ScopeStatusPainter.h"
 #include "editor/scope/ScopeTexts.h"
+#include "editor/scope/TraceBuilder.h"
 
 #include <cmath>
 #include <limits>
@@ -30,40 +31,6 @@ void chip(juce::Graphics& g, float x, const juce::String& text, juce::Colour swa
                   Justification::centredLeft);
 }
 
-// A line through points and the area between it and a baseline, in runs that end at gaps.
-struct TraceBuilder
-{
-    juce::Path& line;
-    juce::Path& fill;
-    float baseline;
-    bool open = false;
-    float startX = 0.0f, lastX = 0.0f;
-
-    void to(float x, float y)
-    {
-        if (!open)
-        {
-            line.startNewSubPath(x, y);
-            fill.startNewSubPath(x, baseline);
-            startX = x;
-            open = true;
-        }
-        else
-            line.lineTo(x, y);
-        fill.lineTo(x, y);
-        lastX = x;
-    }
-    void close()
-    {
-        if (!open)
-            return;
-        fill.lineTo(lastX, baseline);
-        fill.lineTo(startX, baseline);
-        fill.closeSubPath();
-        open = false;
-    }
-};
-
 // A bin's share of its frame: bins are laid out in proportion to their sample counts.
 template <typename Fn> void forEachBin(const ScopeFrameView& f, float left, float width, Fn&& fn)
 {
@@ -87,9 +54,10 @@ template <typename Fn> void forEachBin(const ScopeFrameView& f, float left, floa
 void KickScopePainter::paint(juce::Graphics& g, const ScopePaintState& s)
 {
     const auto plot = geometry::plotFor(s.kickWaveform);
+    const float pixelScale = juce::jlimit(0.25f, 4.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
     if (!(traceKey == TraceKey{s.windowGeneration, s.navigation->getViewEnd(), s.navigation->getSpanFrames(),
-                               plot.getHeight()}))
-        rebuildTraces(s, plot);
+                               plot.getHeight(), pixelScale}))
+        rebuildTraces(s, plot, pixelScale);
 
     paintLegend(g, s, plot);
     paintGrid(g, s, plot);
@@ -122,10 +90,11 @@ void KickScopePainter::paint(juce::Graphics& g, const ScopePaintState& s)
     paintTimeAxis(g, s);
 }
 
-void KickScopePainter::rebuildTraces(const ScopePaintState& s, const juce::Rectangle<float>& plot)
+void KickScopePainter::rebuildTraces(const ScopePaintState& s, const juce::Rectangle<float>& plot,
+                                     float pixelScale)
 {
     traceKey = {s.windowGeneration, s.navigation->getViewEnd(), s.navigation->getSpanFrames(),
-                plot.getHeight()};
+                plot.getHeight(), pixelScale};
     cutLine.clear();
     cutFill.clear();
     keyLine.clear();
@@ -142,7 +111,8 @@ void KickScopePainter::rebuildTraces(const ScopePaintState& s, const juce::Recta
 
     // Applied cut: steps per bin (or per frame), joined across valid frames, broken by invalid ones. The
     // key line joins the right edges of valid frames; the frame before the view starts it.
-    TraceBuilder cut{cutLine, cutFill, top}, key{keyLine, keyFill, keyBottom};
+    TraceBuilder cut{cutLine, cutFill, top, 1.0f / pixelScale},
+        key{keyLine, keyFill, keyBottom, 1.0f / pixelScale};
     auto cutStep = [&](float x0, float x1, float cutDb)
     {
         const float y = geometry::cutToY(plot, cutDb);

@@ -89,17 +89,18 @@ private:
     void paintDetectorLines(juce::Graphics& g, const ScopePaintState& s);
     void paintHover(juce::Graphics& g, const ScopePaintState& s, const juce::Rectangle<float>& plot);
     void paintTimeAxis(juce::Graphics& g, const ScopePaintState& s);
-    void rebuildTraces(const ScopePaintState& s, const juce::Rectangle<float>& plot);
+    void rebuildTraces(const ScopePaintState& s, const juce::Rectangle<float>& plot, float pixelScale);
 
     struct TraceKey
     {
         std::uint64_t generation = ~std::uint64_t{0};
         int viewEnd = -1, span = -1;
         float plotHeight = -1.0f;
+        float pixelScale = 0.0f;
         bool operator==(const TraceKey& o) const noexcept
         {
             return generation == o.generation && viewEnd == o.viewEnd && span == o.span &&
-                   plotHeight == o.plotHeight;
+                   plotHeight == o.plotHeight && pixelScale == o.pixelScale;
         }
     };
     // The grid's cached layer covers the scale labels, the plot and the key lane.
