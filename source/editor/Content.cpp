@@ -346,11 +346,8 @@ void PlinthEditor::Content::setUpSyncControls()
         b->setWantsKeyboardFocus(true);
         addChildComponent(b);
     }
-    configureTimingEntry(holdEndsLabel, false);
-    configureTimingEntry(fullVolumeLabel, true);
-
-    syncEditing.isTimingEntryOpen = [this]
-    { return holdEndsLabel.isBeingEdited() || fullVolumeLabel.isBeingEdited(); };
+    timing.addTo(*this);
+    syncEditing.isTimingEntryOpen = [this] { return timing.isOpen(); };
     syncEditing.onToggleNode = [this] { toggleRecoveryNode(); };
     addChildComponent(syncEditing.getHandle(false));
     addChildComponent(syncEditing.getHandle(true));
@@ -403,8 +400,8 @@ void PlinthEditor::Content::installHostMenus()
     for (auto [slider, id] : sliders)
         slider->onHostMenu = [this, slider = slider, parameter = state.getParameter(id)](juce::Point<int> at)
         { hostMenu.show(parameter, *slider, at); };
-    const std::pair<TimingLabel*, const char*> labels[] = {{&holdEndsLabel, "syncHold"},
-                                                           {&fullVolumeLabel, "syncReturn"}};
+    const std::pair<TimingLabel*, const char*> labels[] = {{&timing.getLabel(false), "syncHold"},
+                                                           {&timing.getLabel(true), "syncReturn"}};
     for (auto [label, id] : labels)
         label->onHostMenu = [this, label = label, parameter = state.getParameter(id)](juce::Point<int> at)
         { hostMenu.show(parameter, *label, at); };
@@ -435,8 +432,7 @@ void PlinthEditor::Content::bindParameters()
     syncDivisionBox.onChange = [this]
     {
         finishGestures();
-        timingLabelsNeedRefresh = true;
-        refreshTimingLabels();
+        timing.refresh();
         session.updateReference();
         repaint(16, 492, 1088, 178);
     };
@@ -496,26 +492,6 @@ void PlinthEditor::Content::bindParameters()
         getShapeButton(i).jumpToggleAnimation();
 }
 
-void PlinthEditor::Content::configureTimingEntry(TimingLabel& label, bool isFullVolume)
-{
-    label.configure(isFullVolume);
-    label.onEditorShow = [this, &label, isFullVolume]
-    {
-        const auto curve = currentCurve();
-        const double x = isFullVolume ? curve.returnPhase : curve.hold;
-        label.cycleSeconds = currentTimingCycleSeconds();
-        label.clearInvalidState();
-        if (auto* entry = label.getCurrentTextEditor())
-        {
-            entry->setText(juce::String(x * 100.0, 1) + "%", false);
-            entry->selectAll();
-        }
-    };
-    label.onEditorHide = [this] { timingLabelsNeedRefresh = true; };
-    label.onTextChange = [this, &label, isFullVolume] { applyTimingEntry(label, isFullVolume); };
-    addChildComponent(label);
-}
-
 //==============================================================================
 // Layout and painting
 
@@ -541,10 +517,10 @@ void PlinthEditor::Content::resized()
     longButton.setBounds(452, 398, 168, 62);
     customButton.setBounds(632, 398, 88, 62);
     const bool kickCurveMode = controlState.kickMode && controlState.kickCurve;
-    holdEndsLabel.setBounds(kickCurveMode ? juce::Rectangle<int>(810, 541, 108, 28)
-                                          : juce::Rectangle<int>(594, 121, 114, 24));
-    fullVolumeLabel.setBounds(kickCurveMode ? juce::Rectangle<int>(810, 612, 108, 28)
-                                            : juce::Rectangle<int>(714, 121, 125, 24));
+    timing.getLabel(false).setBounds(kickCurveMode ? juce::Rectangle<int>(810, 541, 108, 28)
+                                                   : juce::Rectangle<int>(594, 121, 114, 24));
+    timing.getLabel(true).setBounds(kickCurveMode ? juce::Rectangle<int>(810, 612, 108, 28)
+                                                  : juce::Rectangle<int>(714, 121, 125, 24));
     undoButton.setBounds(858, 365, 101, 25);
     redoButton.setBounds(967, 365, 101, 25);
     addNodeButton.setBounds(420, 121, 82, 25);
@@ -688,11 +664,11 @@ NumericSlider* PlinthEditor::Content::knobForWheel(juce::Point<int> p)
 void PlinthEditor::Content::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
     // Scrolling a timing entry of the Custom curve moves its handle.
-    for (auto* label : {&holdEndsLabel, &fullVolumeLabel})
-        if (e.originalComponent == label)
+    for (const bool isReturn : {false, true})
+        if (e.originalComponent == &timing.getLabel(isReturn))
         {
-            if (syncEditing.getHandle(label == &fullVolumeLabel).isVisible())
-                syncEditing.wheelOnHandle(label == &fullVolumeLabel, e, wheel);
+            if (syncEditing.getHandle(isReturn).isVisible())
+                syncEditing.wheelOnHandle(isReturn, e, wheel);
             return;
         }
     if (e.originalComponent != this)
@@ -752,20 +728,7 @@ void PlinthEditor::Content::tick(double nowMs)
         session.handleRestoredState();
 
     session.expireMessages(nowMs);
-    for (auto* label : {&holdEndsLabel, &fullVolumeLabel})
-        if (label->isInvalid() && nowMs >= label->getInvalidUntilMs())
-        {
-            label->clearInvalidState();
-            timingLabelsNeedRefresh = true;
-        }
-    // The times in the labels follow the host's tempo and bar.
-    if (const auto cycle = currentTimingCycleSeconds(); cycle != shownCycleSeconds)
-    {
-        shownCycleSeconds = cycle;
-        timingLabelsNeedRefresh = true;
-    }
-    if (timingLabelsNeedRefresh)
-        refreshTimingLabels();
+    timing.tick(nowMs);
     session.updateHistoryButtonsIfDirty();
     stepControlAnimations(*this, nowMs, elapsed);
     if (syncEditing.tick(nowMs, elapsed))

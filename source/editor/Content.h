@@ -12,7 +12,6 @@
 #include "editor/controls/NumericSlider.h"
 #include "editor/controls/ScopeCaptureButton.h"
 #include "editor/controls/ShapeButton.h"
-#include "editor/controls/TimingLabel.h"
 #include "editor/display/KickStatus.h"
 #include "editor/display/LiveReductionReadout.h"
 #include "editor/display/MeterStripView.h"
@@ -22,6 +21,7 @@
 #include "editor/display/ScopeOverviewControl.h"
 #include "editor/display/SyncEnvelopePainter.h"
 #include "editor/display/SyncEnvelopeView.h"
+#include "editor/editing/CurveTimingEntry.h"
 #include "editor/editing/EditSession.h"
 #include "editor/editing/EnvelopeTimingDial.h"
 #include "editor/editing/HistoryParameters.h"
@@ -52,6 +52,7 @@ namespace quill
 class PlinthEditor::Content : public juce::Component,
                               private juce::Timer,
                               private EditSession::Host,
+                              private CurveTimingEntry::Host,
                               private SyncEnvelopeView::Source,
                               private KickScopeView::Host,
                               private MeterStripView::Source
@@ -144,10 +145,7 @@ public:
     WaveformSelector& getSyncWaveformBox() noexcept { return syncWaveformBox; }
     WaveformSelector& getKickWaveformBox() noexcept { return kickWaveformBox; }
     ShapeButton& getShapeButton(int index) noexcept; // 0..2 ready shapes, 3 Custom
-    TimingLabel& getTimingLabel(bool fullVolume) noexcept
-    {
-        return fullVolume ? fullVolumeLabel : holdEndsLabel;
-    }
+    TimingLabel& getTimingLabel(bool fullVolume) noexcept { return timing.getLabel(fullVolume); }
     HistoryButton& getUndoButton() noexcept { return undoButton; }
     HistoryButton& getRedoButton() noexcept { return redoButton; }
     AnimatedButton& getAddNodeButton() noexcept { return addNodeButton; }
@@ -186,8 +184,8 @@ private:
 
     // What the Sync display reads.
     display::SyncEnvelopeInputs envelopeInputs() const override { return currentEnvelopeInputs(); }
-    DuckCurve playingCurve() const override { return currentCurve(); }
-    double cycleLengthSeconds() const override { return currentTimingCycleSeconds(); }
+    DuckCurve playingCurve() const override { return timing.currentCurve(); }
+    double cycleLengthSeconds() const override { return timing.cycleSeconds(); }
     const std::optional<ReferenceCurve>& referenceCurve() const override
     {
         return session.getReferenceCurve();
@@ -220,9 +218,14 @@ private:
 
     // What the edit session needs of the face.
     void updatePatternControls() override;
-    void refreshTimingLabels() override;
+    void refreshTimingLabels() override { timing.refresh(); }
     void applyRestoredEditorSettings() override;
     void repaintEditor() override { repaint(); }
+
+    // What the timing entries read.
+    const ControlState& shownControls() const override { return controlState; }
+    int readyShape() const override { return cachedShape; }
+    int divisionIndex() const override { return syncDivisionBox.getSelectedItemIndex(); }
 
     // Construction, in the order the controls are built.
     void setUpTopBar();
@@ -231,7 +234,6 @@ private:
     void setUpKnobs();
     void setUpKickEditors();
     void bindParameters();
-    void configureTimingEntry(TimingLabel& label, bool isFullVolume);
     void installHostMenus();
 
     // Modes and visibility.
@@ -250,12 +252,6 @@ private:
     void toggleRecoveryNode();
     void setInvert(bool inverted);
     void toggleMultipoint();
-
-    // Timing entry.
-    void applyTimingEntry(TimingLabel& label, bool isFullVolume);
-    double currentTimingCycleSeconds() const;
-    DuckCurve currentCurve() const;
-    bool timingsApply() const;
 
     NumericSlider* knobForWheel(juce::Point<int> position);
 
@@ -286,7 +282,6 @@ private:
     ShapeButton smoothButton{"Smooth", makePresetCurve(shapeSmooth)};
     ShapeButton longButton{"Long", makePresetCurve(shapeLong)};
     ShapeButton customButton{"Custom", DuckCurve{}};
-    TimingLabel holdEndsLabel, fullVolumeLabel;
     HistoryButton undoButton{HistoryButton::Kind::undo}, redoButton{HistoryButton::Kind::redo};
     AnimatedButton addNodeButton{"Add node"};
     SyncInvertButton invertButton;
@@ -334,6 +329,7 @@ private:
         *this,
         {undoButton, redoButton, {slotAButton, slotBButton, copySlotButton, referenceButton}}};
     SyncCurveEditing syncEditing{*this, session, historyParameters};
+    CurveTimingEntry timing{*this, plinth, historyParameters, session};
     std::unique_ptr<HistorySliderAttachment> depthAttachment, thresholdAttachment, recoveryAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> offsetAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> divisionAttachment,
@@ -350,8 +346,6 @@ private:
     int syncWaveform = 0;
     int kickWaveform = 0;
     bool constructed = false;
-    bool timingLabelsNeedRefresh = false;
-    double shownCycleSeconds = 0.0;
     double lastTickMs = -1.0;
 
     // Display state: the curve, the playhead, the meters and the status they show.

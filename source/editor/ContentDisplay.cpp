@@ -27,14 +27,14 @@ display::PanelLabelState PlinthEditor::Content::currentLabelState() const
     s.inverted = historyParameters.value(hp::syncInvert) >= 0.5f;
     s.selectedPoint = multipointEditor.getSelectedPoint();
     s.pointCount = juce::roundToInt(historyParameters.realValue(hp::patternCount));
-    s.cycleSeconds = controlState.kickMode ? 0.0 : currentTimingCycleSeconds();
+    s.cycleSeconds = controlState.kickMode ? 0.0 : timing.cycleSeconds();
     return s;
 }
 
 display::SyncEnvelopeInputs PlinthEditor::Content::currentEnvelopeInputs() const
 {
     display::SyncEnvelopeInputs in;
-    in.curve = currentCurve();
+    in.curve = timing.currentCurve();
     std::array<float, 36> points{};
     for (size_t i = 0; i < points.size(); ++i)
         points[i] = historyParameters.realValue(hp::firstPatternPoint + (int)i);

@@ -43,6 +43,7 @@ set(PLINTH_EDITOR_SOURCES
   editor/display/WaveformLanePainter.cpp
   editor/editing/ComparisonControls.cpp
   editor/editing/ComparisonSlots.cpp
+  editor/editing/CurveTimingEntry.cpp
   editor/editing/CurveHandle.cpp
   editor/editing/DirectEdits.cpp
   editor/editing/EditHistory.cpp
