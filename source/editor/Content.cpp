@@ -71,16 +71,15 @@ PlinthEditor::Content::Content(PlinthProcessor& processor, PlinthEditor& owner)
     kickBehaviorAttachment->sendInitialUpdate();
 
     constructed = true;
-    vblank = std::make_unique<juce::VBlankAttachment>(this, [this] { displayFrame(); });
     presets.showMatch();
     session.updateComparisonControls();
     session.updateHistoryButtons();
-    startTimerHz(60);
+    frameClock.start();
 }
 
 PlinthEditor::Content::~Content()
 {
-    stopTimer();
+    frameClock.stop();
     finishGestures();
     // With no editor open the audio thread does no capture work.
     plinth.getMetering().setLevelsEnabled(false);
@@ -684,37 +683,9 @@ void PlinthEditor::Content::mouseWheelMove(const juce::MouseEvent& e, const juce
 //==============================================================================
 // Refresh
 
-// While the display reports its frames, they drive the playhead and the refresh tick: one wake-up per
-// frame, instead of a timer of our own beside them. The timer then only watches for the frames stopping
-// (a hidden or minimised window, a host without them) and takes over at 60 Hz until they come back.
-void PlinthEditor::Content::displayFrame()
-{
-    const double now = juce::Time::getMillisecondCounterHiRes();
-    lastVBlankUpdate = now;
-    if (getTimerInterval() != watchdogIntervalMs)
-        startTimer(watchdogIntervalMs);
-    // At most 60 frames a second: a faster display (or a window system that reports no rate, which JUCE
-    // then drives at 100 Hz) would otherwise pay for frames nobody asked for.
-    if (lastTickMs >= 0.0 && now - lastTickMs < tickIntervalMs - 2.0)
-        return;
-    updatePlayhead(now);
-    tick(now);
-}
-
-void PlinthEditor::Content::timerCallback()
-{
-    const double now = juce::Time::getMillisecondCounterHiRes();
-    if (now - lastVBlankUpdate <= vblankTimeoutMs)
-        return;
-    if (getTimerInterval() == watchdogIntervalMs)
-        startTimerHz(60);
-    tick(now);
-}
-
 void PlinthEditor::Content::tick(double nowMs)
 {
-    const auto elapsed = lastTickMs < 0.0 ? 0.0 : juce::jmax(0.0, nowMs - lastTickMs);
-    lastTickMs = nowMs;
+    const auto elapsed = frameClock.advance(nowMs);
 
     // Host automation and hand edits are followed here, not through notifications.
     updatePatternControls();
@@ -739,7 +710,7 @@ void PlinthEditor::Content::tick(double nowMs)
         repaint();
 
     // While no display refresh drives the playhead, the tick does.
-    if (nowMs - lastVBlankUpdate > vblankTimeoutMs)
+    if (frameClock.framesMissing(nowMs))
         updatePlayhead(nowMs);
     const auto poll =
         display::EditorPoll::read(plinth.getMeterReadings(), plinth.getHostBpm(), plinth.getTimeSignature());

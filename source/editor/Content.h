@@ -12,6 +12,7 @@
 #include "editor/controls/NumericSlider.h"
 #include "editor/controls/ScopeCaptureButton.h"
 #include "editor/controls/ShapeButton.h"
+#include "editor/display/FrameClock.h"
 #include "editor/display/KickStatus.h"
 #include "editor/display/LiveReductionReadout.h"
 #include "editor/display/MeterStripView.h"
@@ -50,7 +51,7 @@ namespace quill
 // every control and is where they meet: it builds and places them, binds them to the parameters, shows
 // the ones the mode calls for, and hands every edit to the edit session (history, A/B slots, presets).
 class PlinthEditor::Content : public juce::Component,
-                              private juce::Timer,
+                              private display::FrameClock::Client,
                               private EditSession::Host,
                               private CurveTimingEntry::Host,
                               private SyncEnvelopeView::Source,
@@ -74,11 +75,11 @@ public:
     void mouseDoubleClick(const juce::MouseEvent& e) override;
     void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
 
-    // One refresh step (normally from the 60 Hz timer): editing state, a restored state, deadlines, the
+    // One refresh step (normally from the frame clock): editing state, a restored state, deadlines, the
     // controls' animations, the meters and the status, and the repaints of what changed.
-    void tick(double nowMs);
+    void tick(double nowMs) override;
     // The playhead's own update (normally once per display refresh).
-    void updatePlayhead(double nowMs);
+    void updatePlayhead(double nowMs) override;
 
     // Edit history of the active A/B slot.
     bool undo() { return session.undo(); }
@@ -176,12 +177,6 @@ public:
     AnimatedButton& getMultipointButton() noexcept { return multipointButton; }
 
 private:
-    void timerCallback() override;
-    void displayFrame();
-    static constexpr double tickIntervalMs = 1000.0 / 60.0;
-    static constexpr double vblankTimeoutMs = 40.0;
-    static constexpr int watchdogIntervalMs = 100;
-
     // What the Sync display reads.
     display::SyncEnvelopeInputs envelopeInputs() const override { return currentEnvelopeInputs(); }
     DuckCurve playingCurve() const override { return timing.currentCurve(); }
@@ -346,11 +341,8 @@ private:
     int syncWaveform = 0;
     int kickWaveform = 0;
     bool constructed = false;
-    double lastTickMs = -1.0;
 
     // Display state: the curve, the playhead, the meters and the status they show.
-    std::unique_ptr<juce::VBlankAttachment> vblank;
-    double lastVBlankUpdate = -1.0e9;
     MeterStripView meterView{*this, liveReduction};
     float shownBpm = -1.0f;
     std::pair<int, int> shownSignature{4, 4};
@@ -359,6 +351,7 @@ private:
     display::PanelLabelState staticLabels;
     SyncEnvelopeView syncView{*this, syncEditing};
     display::ModeCrossFade modeFade;
+    display::FrameClock frameClock{*this, *this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Content)
 };
