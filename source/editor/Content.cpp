@@ -102,19 +102,6 @@ void PlinthEditor::Content::setUpTopBar()
     };
     addAndMakeVisible(presetBox);
 
-    // The header shows the wordmark's mark left of its divider; the title is lettered right of it.
-    if (auto svg = juce::parseXML(juce::String::createStringFromData(
-            PlinthBinaryData::PLINTHIdentity_svg, PlinthBinaryData::PLINTHIdentity_svgSize)))
-    {
-        svg->deleteAllChildElementsWithTagName("g"); // the lettering
-        for (auto* rect : svg->getChildWithTagNameIterator("rect"))
-            if (rect->getDoubleAttribute("x") > 50.0) // the lettering's underline
-            {
-                svg->removeChildElement(rect, true);
-                break;
-            }
-        wordmark = juce::Drawable::createFromSVG(*svg);
-    }
     logo = juce::ImageCache::getFromMemory(PlinthBinaryData::RIZURozoriOfficial_png,
                                            PlinthBinaryData::RIZURozoriOfficial_pngSize);
 

@@ -12,6 +12,7 @@
 #include "editor/controls/NumericSlider.h"
 #include "editor/controls/ScopeCaptureButton.h"
 #include "editor/controls/ShapeButton.h"
+#include "editor/display/FaceBackground.h"
 #include "editor/display/FrameClock.h"
 #include "editor/display/KickStatus.h"
 #include "editor/display/LiveReductionReadout.h"
@@ -253,7 +254,6 @@ private:
     // Painting and refresh.
     display::PanelLabelState currentLabelState() const;
     display::SyncEnvelopeInputs currentEnvelopeInputs() const;
-    const juce::Image& staticLayerFor(float scale);
     bool syncCurveEditable() const noexcept;
 
     void resetModeDisplay();
@@ -263,7 +263,6 @@ private:
 
     juce::ComboBox presetBox;
     BuildInfoBadge aboutBadge;
-    std::unique_ptr<juce::Drawable> wordmark;
     juce::Image logo;
 
     ModeButton syncModeButton{ModeButton::Kind::sync}, kickModeButton{ModeButton::Kind::kick};
@@ -346,9 +345,7 @@ private:
     MeterStripView meterView{*this, liveReduction};
     float shownBpm = -1.0f;
     std::pair<int, int> shownSignature{4, 4};
-    juce::Image staticLayer;
-    float staticLayerScale = 0.0f;
-    display::PanelLabelState staticLabels;
+    display::FaceBackground background;
     SyncEnvelopeView syncView{*this, syncEditing};
     display::ModeCrossFade modeFade;
     display::FrameClock frameClock{*this, *this};
