@@ -3,6 +3,7 @@
 #include "editor/AboutPanel.h"
 #include "editor/ControlVisibility.h"
 #include "editor/FactoryPresetBox.h"
+#include "editor/InputRouting.h"
 #include "editor/PlinthEditor.h"
 #include "editor/controls/AnimatedButton.h"
 #include "editor/controls/ChoiceBox.h"
@@ -66,15 +67,19 @@ public:
     void paint(juce::Graphics& g) override;
     void paintOverChildren(juce::Graphics& g) override { modeFade.paintOver(g, getLocalBounds()); }
     void resized() override;
-    bool keyPressed(const juce::KeyPress& key) override;
-    void mouseMove(const juce::MouseEvent& e) override;
-    void mouseEnter(const juce::MouseEvent& e) override;
-    void mouseExit(const juce::MouseEvent& e) override;
-    void mouseDown(const juce::MouseEvent& e) override;
-    void mouseDrag(const juce::MouseEvent& e) override;
-    void mouseUp(const juce::MouseEvent& e) override;
-    void mouseDoubleClick(const juce::MouseEvent& e) override;
-    void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+    // The pointer and keys that reach the face itself are routed by `input`.
+    bool keyPressed(const juce::KeyPress& key) override { return input.keyPressed(key); }
+    void mouseMove(const juce::MouseEvent& e) override { input.mouseMove(e); }
+    void mouseEnter(const juce::MouseEvent&) override { input.mouseEnter(); }
+    void mouseExit(const juce::MouseEvent& e) override { input.mouseExit(e); }
+    void mouseDown(const juce::MouseEvent& e) override { input.mouseDown(e); }
+    void mouseDrag(const juce::MouseEvent& e) override { input.mouseDrag(e); }
+    void mouseUp(const juce::MouseEvent& e) override { input.mouseUp(e); }
+    void mouseDoubleClick(const juce::MouseEvent& e) override { input.mouseDoubleClick(e); }
+    void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override
+    {
+        input.mouseWheelMove(e, wheel);
+    }
 
     // One refresh step (normally from the frame clock): editing state, a restored state, deadlines, the
     // controls' animations, the meters and the status, and the repaints of what changed.
@@ -249,12 +254,9 @@ private:
     void setInvert(bool inverted);
     void toggleMultipoint();
 
-    NumericSlider* knobForWheel(juce::Point<int> position);
-
     // Painting and refresh.
     display::PanelLabelState currentLabelState() const;
     display::SyncEnvelopeInputs currentEnvelopeInputs() const;
-    bool syncCurveEditable() const noexcept;
 
     void resetModeDisplay();
 
@@ -324,6 +326,8 @@ private:
         {undoButton, redoButton, {slotAButton, slotBButton, copySlotButton, referenceButton}}};
     SyncCurveEditing syncEditing{*this, session, historyParameters};
     CurveTimingEntry timing{*this, plinth, historyParameters, session};
+    InputRouting input{{*this, controlState, session, undoButton, redoButton, syncEditing, scopeView, timing,
+                        depthKnob, thresholdKnob, returnKnob, offsetSlider}};
     std::unique_ptr<HistorySliderAttachment> depthAttachment, thresholdAttachment, recoveryAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> offsetAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> divisionAttachment,

@@ -10,6 +10,7 @@ set(PLINTH_EDITOR_SOURCES
   editor/ControlHelp.cpp
   editor/ControlVisibility.cpp
   editor/FactoryPresetBox.cpp
+  editor/InputRouting.cpp
   editor/PlinthEditor.cpp
   editor/Theme.cpp
   editor/ThemeHelpers.cpp
