@@ -71,16 +71,15 @@ PlinthEditor::Content::Content(PlinthProcessor& processor, PlinthEditor& owner)
     kickBehaviorAttachment->sendInitialUpdate();
 
     constructed = true;
-    vblank = std::make_unique<juce::VBlankAttachment>(this, [this] { displayFrame(); });
     presets.showMatch();
     session.updateComparisonControls();
     session.updateHistoryButtons();
-    startTimerHz(60);
+    frameClock.start();
 }
 
 PlinthEditor::Content::~Content()
 {
-    stopTimer();
+    frameClock.stop();
     finishGestures();
     // With no editor open the audio thread does no capture work.
     plinth.getMetering().setLevelsEnabled(false);
@@ -103,19 +102,6 @@ void PlinthEditor::Content::setUpTopBar()
     };
     addAndMakeVisible(presetBox);
 
-    // The header shows the wordmark's mark left of its divider; the title is lettered right of it.
-    if (auto svg = juce::parseXML(juce::String::createStringFromData(
-            PlinthBinaryData::PLINTHIdentity_svg, PlinthBinaryData::PLINTHIdentity_svgSize)))
-    {
-        svg->deleteAllChildElementsWithTagName("g"); // the lettering
-        for (auto* rect : svg->getChildWithTagNameIterator("rect"))
-            if (rect->getDoubleAttribute("x") > 50.0) // the lettering's underline
-            {
-                svg->removeChildElement(rect, true);
-                break;
-            }
-        wordmark = juce::Drawable::createFromSVG(*svg);
-    }
     logo = juce::ImageCache::getFromMemory(PlinthBinaryData::RIZURozoriOfficial_png,
                                            PlinthBinaryData::RIZURozoriOfficial_pngSize);
 
@@ -346,11 +332,8 @@ void PlinthEditor::Content::setUpSyncControls()
         b->setWantsKeyboardFocus(true);
         addChildComponent(b);
     }
-    configureTimingEntry(holdEndsLabel, false);
-    configureTimingEntry(fullVolumeLabel, true);
-
-    syncEditing.isTimingEntryOpen = [this]
-    { return holdEndsLabel.isBeingEdited() || fullVolumeLabel.isBeingEdited(); };
+    timing.addTo(*this);
+    syncEditing.isTimingEntryOpen = [this] { return timing.isOpen(); };
     syncEditing.onToggleNode = [this] { toggleRecoveryNode(); };
     addChildComponent(syncEditing.getHandle(false));
     addChildComponent(syncEditing.getHandle(true));
@@ -403,8 +386,8 @@ void PlinthEditor::Content::installHostMenus()
     for (auto [slider, id] : sliders)
         slider->onHostMenu = [this, slider = slider, parameter = state.getParameter(id)](juce::Point<int> at)
         { hostMenu.show(parameter, *slider, at); };
-    const std::pair<TimingLabel*, const char*> labels[] = {{&holdEndsLabel, "syncHold"},
-                                                           {&fullVolumeLabel, "syncReturn"}};
+    const std::pair<TimingLabel*, const char*> labels[] = {{&timing.getLabel(false), "syncHold"},
+                                                           {&timing.getLabel(true), "syncReturn"}};
     for (auto [label, id] : labels)
         label->onHostMenu = [this, label = label, parameter = state.getParameter(id)](juce::Point<int> at)
         { hostMenu.show(parameter, *label, at); };
@@ -435,8 +418,7 @@ void PlinthEditor::Content::bindParameters()
     syncDivisionBox.onChange = [this]
     {
         finishGestures();
-        timingLabelsNeedRefresh = true;
-        refreshTimingLabels();
+        timing.refresh();
         session.updateReference();
         repaint(16, 492, 1088, 178);
     };
@@ -496,26 +478,6 @@ void PlinthEditor::Content::bindParameters()
         getShapeButton(i).jumpToggleAnimation();
 }
 
-void PlinthEditor::Content::configureTimingEntry(TimingLabel& label, bool isFullVolume)
-{
-    label.configure(isFullVolume);
-    label.onEditorShow = [this, &label, isFullVolume]
-    {
-        const auto curve = currentCurve();
-        const double x = isFullVolume ? curve.returnPhase : curve.hold;
-        label.cycleSeconds = currentTimingCycleSeconds();
-        label.clearInvalidState();
-        if (auto* entry = label.getCurrentTextEditor())
-        {
-            entry->setText(juce::String(x * 100.0, 1) + "%", false);
-            entry->selectAll();
-        }
-    };
-    label.onEditorHide = [this] { timingLabelsNeedRefresh = true; };
-    label.onTextChange = [this, &label, isFullVolume] { applyTimingEntry(label, isFullVolume); };
-    addChildComponent(label);
-}
-
 //==============================================================================
 // Layout and painting
 
@@ -541,10 +503,10 @@ void PlinthEditor::Content::resized()
     longButton.setBounds(452, 398, 168, 62);
     customButton.setBounds(632, 398, 88, 62);
     const bool kickCurveMode = controlState.kickMode && controlState.kickCurve;
-    holdEndsLabel.setBounds(kickCurveMode ? juce::Rectangle<int>(810, 541, 108, 28)
-                                          : juce::Rectangle<int>(594, 121, 114, 24));
-    fullVolumeLabel.setBounds(kickCurveMode ? juce::Rectangle<int>(810, 612, 108, 28)
-                                            : juce::Rectangle<int>(714, 121, 125, 24));
+    timing.getLabel(false).setBounds(kickCurveMode ? juce::Rectangle<int>(810, 541, 108, 28)
+                                                   : juce::Rectangle<int>(594, 121, 114, 24));
+    timing.getLabel(true).setBounds(kickCurveMode ? juce::Rectangle<int>(810, 612, 108, 28)
+                                                  : juce::Rectangle<int>(714, 121, 125, 24));
     undoButton.setBounds(858, 365, 101, 25);
     redoButton.setBounds(967, 365, 101, 25);
     addNodeButton.setBounds(420, 121, 82, 25);
@@ -578,167 +540,11 @@ void PlinthEditor::Content::resized()
 }
 
 //==============================================================================
-// Input
-
-bool PlinthEditor::Content::keyPressed(const juce::KeyPress& key)
-{
-    const auto mods = key.getModifiers();
-    // Home on the Offset control puts the duck back on the grid.
-    if (key.getKeyCode() == juce::KeyPress::homeKey && !mods.isAnyModifierKeyDown() &&
-        offsetSlider.hasKeyboardFocus(true) && !controlState.kickMode)
-    {
-        syncEditing.resetOffset();
-        return true;
-    }
-    if (controlState.kickMode && scopeView.keyPressedInScope(key))
-        return true;
-    if (!mods.isCommandDown())
-        return false;
-    // Never while typing: the text field keeps its own undo.
-    if (dynamic_cast<juce::TextEditor*>(juce::Component::getCurrentlyFocusedComponent()) != nullptr)
-        return false;
-    const auto c = juce::CharacterFunctions::toLowerCase(key.getTextCharacter());
-    const int code = key.getKeyCode();
-    const bool z = c == 'z' || code == 'Z' || code == 'z';
-    const bool y = c == 'y' || code == 'Y' || code == 'y';
-    if (z && !mods.isShiftDown())
-        return undoButton.isEnabled() && undo();
-    if ((z && mods.isShiftDown()) || y)
-        return redoButton.isEnabled() && redo();
-    return false;
-}
-
-bool PlinthEditor::Content::syncCurveEditable() const noexcept
-{
-    return !controlState.kickMode && !controlState.patternOn;
-}
-
-void PlinthEditor::Content::mouseMove(const juce::MouseEvent& e)
-{
-    if (!controlState.kickMode)
-        syncEditing.mouseMove(e, syncCurveEditable());
-    else if (e.originalComponent == this)
-        scopeView.pointerMove(e);
-}
-
-void PlinthEditor::Content::mouseEnter(const juce::MouseEvent&)
-{
-    scopeView.pointerEnteredEditor();
-}
-
-void PlinthEditor::Content::mouseExit(const juce::MouseEvent& e)
-{
-    if (!controlState.kickMode)
-        syncEditing.mouseExit(e);
-    else if (e.originalComponent == this)
-        scopeView.pointerExit();
-}
-
-void PlinthEditor::Content::mouseDown(const juce::MouseEvent& e)
-{
-    // A click on an empty part of the window gives the editor the keyboard, so Ctrl+Z works straight away.
-    grabKeyboardFocus();
-    if (e.originalComponent != this)
-        return;
-    if (!controlState.kickMode)
-        syncEditing.mouseDown(e, syncCurveEditable());
-    else
-        scopeView.pointerDown(e);
-}
-
-void PlinthEditor::Content::mouseDrag(const juce::MouseEvent& e)
-{
-    if (controlState.kickMode)
-        scopeView.pointerDrag(e);
-    else
-        syncEditing.mouseDrag(e);
-}
-
-void PlinthEditor::Content::mouseUp(const juce::MouseEvent& e)
-{
-    if (controlState.kickMode)
-        scopeView.pointerUp(e);
-    else
-        syncEditing.mouseUp(e);
-}
-
-void PlinthEditor::Content::mouseDoubleClick(const juce::MouseEvent& e)
-{
-    if (!controlState.kickMode && e.originalComponent == this)
-        syncEditing.mouseDoubleClick(e);
-}
-
-NumericSlider* PlinthEditor::Content::knobForWheel(juce::Point<int> p)
-{
-    if (!juce::Rectangle<int>(16, 492, 1088, 178).contains(p))
-        return nullptr;
-    auto takes = [p](NumericSlider& s)
-    { return s.isVisible() && s.isEnabled() && p.x >= s.getX() && p.x < s.getRight(); };
-    if (takes(depthKnob))
-        return &depthKnob;
-    if (!controlState.kickMode)
-        return takes(offsetSlider) && p.y >= offsetSlider.getY() - 14 ? &offsetSlider : nullptr;
-    if (takes(thresholdKnob))
-        return &thresholdKnob;
-    if (takes(returnKnob))
-        return &returnKnob;
-    return nullptr;
-}
-
-void PlinthEditor::Content::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
-{
-    // Scrolling a timing entry of the Custom curve moves its handle.
-    for (auto* label : {&holdEndsLabel, &fullVolumeLabel})
-        if (e.originalComponent == label)
-        {
-            if (syncEditing.getHandle(label == &fullVolumeLabel).isVisible())
-                syncEditing.wheelOnHandle(label == &fullVolumeLabel, e, wheel);
-            return;
-        }
-    if (e.originalComponent != this)
-        return;
-    if (auto* knob = knobForWheel(e.getPosition()))
-        knob->mouseWheelMove(e.getEventRelativeTo(knob), wheel);
-    else if (controlState.kickMode)
-        scopeView.wheel(e, wheel, false);
-    else
-        syncEditing.continueWheel(e, wheel);
-}
-
-//==============================================================================
 // Refresh
-
-// While the display reports its frames, they drive the playhead and the refresh tick: one wake-up per
-// frame, instead of a timer of our own beside them. The timer then only watches for the frames stopping
-// (a hidden or minimised window, a host without them) and takes over at 60 Hz until they come back.
-void PlinthEditor::Content::displayFrame()
-{
-    const double now = juce::Time::getMillisecondCounterHiRes();
-    lastVBlankUpdate = now;
-    if (getTimerInterval() != watchdogIntervalMs)
-        startTimer(watchdogIntervalMs);
-    // At most 60 frames a second: a faster display (or a window system that reports no rate, which JUCE
-    // then drives at 100 Hz) would otherwise pay for frames nobody asked for.
-    if (lastTickMs >= 0.0 && now - lastTickMs < tickIntervalMs - 2.0)
-        return;
-    updatePlayhead(now);
-    tick(now);
-}
-
-void PlinthEditor::Content::timerCallback()
-{
-    const double now = juce::Time::getMillisecondCounterHiRes();
-    if (now - lastVBlankUpdate <= vblankTimeoutMs)
-        return;
-    if (getTimerInterval() == watchdogIntervalMs)
-        startTimerHz(60);
-    tick(now);
-}
 
 void PlinthEditor::Content::tick(double nowMs)
 {
-    const auto elapsed = lastTickMs < 0.0 ? 0.0 : juce::jmax(0.0, nowMs - lastTickMs);
-    lastTickMs = nowMs;
+    const auto elapsed = frameClock.advance(nowMs);
 
     // Host automation and hand edits are followed here, not through notifications.
     updatePatternControls();
@@ -752,20 +558,7 @@ void PlinthEditor::Content::tick(double nowMs)
         session.handleRestoredState();
 
     session.expireMessages(nowMs);
-    for (auto* label : {&holdEndsLabel, &fullVolumeLabel})
-        if (label->isInvalid() && nowMs >= label->getInvalidUntilMs())
-        {
-            label->clearInvalidState();
-            timingLabelsNeedRefresh = true;
-        }
-    // The times in the labels follow the host's tempo and bar.
-    if (const auto cycle = currentTimingCycleSeconds(); cycle != shownCycleSeconds)
-    {
-        shownCycleSeconds = cycle;
-        timingLabelsNeedRefresh = true;
-    }
-    if (timingLabelsNeedRefresh)
-        refreshTimingLabels();
+    timing.tick(nowMs);
     session.updateHistoryButtonsIfDirty();
     stepControlAnimations(*this, nowMs, elapsed);
     if (syncEditing.tick(nowMs, elapsed))
@@ -776,7 +569,7 @@ void PlinthEditor::Content::tick(double nowMs)
         repaint();
 
     // While no display refresh drives the playhead, the tick does.
-    if (nowMs - lastVBlankUpdate > vblankTimeoutMs)
+    if (frameClock.framesMissing(nowMs))
         updatePlayhead(nowMs);
     const auto poll =
         display::EditorPoll::read(plinth.getMeterReadings(), plinth.getHostBpm(), plinth.getTimeSignature());

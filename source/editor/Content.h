@@ -3,6 +3,7 @@
 #include "editor/AboutPanel.h"
 #include "editor/ControlVisibility.h"
 #include "editor/FactoryPresetBox.h"
+#include "editor/InputRouting.h"
 #include "editor/PlinthEditor.h"
 #include "editor/controls/AnimatedButton.h"
 #include "editor/controls/ChoiceBox.h"
@@ -12,7 +13,8 @@
 #include "editor/controls/NumericSlider.h"
 #include "editor/controls/ScopeCaptureButton.h"
 #include "editor/controls/ShapeButton.h"
-#include "editor/controls/TimingLabel.h"
+#include "editor/display/FaceBackground.h"
+#include "editor/display/FrameClock.h"
 #include "editor/display/KickStatus.h"
 #include "editor/display/LiveReductionReadout.h"
 #include "editor/display/MeterStripView.h"
@@ -22,6 +24,7 @@
 #include "editor/display/ScopeOverviewControl.h"
 #include "editor/display/SyncEnvelopePainter.h"
 #include "editor/display/SyncEnvelopeView.h"
+#include "editor/editing/CurveTimingEntry.h"
 #include "editor/editing/EditSession.h"
 #include "editor/editing/EnvelopeTimingDial.h"
 #include "editor/editing/HistoryParameters.h"
@@ -50,8 +53,9 @@ namespace quill
 // every control and is where they meet: it builds and places them, binds them to the parameters, shows
 // the ones the mode calls for, and hands every edit to the edit session (history, A/B slots, presets).
 class PlinthEditor::Content : public juce::Component,
-                              private juce::Timer,
+                              private display::FrameClock::Client,
                               private EditSession::Host,
+                              private CurveTimingEntry::Host,
                               private SyncEnvelopeView::Source,
                               private KickScopeView::Host,
                               private MeterStripView::Source
@@ -63,21 +67,25 @@ public:
     void paint(juce::Graphics& g) override;
     void paintOverChildren(juce::Graphics& g) override { modeFade.paintOver(g, getLocalBounds()); }
     void resized() override;
-    bool keyPressed(const juce::KeyPress& key) override;
-    void mouseMove(const juce::MouseEvent& e) override;
-    void mouseEnter(const juce::MouseEvent& e) override;
-    void mouseExit(const juce::MouseEvent& e) override;
-    void mouseDown(const juce::MouseEvent& e) override;
-    void mouseDrag(const juce::MouseEvent& e) override;
-    void mouseUp(const juce::MouseEvent& e) override;
-    void mouseDoubleClick(const juce::MouseEvent& e) override;
-    void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+    // The pointer and keys that reach the face itself are routed by `input`.
+    bool keyPressed(const juce::KeyPress& key) override { return input.keyPressed(key); }
+    void mouseMove(const juce::MouseEvent& e) override { input.mouseMove(e); }
+    void mouseEnter(const juce::MouseEvent&) override { input.mouseEnter(); }
+    void mouseExit(const juce::MouseEvent& e) override { input.mouseExit(e); }
+    void mouseDown(const juce::MouseEvent& e) override { input.mouseDown(e); }
+    void mouseDrag(const juce::MouseEvent& e) override { input.mouseDrag(e); }
+    void mouseUp(const juce::MouseEvent& e) override { input.mouseUp(e); }
+    void mouseDoubleClick(const juce::MouseEvent& e) override { input.mouseDoubleClick(e); }
+    void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override
+    {
+        input.mouseWheelMove(e, wheel);
+    }
 
-    // One refresh step (normally from the 60 Hz timer): editing state, a restored state, deadlines, the
+    // One refresh step (normally from the frame clock): editing state, a restored state, deadlines, the
     // controls' animations, the meters and the status, and the repaints of what changed.
-    void tick(double nowMs);
+    void tick(double nowMs) override;
     // The playhead's own update (normally once per display refresh).
-    void updatePlayhead(double nowMs);
+    void updatePlayhead(double nowMs) override;
 
     // Edit history of the active A/B slot.
     bool undo() { return session.undo(); }
@@ -144,10 +152,7 @@ public:
     WaveformSelector& getSyncWaveformBox() noexcept { return syncWaveformBox; }
     WaveformSelector& getKickWaveformBox() noexcept { return kickWaveformBox; }
     ShapeButton& getShapeButton(int index) noexcept; // 0..2 ready shapes, 3 Custom
-    TimingLabel& getTimingLabel(bool fullVolume) noexcept
-    {
-        return fullVolume ? fullVolumeLabel : holdEndsLabel;
-    }
+    TimingLabel& getTimingLabel(bool fullVolume) noexcept { return timing.getLabel(fullVolume); }
     HistoryButton& getUndoButton() noexcept { return undoButton; }
     HistoryButton& getRedoButton() noexcept { return redoButton; }
     AnimatedButton& getAddNodeButton() noexcept { return addNodeButton; }
@@ -178,16 +183,10 @@ public:
     AnimatedButton& getMultipointButton() noexcept { return multipointButton; }
 
 private:
-    void timerCallback() override;
-    void displayFrame();
-    static constexpr double tickIntervalMs = 1000.0 / 60.0;
-    static constexpr double vblankTimeoutMs = 40.0;
-    static constexpr int watchdogIntervalMs = 100;
-
     // What the Sync display reads.
     display::SyncEnvelopeInputs envelopeInputs() const override { return currentEnvelopeInputs(); }
-    DuckCurve playingCurve() const override { return currentCurve(); }
-    double cycleLengthSeconds() const override { return currentTimingCycleSeconds(); }
+    DuckCurve playingCurve() const override { return timing.currentCurve(); }
+    double cycleLengthSeconds() const override { return timing.cycleSeconds(); }
     const std::optional<ReferenceCurve>& referenceCurve() const override
     {
         return session.getReferenceCurve();
@@ -220,9 +219,14 @@ private:
 
     // What the edit session needs of the face.
     void updatePatternControls() override;
-    void refreshTimingLabels() override;
+    void refreshTimingLabels() override { timing.refresh(); }
     void applyRestoredEditorSettings() override;
     void repaintEditor() override { repaint(); }
+
+    // What the timing entries read.
+    const ControlState& shownControls() const override { return controlState; }
+    int readyShape() const override { return cachedShape; }
+    int divisionIndex() const override { return syncDivisionBox.getSelectedItemIndex(); }
 
     // Construction, in the order the controls are built.
     void setUpTopBar();
@@ -231,7 +235,6 @@ private:
     void setUpKnobs();
     void setUpKickEditors();
     void bindParameters();
-    void configureTimingEntry(TimingLabel& label, bool isFullVolume);
     void installHostMenus();
 
     // Modes and visibility.
@@ -251,19 +254,9 @@ private:
     void setInvert(bool inverted);
     void toggleMultipoint();
 
-    // Timing entry.
-    void applyTimingEntry(TimingLabel& label, bool isFullVolume);
-    double currentTimingCycleSeconds() const;
-    DuckCurve currentCurve() const;
-    bool timingsApply() const;
-
-    NumericSlider* knobForWheel(juce::Point<int> position);
-
     // Painting and refresh.
     display::PanelLabelState currentLabelState() const;
     display::SyncEnvelopeInputs currentEnvelopeInputs() const;
-    const juce::Image& staticLayerFor(float scale);
-    bool syncCurveEditable() const noexcept;
 
     void resetModeDisplay();
 
@@ -272,7 +265,6 @@ private:
 
     juce::ComboBox presetBox;
     BuildInfoBadge aboutBadge;
-    std::unique_ptr<juce::Drawable> wordmark;
     juce::Image logo;
 
     ModeButton syncModeButton{ModeButton::Kind::sync}, kickModeButton{ModeButton::Kind::kick};
@@ -286,7 +278,6 @@ private:
     ShapeButton smoothButton{"Smooth", makePresetCurve(shapeSmooth)};
     ShapeButton longButton{"Long", makePresetCurve(shapeLong)};
     ShapeButton customButton{"Custom", DuckCurve{}};
-    TimingLabel holdEndsLabel, fullVolumeLabel;
     HistoryButton undoButton{HistoryButton::Kind::undo}, redoButton{HistoryButton::Kind::redo};
     AnimatedButton addNodeButton{"Add node"};
     SyncInvertButton invertButton;
@@ -334,6 +325,9 @@ private:
         *this,
         {undoButton, redoButton, {slotAButton, slotBButton, copySlotButton, referenceButton}}};
     SyncCurveEditing syncEditing{*this, session, historyParameters};
+    CurveTimingEntry timing{*this, plinth, historyParameters, session};
+    InputRouting input{{*this, controlState, session, undoButton, redoButton, syncEditing, scopeView, timing,
+                        depthKnob, thresholdKnob, returnKnob, offsetSlider}};
     std::unique_ptr<HistorySliderAttachment> depthAttachment, thresholdAttachment, recoveryAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> offsetAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> divisionAttachment,
@@ -350,21 +344,15 @@ private:
     int syncWaveform = 0;
     int kickWaveform = 0;
     bool constructed = false;
-    bool timingLabelsNeedRefresh = false;
-    double shownCycleSeconds = 0.0;
-    double lastTickMs = -1.0;
 
     // Display state: the curve, the playhead, the meters and the status they show.
-    std::unique_ptr<juce::VBlankAttachment> vblank;
-    double lastVBlankUpdate = -1.0e9;
     MeterStripView meterView{*this, liveReduction};
     float shownBpm = -1.0f;
     std::pair<int, int> shownSignature{4, 4};
-    juce::Image staticLayer;
-    float staticLayerScale = 0.0f;
-    display::PanelLabelState staticLabels;
+    display::FaceBackground background;
     SyncEnvelopeView syncView{*this, syncEditing};
     display::ModeCrossFade modeFade;
+    display::FrameClock frameClock{*this, *this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Content)
 };

@@ -1,16 +1,7 @@
-// Content: the face it paints (layer by layer, the static part cached) and the refresh steps that decide
-// what to repaint.
+// Content: the inputs its display views read, the painting of its background, and the playhead step.
 #include "editor/Content.h"
 
-#include "PlinthBinaryData.h"
-#include "editor/ThemeHelpers.h"
-#include "editor/controls/EntryGrammar.h"
-#include "editor/display/DisplayGeometry.h"
-#include "editor/display/MeterPainter.h"
-#include "editor/display/OffsetCaption.h"
-#include "editor/display/PanelPainter.h"
-#include "editor/display/WaveformLanePainter.h"
-#include "engine/BlockTiming.h"
+#include "engine/MultipointPattern.h"
 
 namespace quill
 {
@@ -27,14 +18,14 @@ display::PanelLabelState PlinthEditor::Content::currentLabelState() const
     s.inverted = historyParameters.value(hp::syncInvert) >= 0.5f;
     s.selectedPoint = multipointEditor.getSelectedPoint();
     s.pointCount = juce::roundToInt(historyParameters.realValue(hp::patternCount));
-    s.cycleSeconds = controlState.kickMode ? 0.0 : currentTimingCycleSeconds();
+    s.cycleSeconds = controlState.kickMode ? 0.0 : timing.cycleSeconds();
     return s;
 }
 
 display::SyncEnvelopeInputs PlinthEditor::Content::currentEnvelopeInputs() const
 {
     display::SyncEnvelopeInputs in;
-    in.curve = currentCurve();
+    in.curve = timing.currentCurve();
     std::array<float, 36> points{};
     for (size_t i = 0; i < points.size(); ++i)
         points[i] = historyParameters.realValue(hp::firstPatternPoint + (int)i);
@@ -50,38 +41,10 @@ display::SyncEnvelopeInputs PlinthEditor::Content::currentEnvelopeInputs() const
     return in;
 }
 
-// Everything that changes only with the mode, the labels or the scale: panels, header, captions.
-const juce::Image& PlinthEditor::Content::staticLayerFor(float scale)
-{
-    const auto labels = currentLabelState();
-    if (staticLayer.isValid() && staticLayerScale == scale && labels == staticLabels)
-        return staticLayer;
-    staticLayerScale = scale;
-    staticLabels = labels;
-    staticLayer = juce::Image(juce::Image::RGB, juce::roundToInt(designWidth * scale),
-                              juce::roundToInt(designHeight * scale), false);
-    juce::Graphics g(staticLayer);
-    g.addTransform(juce::AffineTransform::scale(scale));
-    g.fillAll(Palette::charcoal);
-    display::drawPanel(g, getLocalBounds().toFloat().reduced(1.0f), 0);
-    display::paintHeaderCaptions(g, labels);
-    if (wordmark != nullptr) // the mark alone, where it sits in the wordmark's 214 x 48 box
-        wordmark->draw(g, 1.0f, juce::AffineTransform::translation(24.0f, 18.0f));
-    display::paintProductTitle(g);
-    display::drawPanel(g, display::displayPanel.toFloat(), 1);
-    display::drawPanel(g, display::lowerPanel.toFloat(), 1);
-    display::paintLowerPanelCaptions(g, labels);
-    display::drawPanel(g, display::controlPanel.toFloat(), 2);
-    display::paintControlPanelLabels(g, labels);
-    display::drawPanel(g, display::meterStrip.toFloat(), 1);
-    return staticLayer;
-}
-
 // The views paint the living parts over this layer.
 void PlinthEditor::Content::paint(juce::Graphics& g)
 {
-    const float scale = juce::jlimit(0.25f, 4.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
-    g.drawImageTransformed(staticLayerFor(scale), juce::AffineTransform::scale(1.0f / scale));
+    background.paint(g, currentLabelState());
 }
 
 float PlinthEditor::Content::nodePosition() const

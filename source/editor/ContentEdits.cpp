@@ -1,8 +1,6 @@
-// Content: the edits its buttons and timing entries make (each handed to the edit session as a step),
-// and what the session needs of the face.
+// Content: the edits its buttons make (each handed to the edit session as a step), and what the session
+// needs of the face.
 #include "editor/Content.h"
-
-#include "editor/controls/EntryGrammar.h"
 
 namespace quill
 {
@@ -72,79 +70,6 @@ void PlinthEditor::Content::toggleMultipoint()
 {
     session.commitSingleEdit(hp::patternEnabled, controlState.patternOn ? 0.0f : 1.0f);
     updatePatternControls();
-}
-
-//==============================================================================
-// Timing entry
-
-DuckCurve PlinthEditor::Content::currentCurve() const
-{
-    if (!controlState.customSync)
-        return makePresetCurve(cachedShape);
-    return makeCustomCurve(
-        historyParameters.realValue(hp::syncHold), historyParameters.realValue(hp::syncReturn),
-        historyParameters.value(hp::syncNodeEnabled) >= 0.5f,
-        historyParameters.realValue(hp::syncNodePosition), historyParameters.realValue(hp::syncNodeDepth),
-        historyParameters.value(hp::syncInvert) >= 0.5f);
-}
-
-double PlinthEditor::Content::currentTimingCycleSeconds() const
-{
-    return timingCycleSeconds(plinth.getHostBpm(), controlState.kickMode && controlState.kickCurve,
-                              syncDivisionBox.getSelectedItemIndex(), plinth.getBeatsPerBar());
-}
-
-bool PlinthEditor::Content::timingsApply() const
-{
-    if (controlState.patternOn)
-        return false;
-    return controlState.kickMode ? controlState.kickCurve : controlState.customSync;
-}
-
-void PlinthEditor::Content::refreshTimingLabels()
-{
-    timingLabelsNeedRefresh = false;
-    if (!timingsApply())
-        return;
-    const auto curve = currentCurve();
-    const auto cycle = currentTimingCycleSeconds();
-    for (auto* label : {&holdEndsLabel, &fullVolumeLabel})
-    {
-        if (label->isBeingEdited() || label->isInvalid())
-            continue;
-        const double x = label == &fullVolumeLabel ? curve.returnPhase : curve.hold;
-        label->setText(timingDisplayText(x, cycle), juce::dontSendNotification);
-    }
-}
-
-void PlinthEditor::Content::applyTimingEntry(TimingLabel& label, bool isFullVolume)
-{
-    if (!timingsApply())
-        return;
-    const auto entry = parseTimingEntry(label.getText().trim(), label.cycleSeconds);
-    if (entry.outcome != TimingEntry::Outcome::percent)
-    {
-        label.showInvalid(entry.message());
-        return;
-    }
-
-    EditStep step;
-    if (controlState.kickMode && controlState.kickCurve && !controlState.customSync)
-    {
-        // A ready shape becomes the same curve as Custom first, so the other point does not jump.
-        const auto ready = makePresetCurve(cachedShape);
-        session.recordEdit(step, hp::syncHold, (float)(ready.hold * 100.0), false);
-        session.recordEdit(step, hp::syncReturn, (float)(ready.returnPhase * 100.0), false);
-        session.recordEdit(step, hp::syncNodeEnabled, 0.0f, false);
-        session.recordEdit(step, hp::syncInvert, 0.0f, false);
-        session.recordEdit(step, hp::customShape, 1.0f, false);
-    }
-    const auto curve = currentCurve();
-    const auto limits = timingLimits(isFullVolume, curve.hold, curve.returnPhase);
-    const auto percent = juce::jlimit(limits.getStart(), limits.getEnd(), entry.value);
-    session.recordEdit(step, isFullVolume ? hp::syncReturn : hp::syncHold, (float)percent, false);
-    session.pushHistoryStep(step);
-    refreshTimingLabels();
 }
 
 } // namespace quill

@@ -44,8 +44,8 @@ void PlinthEditor::Content::applyVisibility()
     syncEditing.getHandle(false).setVisible(v.curveEditing);
     syncEditing.getHandle(true).setVisible(v.curveEditing);
     syncEditing.getNode().setVisible(v.recoveryNode);
-    holdEndsLabel.setVisible(v.timingLabels);
-    fullVolumeLabel.setVisible(v.timingLabels);
+    timing.getLabel(false).setVisible(v.timingLabels);
+    timing.getLabel(true).setVisible(v.timingLabels);
     for (auto* c : std::initializer_list<juce::Component*>{&followButton, &curveButton, &kickWaveformBox,
                                                            &thresholdKnob, &span500Button, &span1000Button,
                                                            &span2000Button, &freezeButton})
@@ -86,8 +86,8 @@ void PlinthEditor::Content::updateModeControls(bool kick)
     followButton.setToggleState(!controlState.kickCurve, juce::dontSendNotification);
     curveButton.setToggleState(controlState.kickCurve, juce::dontSendNotification);
 
-    for (auto* label : {&holdEndsLabel, &fullVolumeLabel})
-        label->setTooltip(curve ? help::kickCurveTiming : help::syncTiming);
+    for (const bool isReturn : {false, true})
+        timing.getLabel(isReturn).setTooltip(curve ? help::kickCurveTiming : help::syncTiming);
     const juce::String thresholdText = controlState.kickCurve ? help::curveThreshold : help::followThreshold;
     thresholdKnob.setTooltip(thresholdText);
     thresholdKnob.setDescription(thresholdText);

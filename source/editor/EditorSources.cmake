@@ -10,6 +10,7 @@ set(PLINTH_EDITOR_SOURCES
   editor/ControlHelp.cpp
   editor/ControlVisibility.cpp
   editor/FactoryPresetBox.cpp
+  editor/InputRouting.cpp
   editor/PlinthEditor.cpp
   editor/Theme.cpp
   editor/ThemeHelpers.cpp
@@ -24,6 +25,8 @@ set(PLINTH_EDITOR_SOURCES
   editor/controls/ShapeButton.cpp
   editor/controls/TimingLabel.cpp
   editor/display/CycleRuler.cpp
+  editor/display/FaceBackground.cpp
+  editor/display/FrameClock.cpp
   editor/display/HistoryMessage.cpp
   editor/display/HostRoutingLines.cpp
   editor/display/KickStatus.cpp
@@ -43,6 +46,7 @@ set(PLINTH_EDITOR_SOURCES
   editor/display/WaveformLanePainter.cpp
   editor/editing/ComparisonControls.cpp
   editor/editing/ComparisonSlots.cpp
+  editor/editing/CurveTimingEntry.cpp
   editor/editing/CurveHandle.cpp
   editor/editing/DirectEdits.cpp
   editor/editing/EditHistory.cpp
