@@ -96,6 +96,7 @@ TEST(DiscreteSwitches, AValidatorReadsBackWhatItReadAtTheSave)
                 }
 
             std::atomic<bool> stop{false};
+            std::atomic<int> blocks{0};
             std::thread audio;
             if (before == Before::processing)
                 audio = std::thread(
@@ -107,9 +108,21 @@ TEST(DiscreteSwitches, AValidatorReadsBackWhatItReadAtTheSave)
                         {
                             own.clear();
                             plugin->processBlock(own, ownMidi);
+                            ++blocks;
                             std::this_thread::sleep_for(std::chrono::milliseconds(2));
                         }
                     });
+            // Values a host writes also travel to the plug-in with the next audio block. A host lets them
+            // arrive before it saves or restores; one arriving after a restore would undo it for every
+            // parameter, whatever the plug-in does.
+            const auto letWritesArrive = [&]
+            {
+                if (before != Before::processing)
+                    return;
+                const int target = blocks.load() + 2;
+                while (blocks.load() < target)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            };
 
             const auto& hosted = plugin->getParameters();
             const int count = (int)quill::presetOrder.size();
@@ -120,12 +133,14 @@ TEST(DiscreteSwitches, AValidatorReadsBackWhatItReadAtTheSave)
                     juce::Random random(seed);
                     for (int i = 0; i < count; ++i)
                         hosted[i]->setValue(random.nextFloat());
+                    letWritesArrive();
                     juce::MemoryBlock state;
                     onMessageThread([&] { plugin->getStateInformation(state); });
                     for (int i = 0; i < count; ++i)
                         read[(size_t)i] = hosted[i]->getValue();
                     for (int i = 0; i < count; ++i)
                         hosted[i]->setValue(random.nextFloat());
+                    letWritesArrive();
                     onMessageThread([&]
                                     { plugin->setStateInformation(state.getData(), (int)state.getSize()); });
                     for (int i = 0; i < count; ++i)
