@@ -3,6 +3,8 @@
 #include "metering/WaveformLanes.h"
 #include "metering/WaveformMode.h"
 
+#include <algorithm>
+
 namespace quill
 {
 
@@ -74,8 +76,21 @@ WaveformPoller::Repaint WaveformPoller::poll(const WaveformLanes& lanes, int cho
                 // "Input + Output" a change of depth alters the output while the input repeats itself.
                 if (scratch->lanes != stored->lanes)
                 {
+                    int first = WaveformSnapshot::numPoints, last = -1;
+                    for (std::size_t lane = 0; lane < scratch->lanes.size(); ++lane)
+                        for (int i = 0; i < WaveformSnapshot::numPoints; ++i)
+                            if (scratch->lanes[lane][(std::size_t)i] != stored->lanes[lane][(std::size_t)i])
+                            {
+                                first = std::min(first, i);
+                                last = std::max(last, i);
+                            }
                     std::swap(stored, scratch);
                     repaint.lane = true;
+                    if (!repaint.curveArea)
+                    {
+                        repaint.firstPoint = first;
+                        repaint.lastPoint = last;
+                    }
                 }
             }
         }

@@ -30,6 +30,9 @@ public:
         bool lane = false;      // the waveform lane area
         bool curveArea = false; // the curve display behind it
         bool legend = false;    // the legend row with the status text
+        // The points that changed in any lane, when only the lane needs repainting: the audio thread
+        // writes the points the playhead has just passed, a few dozen of the 1024 per poll.
+        int firstPoint = 0, lastPoint = WaveformSnapshot::numPoints - 1;
     };
 
     WaveformPoller();

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace quill::display
 {
 namespace
@@ -248,6 +250,52 @@ TEST(WaveformLane, ScaleInQuarterSteps)
     for (const auto& [peak, scale] : cases)
         EXPECT_FLOAT_EQ(waveformLaneScale(peak), scale) << peak;
 }
+// A repaint of a few columns draws only the points under them, and those columns come out as in a full
+// repaint: the band's closing edges and the lines' ends lie outside the clip. (The framework's rendering at
+// a clip's right edge may round one level differently, whatever is drawn.)
+TEST(WaveformLane, AFewColumnsPaintAsInAFullRepaint)
+{
+    WaveformSnapshot snapshot;
+    for (int i = 0; i < WaveformSnapshot::numPoints; ++i)
+        for (auto lane : {WaveformSnapshot::inputLane, WaveformSnapshot::outputLane})
+        {
+            const float v = 0.6f * std::sin((float)i * (lane == WaveformSnapshot::inputLane ? 0.21f : 0.05f));
+            auto& p = snapshot.lanes[lane][(size_t)i];
+            p = {std::min(v, -0.1f * v), std::max(v, 0.3f), i % 97 != 50, 0.4f * v};
+        }
+    const auto paint = [&](std::optional<juce::Rectangle<int>> clip)
+    {
+        juce::Image image(juce::Image::ARGB, 1120, 340, true);
+        juce::Graphics g(image);
+        if (clip)
+            g.reduceClipRegion(*clip);
+        paintWaveformLane(g, snapshot, 5);
+        return image;
+    };
+    const auto full = paint({});
+    for (const auto& [first, last] :
+         {std::pair{0, 12}, std::pair{300, 340}, std::pair{47, 55}, std::pair{1000, 1023}})
+    {
+        const auto columns = waveformLaneColumns(first, last);
+        const auto part = paint(columns);
+        int differing = 0, worst = 0;
+        for (int y = columns.getY(); y < columns.getBottom(); ++y)
+            for (int x = columns.getX(); x < columns.getRight(); ++x)
+            {
+                const auto a = full.getPixelAt(x, y), b = part.getPixelAt(x, y);
+                if (a == b)
+                    continue;
+                if (x < columns.getRight() - 1)
+                    ++differing;
+                worst =
+                    std::max({worst, std::abs(a.getRed() - b.getRed()), std::abs(a.getGreen() - b.getGreen()),
+                              std::abs(a.getBlue() - b.getBlue()), std::abs(a.getAlpha() - b.getAlpha())});
+            }
+        EXPECT_EQ(differing, 0) << first << ".." << last;
+        EXPECT_LE(worst, 2) << first << ".." << last;
+    }
+}
+
 TEST(OffsetCaption, SaysWhereTheDuckSitsInPercentAndTime)
 {
     const struct

@@ -355,6 +355,26 @@ TEST(WaveformPoller, PollsAtMostEvery33MsAndKeepsItsCopyOnATornRead)
     EXPECT_EQ(validPoints(poller.snapshot().lanes[WaveformSnapshot::inputLane]), 48);
 }
 
+// Between polls the playhead passes a few dozen of the 1024 points; the poll says which, so that the editor
+// repaints only their columns.
+TEST(WaveformPoller, ReportsThePointsThatChanged)
+{
+    auto lanes = std::make_unique<WaveformLanes>();
+    lanes->setWaveformMode(WaveformMode::inputPlusOutput);
+    runBlock(*lanes, 0.0, 64);
+    WaveformPoller poller;
+    const auto first = poller.poll(*lanes, 5, 0.0, true, 1000.0);
+    ASSERT_TRUE(first.lane);
+    EXPECT_EQ(first.firstPoint, 0);
+    EXPECT_EQ(first.lastPoint, 15);
+
+    runBlock(*lanes, 16 * pointStep, 64);
+    const auto next = poller.poll(*lanes, 5, 0.0, true, 1040.0);
+    ASSERT_TRUE(next.lane);
+    EXPECT_EQ(next.firstPoint, 16);
+    EXPECT_EQ(next.lastPoint, 31);
+}
+
 TEST(WaveformPoller, AChangeInTheOutputAloneIsShown)
 {
     // "Input + Output" with a looped input: only the output moves when the depth changes.

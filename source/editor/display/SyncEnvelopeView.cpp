@@ -532,7 +532,16 @@ bool SyncEnvelopeView::refreshLane(const WaveformLanes& lanes, bool keyBusActive
     if (r.curveArea)
         repaint();
     else if (r.lane)
-        repaintCanvas(display::waveformLane.withLeft(40).expanded(0, 2));
+    {
+        // The scale labels and every point's height follow the largest peak: while it holds, only the
+        // columns of the points that changed are repainted.
+        const float scale = display::waveformLaneScale(lanePoller.snapshot(), choice);
+        if (scale != shownLaneScale || r.lastPoint < r.firstPoint)
+            repaintCanvas(display::waveformLane.withLeft(40).expanded(0, 2));
+        else
+            repaintCanvas(display::waveformLaneColumns(r.firstPoint, r.lastPoint));
+        shownLaneScale = scale;
+    }
     return r.legend;
 }
 

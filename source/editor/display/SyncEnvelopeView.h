@@ -96,6 +96,7 @@ private:
     display::PlayheadTracker playhead;
     CyclePositionSnapshot positionCopy;
     WaveformPoller lanePoller;
+    float shownLaneScale = 0.0f; // the lane's scale at its last repaint
     bool offsetCaptionShown = false;
     float referenceFade = 0.0f;
 

@@ -2,6 +2,8 @@
 
 #include "editor/ThemeHelpers.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace quill::display
@@ -31,7 +33,50 @@ bool showsKey(int c) noexcept
 {
     return c == 2 || c == 3 || c == 6;
 }
+
+// The lanes a choice shows, in drawing order; returns how many.
+int shownStyles(int choice, std::array<const LaneStyle*, 3>& shown) noexcept
+{
+    int count = 0;
+    if (showsInput(choice))
+        shown[(size_t)count++] = &inputStyle;
+    if (showsOutput(choice))
+        shown[(size_t)count++] = &outputStyle;
+    if (showsKey(choice))
+        shown[(size_t)count++] = &keyStyle;
+    return count;
+}
+
+float pointStep() noexcept
+{
+    return (float)waveformLane.getWidth() / (float)WaveformSnapshot::numPoints;
+}
+
+// How far past the clip the drawn points reach: the band's closing edges and the lines' ends stay outside.
+constexpr float pointMargin = 4.0f;
 } // namespace
+
+float waveformLaneScale(const WaveformSnapshot& snapshot, int choice) noexcept
+{
+    std::array<const LaneStyle*, 3> shown{};
+    const int count = shownStyles(choice, shown);
+    float largest = 0.0f;
+    for (int s = 0; s < count; ++s)
+        for (const auto& p : snapshot.lanes[shown[(size_t)s]->lane])
+            if (p.valid)
+                largest = std::max({largest, std::abs(p.minimum), std::abs(p.maximum)});
+    return waveformLaneScale(largest);
+}
+
+juce::Rectangle<int> waveformLaneColumns(int firstPoint, int lastPoint) noexcept
+{
+    const float left = (float)waveformLane.getX() + ((float)firstPoint + 0.5f) * pointStep() - pointMargin;
+    const float right = (float)waveformLane.getX() + ((float)lastPoint + 0.5f) * pointStep() + pointMargin;
+    return juce::Rectangle<float>::leftTopRightBottom(left, (float)waveformLane.getY() - 2.0f, right,
+                                                      (float)waveformLane.getBottom() + 2.0f)
+        .getSmallestIntegerContainer()
+        .getIntersection(waveformLane.expanded(1, 2));
+}
 
 float waveformLaneScale(float m) noexcept
 {
@@ -51,35 +96,35 @@ void paintWaveformLane(juce::Graphics& g, const WaveformSnapshot& snapshot, int 
     g.setColour(Palette::lineGrey.withAlpha(0.5f));
     g.fillRect(lane.getX(), lane.getCentreY() - 0.5f, lane.getWidth(), 1.0f);
 
-    std::vector<const LaneStyle*> shown;
-    if (showsInput(choice))
-        shown.push_back(&inputStyle);
-    if (showsOutput(choice))
-        shown.push_back(&outputStyle);
-    if (showsKey(choice))
-        shown.push_back(&keyStyle);
-
-    float largest = 0.0f;
-    for (const auto* style : shown)
-        for (const auto& p : snapshot.lanes[style->lane])
-            if (p.valid)
-                largest = std::max({largest, std::abs(p.minimum), std::abs(p.maximum)});
-    const float scale = waveformLaneScale(largest);
-    drawThemeText(g, "Audio", {44.0f, 283.0f, 35.0f, 12.0f}, 10.0f, Palette::stone,
-                  juce::Justification::centredRight);
-    drawThemeText(g, "+/-" + juce::String(scale, scale < 1.0f ? 2 : 1), {40.0f, 298.0f, 39.0f, 14.0f}, 9.5f,
-                  Palette::stone, juce::Justification::centredRight);
+    std::array<const LaneStyle*, 3> shown{};
+    const int count = shownStyles(choice, shown);
+    const float scale = waveformLaneScale(snapshot, choice);
+    // The labels left of the lane; a repaint of the lane's columns (each playhead frame, each poll) leaves
+    // them.
+    if (g.clipRegionIntersects({40, 283, 39, 29}))
+    {
+        drawThemeText(g, "Audio", {44.0f, 283.0f, 35.0f, 12.0f}, 10.0f, Palette::stone,
+                      juce::Justification::centredRight);
+        drawThemeText(g, "+/-" + juce::String(scale, scale < 1.0f ? 2 : 1), {40.0f, 298.0f, 39.0f, 14.0f},
+                      9.5f, Palette::stone, juce::Justification::centredRight);
+    }
 
     const float centre = lane.getCentreY();
     const float unit = 0.46f * lane.getHeight() / scale;
-    const float step = lane.getWidth() / (float)WaveformSnapshot::numPoints;
+    const float step = pointStep();
     auto y = [&](float v) { return centre - std::clamp(v, -scale, scale) * unit; };
+    // The points whose x lies within the clip and a margin past it.
+    const auto clip = g.getClipBounds().toFloat();
+    const int from = std::max(0, (int)std::floor((clip.getX() - pointMargin - lane.getX()) / step - 0.5f));
+    const int to = std::min(WaveformSnapshot::numPoints,
+                            (int)std::ceil((clip.getRight() + pointMargin - lane.getX()) / step + 0.5f) + 1);
 
-    for (const auto* style : shown)
+    for (int s = 0; s < count; ++s)
     {
-        const auto& points = snapshot.lanes[style->lane];
+        const auto& style = *shown[(size_t)s];
+        const auto& points = snapshot.lanes[style.lane];
         juce::Path band, means;
-        for (int k = 0; k < WaveformSnapshot::numPoints;)
+        for (int k = from; k < to;)
         {
             if (!points[(size_t)k].valid)
             {
@@ -87,7 +132,7 @@ void paintWaveformLane(juce::Graphics& g, const WaveformSnapshot& snapshot, int 
                 continue;
             }
             int end = k;
-            while (end < WaveformSnapshot::numPoints && points[(size_t)end].valid)
+            while (end < to && points[(size_t)end].valid)
                 ++end;
             // One closed band per run of valid points: along the maxima and back along the minima.
             for (int i = k; i < end; ++i)
@@ -109,10 +154,10 @@ void paintWaveformLane(juce::Graphics& g, const WaveformSnapshot& snapshot, int 
             band.closeSubPath();
             k = end;
         }
-        g.setColour(style->colour.withAlpha(style->bandAlpha));
+        g.setColour(style.colour.withAlpha(style.bandAlpha));
         g.fillPath(band);
-        g.setColour(style->colour.withAlpha(style->lineAlpha));
-        g.strokePath(means, juce::PathStrokeType(style->lineWidth));
+        g.setColour(style.colour.withAlpha(style.lineAlpha));
+        g.strokePath(means, juce::PathStrokeType(style.lineWidth));
     }
 }
 
