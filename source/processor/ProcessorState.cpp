@@ -143,8 +143,7 @@ SteppedParameter* steppedParameter(juce::AudioProcessorValueTreeState& state, co
 // when it lies on that step's side of both neighbours, otherwise the step itself.
 float heldValueOf(const SteppedParameter& parameter, double step, std::optional<double> hostValue)
 {
-    const float onStep =
-        parameter.convertTo0to1(parameter.convertFrom0to1(parameter.convertTo0to1((float)step)));
+    const float onStep = parameter.stepOf(parameter.convertTo0to1((float)step));
     if (hostValue && *hostValue >= 0.0 && *hostValue <= 1.0 && parameter.stepOf((float)*hostValue) == onStep)
         return (float)*hostValue;
     return onStep;
@@ -239,8 +238,8 @@ void PlinthProcessor::setStateInformation(const void* data, int sizeInBytes)
                 stored = child;
                 break;
             }
-        if (const auto text = readableNumber(stored, "value"))
-            value = *text;
+        if (const auto number = readableNumber(stored, "value"))
+            value = *number;
         if (const auto* stepped = dynamic_cast<const SteppedParameter*>(parameter))
             heldValues[i] = heldValueOf(*stepped, value, readableNumber(stored, "hostValue"));
         juce::ValueTree param("PARAM");
