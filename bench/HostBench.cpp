@@ -15,6 +15,7 @@
 #include "processor/PlinthProcessor.h"
 
 #include "BenchSupport.h"
+#include "BuiltVst3.h"
 #include "SimulatedTransport.h"
 
 #include <benchmark/benchmark.h>
@@ -73,16 +74,6 @@ void applyMode(juce::AudioProcessor& plugin, const Mode& mode)
     set("patternCount", 1.0f); // 12 points
 }
 
-std::unique_ptr<juce::AudioPluginInstance> loadVst3()
-{
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile(types, PLINTH_VST3_PATH);
-    if (types.isEmpty())
-        return nullptr;
-    juce::String error;
-    return format.createInstanceFromDescription(*types[0], sampleRate, blockSize, error);
-}
 
 // A keyed peer through JUCE's LV2 hosting (JUCE_PLUGINHOST_LV2 is on for this benchmark only), every bus
 // enabled so that its sidechain input exists.
@@ -160,7 +151,7 @@ void runPlugin(benchmark::State& state, juce::AudioProcessor& plugin, const Mode
 
 void hosted(benchmark::State& state, Mode mode)
 {
-    auto plugin = loadVst3();
+    auto plugin = test_support::loadBuiltVst3(PLINTH_VST3_PATH, sampleRate, blockSize);
     if (plugin == nullptr)
     {
         state.SkipWithError("could not load " PLINTH_VST3_PATH);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Every test: packages (Ardour included, when it can be installed), build, then through CTest the unit
 # tests, the plug-in and hosted-VST3 tests, the host conformance suite, the render and LV2 bundle checks
-# and the Ardour end-to-end test (under a virtual display when there is none); then the state fuzzer
-# for a minute, and the sanitizer passes. Each phase's duration is printed at the end, also when one fails.
+# and the Ardour end-to-end test (under a virtual display when there is none); then the fuzzers, the
+# sanitizer passes and the soak under each sanitizer. Each phase's duration is printed at the end, also
+# when one fails.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${PLINTH_BUILD_DIR:-$root/build}"
@@ -37,9 +38,13 @@ with_display() {
 phase "packages" env PLINTH_WITH_DAW=1 "$root/scripts/install-deps.sh"
 phase "build" "$root/scripts/build.sh"
 phase "tests (ctest)" with_display ctest --test-dir "$build" --output-on-failure -j "${PLINTH_JOBS:-$(nproc)}"
-# The saved-state reader under the fuzzer, for a bounded time.
-phase "state fuzzer" "$root/scripts/run-fuzz.sh"
+# The saved-state reader, the typed entries and the render tool's input under the fuzzer, each for a
+# bounded time from its kept corpus.
+phase "fuzzers" "$root/scripts/run-fuzz.sh" "${PLINTH_FUZZ_SECONDS:-45}" all
 # The unit tests and the conformance suite under ASan+UBSan, the concurrency tests under TSan.
 phase "ASan+UBSan pass" "$root/scripts/run-sanitizers.sh" address
 phase "TSan pass" "$root/scripts/run-sanitizers.sh" thread
+# A busy two-minute session with the built VST3 under each sanitizer (an hour by hand: run-soak.sh 3600).
+phase "soak ASan+UBSan" "$root/scripts/run-soak.sh" "${PLINTH_SOAK_SECONDS:-120}" address
+phase "soak TSan" "$root/scripts/run-soak.sh" "${PLINTH_SOAK_SECONDS:-120}" thread
 echo "all tests passed"

@@ -1,5 +1,6 @@
 #include "AudioFiles.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quill::render
@@ -19,30 +20,59 @@ bool replaceWith(const juce::TemporaryFile& temp, const juce::File& target, juce
 
 } // namespace
 
-bool readWav(const juce::File& file, juce::AudioBuffer<float>& buffer, double& sampleRate, juce::String& error)
+bool readWav(const juce::File& file, juce::AudioBuffer<float>& buffer, double& sampleRate,
+             juce::String& error)
 {
     if (!file.existsAsFile())
     {
         error = "file not found: " + file.getFullPathName();
         return false;
     }
+    auto stream = file.createInputStream();
+    if (stream == nullptr)
+    {
+        error = "could not open " + file.getFullPathName();
+        return false;
+    }
+    return readWav(std::move(stream), file.getFullPathName(), buffer, sampleRate, error);
+}
+
+bool readWav(std::unique_ptr<juce::InputStream> stream, const juce::String& name,
+             juce::AudioBuffer<float>& buffer, double& sampleRate, juce::String& error)
+{
+    const auto fileBytes = stream->getTotalLength();
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader(wav.createReaderFor(file.createInputStream().release(), true));
+    std::unique_ptr<juce::AudioFormatReader> reader(wav.createReaderFor(stream.release(), true));
     if (reader == nullptr)
     {
-        error = "not a readable WAV file: " + file.getFullPathName();
+        error = "not a readable WAV file: " + name;
         return false;
     }
-    if (reader->lengthInSamples <= 0 || reader->lengthInSamples > (int64_t) 1 << 31
-        || reader->numChannels < 1)
+    if (reader->lengthInSamples <= 0 || reader->lengthInSamples > (int64_t)1 << 31 || reader->numChannels < 1)
     {
-        error = "WAV file is empty or too long: " + file.getFullPathName();
+        error = "WAV file is empty or too long: " + name;
         return false;
     }
-    buffer.setSize((int) reader->numChannels, (int) reader->lengthInSamples);
-    if (!reader->read(&buffer, 0, (int) reader->lengthInSamples, 0, true, true))
+    // The header's channel count and rate are the file's word only: a damaged one must not size the buffer
+    // or reach the render.
+    if (reader->numChannels > 64 || !(reader->sampleRate >= 1.0 && reader->sampleRate <= 1.0e7))
     {
-        error = "could not read the samples of " + file.getFullPathName();
+        error = "WAV file has an unusable header (" + juce::String(reader->numChannels) + " channels at " +
+                juce::String(reader->sampleRate) + " Hz): " + name;
+        return false;
+    }
+    // A header may promise more frames than the file holds (a cut-off download): the buffer is sized by what
+    // is there, never by the promise alone.
+    const auto bytesPerFrame = (int64_t)reader->numChannels * std::max(1, (int)reader->bitsPerSample / 8);
+    if (fileBytes >= 0 && reader->lengthInSamples > fileBytes / bytesPerFrame)
+    {
+        error = "WAV file is shorter than its header says: " + name;
+        return false;
+    }
+    buffer.setSize((int)reader->numChannels, (int)reader->lengthInSamples);
+    if (!reader->read(&buffer, 0, (int)reader->lengthInSamples, 0, true, true))
+    {
+        error = "could not read the samples of " + name;
         return false;
     }
     sampleRate = reader->sampleRate;
@@ -62,7 +92,7 @@ bool writeWav(const juce::File& file, const juce::AudioBuffer<float>& buffer, do
             return false;
         }
         std::unique_ptr<juce::AudioFormatWriter> writer(
-            wav.createWriterFor(stream.get(), sampleRate, (unsigned int) buffer.getNumChannels(), 32, {}, 0));
+            wav.createWriterFor(stream.get(), sampleRate, (unsigned int)buffer.getNumChannels(), 32, {}, 0));
         if (writer == nullptr)
         {
             error = "could not create a WAV writer for " + file.getFullPathName();
@@ -78,8 +108,8 @@ bool writeWav(const juce::File& file, const juce::AudioBuffer<float>& buffer, do
     return replaceWith(temp, file, error);
 }
 
-bool writeGainCsv(const juce::File& file, const std::vector<float>& gain, double sampleRate, bool perMillisecond,
-                  juce::String& error)
+bool writeGainCsv(const juce::File& file, const std::vector<float>& gain, double sampleRate,
+                  bool perMillisecond, juce::String& error)
 {
     juce::TemporaryFile temp(file);
     {
@@ -91,12 +121,12 @@ bool writeGainCsv(const juce::File& file, const std::vector<float>& gain, double
         }
         out << "time_s,gain_db\n";
         const double step = perMillisecond ? sampleRate * 0.001 : 1.0;
-        for (double pos = 0.0; pos < (double) gain.size(); pos += step)
+        for (double pos = 0.0; pos < (double)gain.size(); pos += step)
         {
-            const auto index = (size_t) pos;
+            const auto index = (size_t)pos;
             const float g = gain[index];
-            const double db = g > 0.0f ? 20.0 * std::log10((double) g) : -200.0;
-            out << juce::String((double) index / sampleRate, 6) << "," << juce::String(db, 4) << "\n";
+            const double db = g > 0.0f ? 20.0 * std::log10((double)g) : -200.0;
+            out << juce::String((double)index / sampleRate, 6) << "," << juce::String(db, 4) << "\n";
         }
         out.flush();
         if (out.getStatus().failed())
