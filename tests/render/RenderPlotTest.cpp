@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -90,8 +91,11 @@ TEST_P(RenderPlot, DrawsTheGainDipsWhereTheCsvHasThem)
 
     const auto gain = readGainCsv(csv);
     ASSERT_FALSE(gain.empty());
+    // Sync mode does not listen to the key, and its picture has no key lane.
+    const bool kick = std::any_of(c.arguments.begin(), c.arguments.end(),
+                                  [](const char* a) { return juce::String(a) == "mode=1"; });
     const auto layout =
-        quill::render::makePlotLayout(c.width, c.height, quill::render::deepestReductionDb(gain));
+        quill::render::makePlotLayout(c.width, c.height, quill::render::deepestReductionDb(gain), kick);
     const int columns = layout.plotRight - layout.plotLeft;
     const int numSamples = (int)gain.size();
 

@@ -8,10 +8,13 @@
 namespace quill::render
 {
 
-// What a picture of a render shows, over time: the program going in and coming out, the key, and the
-// applied gain in dB, with the beat grid when the render ran in Sync mode.
+// What a picture of a render shows, over time: a title line with the settings, the program going in and
+// coming out, the key (in Kick mode, where it drives the ducking), and the applied gain in dB, over a time
+// axis in seconds, with the beat grid labelled by bar and beat when the render ran in Sync mode.
 struct PlotInput
 {
+    juce::String title;  // the mode and its settings, one line
+    bool keyLane = true; // false in Sync mode, which does not listen to the key
     const juce::AudioBuffer<float>* program = nullptr;
     const juce::AudioBuffer<float>* output = nullptr;
     const juce::AudioBuffer<float>* key = nullptr; // may be empty
@@ -24,10 +27,11 @@ struct PlotInput
     int denominator = 4;
 };
 
-// The four lanes of a picture of the given size, top to bottom: program in, program out, key, gain.
+// The parts of a picture of the given size, top to bottom: the title, the lanes (program in, program out,
+// the key when there is a key lane, gain) and the time axis beneath them.
 struct PlotLayout
 {
-    juce::Rectangle<int> programIn, programOut, key, gain;
+    juce::Rectangle<int> title, programIn, programOut, key, gain, timeAxis; // key is empty without a key lane
     int plotLeft = 0, plotRight = 0; // the columns that hold time, left edge inclusive, right exclusive
     float gainFloorDb = -24.0f;      // the gain lane spans 0 dB at its top to this at its bottom
 
@@ -36,7 +40,7 @@ struct PlotLayout
     float rowOfGainDb(float db) const noexcept;
 };
 
-PlotLayout makePlotLayout(int width, int height, float deepestReductionDb);
+PlotLayout makePlotLayout(int width, int height, float deepestReductionDb, bool keyLane = true);
 
 // The deepest reduction the gain reaches, in dB (positive).
 float deepestReductionDb(const std::vector<float>& gain);

@@ -55,8 +55,8 @@ int printInfo(const juce::String& pluginPath)
     if (auto* instance = dynamic_cast<juce::AudioPluginInstance*>(processor.get()))
     {
         const auto d = instance->getPluginDescription();
-        std::cout << "vendor: " << d.manufacturerName << "\nversion: " << d.version << "\ncategory: " << d.category
-                  << "\nformat: " << d.pluginFormatName << "\n";
+        std::cout << "vendor: " << d.manufacturerName << "\nversion: " << d.version
+                  << "\ncategory: " << d.category << "\nformat: " << d.pluginFormatName << "\n";
     }
     else
     {
@@ -74,9 +74,9 @@ int printInfo(const juce::String& pluginPath)
     for (int i = 0; i < params.size(); ++i)
     {
         auto* p = params[i];
-        std::cout << "  " << i + 1 << " " << p->getName(64) << " | default " << p->getText(p->getDefaultValue(), 64)
-                  << " " << p->getLabel() << " | " << p->getText(0.0f, 64) << " .. " << p->getText(1.0f, 64)
-                  << "\n";
+        std::cout << "  " << i + 1 << " " << p->getName(64) << " | default "
+                  << p->getText(p->getDefaultValue(), 64) << " " << p->getLabel() << " | "
+                  << p->getText(0.0f, 64) << " .. " << p->getText(1.0f, 64) << "\n";
     }
     return 0;
 }
@@ -93,11 +93,11 @@ Summary summarise(const std::vector<float>& gain)
     double sum = 0.0;
     for (const float g : gain)
     {
-        const double reduction = g > 0.0f ? -20.0 * std::log10((double) g) : 200.0;
+        const double reduction = g > 0.0f ? -20.0 * std::log10((double)g) : 200.0;
         s.peakReductionDb = std::max(s.peakReductionDb, reduction);
         sum += reduction;
     }
-    s.meanReductionDb = gain.empty() ? 0.0 : sum / (double) gain.size();
+    s.meanReductionDb = gain.empty() ? 0.0 : sum / (double)gain.size();
     return s;
 }
 
@@ -110,6 +110,8 @@ bool writeRenderPlot(const juce::File& file, const RenderSettings& settings,
     plot.output = &result.output;
     plot.key = &key;
     plot.gain = &result.gain;
+    plot.title = result.title;
+    plot.keyLane = !result.syncMode && key.getNumChannels() > 0;
     plot.sampleRate = settings.sampleRate;
     plot.beatGrid = result.syncMode && settings.tempoKnown && settings.ppqKnown && settings.playing;
     plot.bpm = settings.bpm;
@@ -126,12 +128,12 @@ int runDemo(const juce::String& dirPath, const juce::String& pluginPath)
         return fail("could not create " + dir.getFullPathName());
 
     const double rate = 48000.0;
-    const int length = (int) (rate * 8.0); // four bars at 120 BPM
+    const int length = (int)(rate * 8.0); // four bars at 120 BPM
     const auto program = makeDemoProgram(rate, length, 2);
     const auto kick = makeKickTrain(rate, length, 2, 120.0, 0.0);
     juce::String error;
-    if (!writeWav(dir.getChildFile("program.wav"), program, rate, error)
-        || !writeWav(dir.getChildFile("kick-key.wav"), kick, rate, error))
+    if (!writeWav(dir.getChildFile("program.wav"), program, rate, error) ||
+        !writeWav(dir.getChildFile("kick-key.wav"), kick, rate, error))
         return fail(error);
 
     struct DemoCase
@@ -139,7 +141,7 @@ int runDemo(const juce::String& dirPath, const juce::String& pluginPath)
         const char* name;
         std::vector<std::pair<juce::String, float>> parameters;
     };
-    const DemoCase cases[] {
+    const DemoCase cases[]{
         {"sync", {{"mode", 0.0f}, {"depth", 18.0f}}},
         {"kick-follow", {{"mode", 1.0f}, {"kickBehavior", 0.0f}, {"depth", 18.0f}, {"threshold", -24.0f}}},
         {"kick-curve", {{"mode", 1.0f}, {"kickBehavior", 1.0f}, {"depth", 18.0f}, {"threshold", -24.0f}}},
@@ -162,9 +164,9 @@ int runDemo(const juce::String& dirPath, const juce::String& pluginPath)
             !writeRenderPlot(png, settings, program, kick, result, 1200, 600, error))
             return fail(error);
         const auto s = summarise(result.gain);
-        std::cout << juce::String(c.name).paddedRight(' ', 12) << " peak reduction " << juce::String(s.peakReductionDb, 2)
-                  << " dB, mean reduction " << juce::String(s.meanReductionDb, 2) << " dB -> "
-                  << wav.getFullPathName() << "\n";
+        std::cout << juce::String(c.name).paddedRight(' ', 12) << " peak reduction "
+                  << juce::String(s.peakReductionDb, 2) << " dB, mean reduction "
+                  << juce::String(s.meanReductionDb, 2) << " dB -> " << wav.getFullPathName() << "\n";
     }
     return 0;
 }
@@ -194,15 +196,15 @@ int runRender(Options& o)
         if (!readWav(cwd.getChildFile(o.input), program, rate, error))
             return fail(error);
         if (program.getNumChannels() > 2)
-            return fail("the program WAV has " + juce::String(program.getNumChannels())
-                        + " channels; 1 or 2 are supported");
+            return fail("the program WAV has " + juce::String(program.getNumChannels()) +
+                        " channels; 1 or 2 are supported");
         if (rate != o.settings.sampleRate)
-            return fail("the program WAV is at " + juce::String(rate) + " Hz, the render at "
-                        + juce::String(o.settings.sampleRate) + " Hz (use --rate)");
+            return fail("the program WAV is at " + juce::String(rate) + " Hz, the render at " +
+                        juce::String(o.settings.sampleRate) + " Hz (use --rate)");
     }
     else
     {
-        program = makeDemoProgram(o.settings.sampleRate, (int) (o.generateSeconds * o.settings.sampleRate), 2);
+        program = makeDemoProgram(o.settings.sampleRate, (int)(o.generateSeconds * o.settings.sampleRate), 2);
     }
 
     if (o.key.isNotEmpty())
@@ -211,10 +213,11 @@ int runRender(Options& o)
         if (!readWav(cwd.getChildFile(o.key), key, rate, error))
             return fail(error);
         if (key.getNumChannels() > 2)
-            return fail("the key WAV has " + juce::String(key.getNumChannels()) + " channels; 1 or 2 are supported");
+            return fail("the key WAV has " + juce::String(key.getNumChannels()) +
+                        " channels; 1 or 2 are supported");
         if (rate != o.settings.sampleRate)
-            return fail("the key WAV is at " + juce::String(rate) + " Hz, the program at "
-                        + juce::String(o.settings.sampleRate) + " Hz");
+            return fail("the key WAV is at " + juce::String(rate) + " Hz, the program at " +
+                        juce::String(o.settings.sampleRate) + " Hz");
         // The key is as long as the program: cut or padded with silence.
         const int keyLength = key.getNumSamples();
         key.setSize(key.getNumChannels(), program.getNumSamples(), true, true, false);
@@ -223,7 +226,8 @@ int runRender(Options& o)
     }
     else if (o.kickTrain)
     {
-        key = makeKickTrain(o.settings.sampleRate, program.getNumSamples(), 2, o.settings.bpm, o.settings.startPpq);
+        key = makeKickTrain(o.settings.sampleRate, program.getNumSamples(), 2, o.settings.bpm,
+                            o.settings.startPpq);
     }
 
     if (o.stateIn.isNotEmpty())
@@ -239,8 +243,8 @@ int runRender(Options& o)
 
     if (!writeWav(cwd.getChildFile(o.output), result.output, o.settings.sampleRate, error))
         return fail(error);
-    if (o.gainCsv.isNotEmpty()
-        && !writeGainCsv(cwd.getChildFile(o.gainCsv), result.gain, o.settings.sampleRate, o.csvPerMs, error))
+    if (o.gainCsv.isNotEmpty() &&
+        !writeGainCsv(cwd.getChildFile(o.gainCsv), result.gain, o.settings.sampleRate, o.csvPerMs, error))
         return fail(error);
     if (o.plot.isNotEmpty() && !writeRenderPlot(cwd.getChildFile(o.plot), o.settings, program, key, result,
                                                 o.plotWidth, o.plotHeight, error))
@@ -249,15 +253,15 @@ int runRender(Options& o)
     {
         const auto file = cwd.getChildFile(o.stateOut);
         juce::TemporaryFile temp(file);
-        if (!temp.getFile().replaceWithData(result.savedState.getData(), result.savedState.getSize())
-            || !temp.overwriteTargetFileWithTemporary())
+        if (!temp.getFile().replaceWithData(result.savedState.getData(), result.savedState.getSize()) ||
+            !temp.overwriteTargetFileWithTemporary())
             return fail("could not write the state file " + file.getFullPathName());
     }
 
     const auto s = summarise(result.gain);
     std::cout << "rendered " << program.getNumSamples() << " samples, peak reduction "
-              << juce::String(s.peakReductionDb, 2) << " dB, mean reduction " << juce::String(s.meanReductionDb, 2)
-              << " dB\n";
+              << juce::String(s.peakReductionDb, 2) << " dB, mean reduction "
+              << juce::String(s.meanReductionDb, 2) << " dB\n";
     return 0;
 }
 

@@ -1,4 +1,5 @@
 #include "Renderer.h"
+#include "RenderTitle.h"
 
 #include "PluginInstances.h"
 #include "processor/ParameterIds.h"
@@ -14,7 +15,7 @@ namespace
 int presetIndexOf(const juce::String& id)
 {
     for (int i = 0; i < numParameters; ++i)
-        if (id == presetOrder[(size_t) i])
+        if (id == presetOrder[(size_t)i])
             return i;
     return -1;
 }
@@ -51,8 +52,8 @@ struct Instance
         layout.inputBuses.getReference(1) = channelSetFor(keyChannels);
         if (!processor->setBusesLayout(layout))
         {
-            error = "the plug-in refused " + juce::String(mainChannels) + " program and "
-                    + juce::String(keyChannels) + " key channels";
+            error = "the plug-in refused " + juce::String(mainChannels) + " program and " +
+                    juce::String(keyChannels) + " key channels";
             return false;
         }
 
@@ -71,7 +72,7 @@ struct Instance
         processor->setRateAndBufferSizeDetails(settings.sampleRate, settings.blockSize);
 
         if (settings.state.getSize() > 0)
-            processor->setStateInformation(settings.state.getData(), (int) settings.state.getSize());
+            processor->setStateInformation(settings.state.getData(), (int)settings.state.getSize());
 
         auto params = soundParameters(*processor);
         for (const auto& [id, value] : settings.parameters)
@@ -112,8 +113,8 @@ bool validateParameters(const std::vector<std::pair<juce::String, float>>& param
         const auto& range = p->getNormalisableRange();
         if (!std::isfinite(value) || value < range.start || value > range.end)
         {
-            error = "value " + juce::String(value) + " out of range for " + id + " (" + juce::String(range.start)
-                    + " to " + juce::String(range.end) + ")";
+            error = "value " + juce::String(value) + " out of range for " + id + " (" +
+                    juce::String(range.start) + " to " + juce::String(range.end) + ")";
             return false;
         }
     }
@@ -140,12 +141,12 @@ bool render(const RenderSettings& settings, const juce::AudioBuffer<float>& prog
         return false;
 
     Instance audio, probe;
-    if (!audio.open(settings, mainChannels, keyChannels, error)
-        || !probe.open(settings, mainChannels, keyChannels, error))
+    if (!audio.open(settings, mainChannels, keyChannels, error) ||
+        !probe.open(settings, mainChannels, keyChannels, error))
         return false;
 
     result.output.setSize(mainChannels, numSamples);
-    result.gain.assign((size_t) numSamples, 1.0f);
+    result.gain.assign((size_t)numSamples, 1.0f);
 
     const int totalChannels = mainChannels + keyChannels;
     juce::AudioBuffer<float> block(totalChannels, settings.blockSize);
@@ -185,11 +186,12 @@ bool render(const RenderSettings& settings, const juce::AudioBuffer<float>& prog
             result.output.copyFrom(c, start, block, c, 0, n);
         const float* g = probeBlock.getReadPointer(0);
         for (int i = 0; i < n; ++i)
-            result.gain[(size_t) (start + i)] = g[i];
+            result.gain[(size_t)(start + i)] = g[i];
     }
 
     audio.processor->getStateInformation(result.savedState);
     result.syncMode = soundParameters(*audio.processor)[presetIndexOf("mode")]->getValue() < 0.5f;
+    result.title = describeRender(*audio.processor, settings);
     audio.processor->releaseResources();
     probe.processor->releaseResources();
     return true;

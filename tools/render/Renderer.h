@@ -35,6 +35,7 @@ struct RenderResult
     std::vector<float> gain; // linear gain applied at every sample
     juce::MemoryBlock savedState;
     bool syncMode = true; // the mode the render ended in
+    juce::String title;   // the mode and settings the render ended with, for its picture
 };
 
 // Checks every parameter assignment against the parameter set: a known ID and a value inside the range.
