@@ -33,8 +33,9 @@ const char* usageText = R"(usage:
                 [--bypass FROM:TO] [--preset NAME|ID|1-10] [--set ID=VALUE ...] [--state FILE]
                 [--save-state FILE] [--plugin PATH]
 Parameter values are in real units (--set depth=12 --set mode=1). Times in seconds.
---plot draws the program in and out, the key and the applied gain in dB over time (the beat grid too
-in Sync mode); the picture is 1200x600 unless --plot-size says otherwise.
+--plot draws the program in and out, the key (Kick mode) and the applied gain in dB over a time axis,
+under a title with the mode and its settings (the beat grid too in Sync mode); the picture is 1200x600
+unless --plot-size says otherwise.
 A restored --state comes first, then the --preset, then every --set.
 )";
 
