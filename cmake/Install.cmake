@@ -112,3 +112,8 @@ install(FILES "${PLINTH_PACKAGE_FILES}/man/plinth.1.gz" "${PLINTH_PACKAGE_FILES}
         DESTINATION share/man/man1)
 install(FILES "${PLINTH_PACKAGE_SOURCES}/copyright" "${PLINTH_PACKAGE_FILES}/doc/changelog.gz"
         DESTINATION "${PLINTH_DOC_DIR}")
+
+# The user guide with its pictures, made by the build (tools/guide).
+install(FILES "${PLINTH_GUIDE_DIR}/guide.md" DESTINATION "${PLINTH_DOC_DIR}")
+install(DIRECTORY "${PLINTH_GUIDE_DIR}/pictures/" DESTINATION "${PLINTH_DOC_DIR}/pictures"
+        FILES_MATCHING PATTERN "*.png")

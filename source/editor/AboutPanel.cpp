@@ -1,6 +1,7 @@
 #include "editor/AboutPanel.h"
 
 #include "editor/ThemeHelpers.h"
+#include "editor/UserGuide.h"
 #include "processor/BuildInfo.h"
 
 namespace quill
@@ -68,13 +69,29 @@ PlinthEditor::BuildInfoOverlay::BuildInfoOverlay(std::function<void()> closeCall
     copyButton.onClick = [this] { copyInformation(); };
     panel.addAndMakeVisible(copyButton);
 
+    openGuide = [] { return openUserGuide(); };
+    guideButton.setButtonText("User guide");
+    guideButton.setTitle("Open the PLINTH user guide");
+    const bool guideInstalled = findInstalledUserGuide().existsAsFile();
+    guideButton.setTooltip(guideInstalled ? "Opens the user guide installed with PLINTH."
+                                          : "The user guide is installed with the PLINTH package.");
+    guideButton.setEnabled(guideInstalled);
+    guideButton.setExplicitFocusOrder(3);
+    guideButton.onClick = [this]
+    {
+        if (openGuide)
+            openGuide();
+    };
+    panel.addAndMakeVisible(guideButton);
+
     closeButton.setButtonText("Close");
     closeButton.setTitle("Close PLINTH About");
-    closeButton.setExplicitFocusOrder(3);
+    closeButton.setExplicitFocusOrder(4);
     closeButton.onClick = [this] { close(); };
     panel.addAndMakeVisible(closeButton);
 
     for (auto* part : {static_cast<juce::Component*>(&text), static_cast<juce::Component*>(&copyButton),
+                       static_cast<juce::Component*>(&guideButton),
                        static_cast<juce::Component*>(&closeButton), static_cast<juce::Component*>(this)})
         part->addKeyListener(this);
 }
@@ -82,6 +99,7 @@ PlinthEditor::BuildInfoOverlay::BuildInfoOverlay(std::function<void()> closeCall
 PlinthEditor::BuildInfoOverlay::~BuildInfoOverlay()
 {
     for (auto* part : {static_cast<juce::Component*>(&text), static_cast<juce::Component*>(&copyButton),
+                       static_cast<juce::Component*>(&guideButton),
                        static_cast<juce::Component*>(&closeButton), static_cast<juce::Component*>(this)})
         part->removeKeyListener(this);
 }
@@ -121,15 +139,16 @@ void PlinthEditor::BuildInfoOverlay::resized()
     panel.setBounds(getLocalBounds().withSizeKeepingCentre(juce::jmax(0, pw), juce::jmax(0, ph)));
     heading.setBounds(16, 10, pw - 32, 28);
     text.setBounds(16, 44, pw - 32, ph - 100);
-    copyButton.setBounds(16, ph - 43, 150, 28);
+    copyButton.setBounds(16, ph - 43, 130, 28);
+    guideButton.setBounds(154, ph - 43, 100, 28);
     closeButton.setBounds(pw - 96, ph - 43, 80, 28);
 }
 
 int PlinthEditor::BuildInfoOverlay::nextFocusIndex(int current, bool backwards) noexcept
 {
-    if (current < 0 || current > 2)
-        return backwards ? 1 : 0;
-    return backwards ? (current + 2) % 3 : (current + 1) % 3;
+    if (current < 0 || current > 3)
+        return backwards ? 2 : 0;
+    return backwards ? (current + 3) % 4 : (current + 1) % 4;
 }
 
 int PlinthEditor::BuildInfoOverlay::focusedPart() const
@@ -138,8 +157,10 @@ int PlinthEditor::BuildInfoOverlay::focusedPart() const
         return 0;
     if (copyButton.hasKeyboardFocus(true))
         return 1;
-    if (closeButton.hasKeyboardFocus(true))
+    if (guideButton.hasKeyboardFocus(true))
         return 2;
+    if (closeButton.hasKeyboardFocus(true))
+        return 3;
     return -1;
 }
 
@@ -151,6 +172,8 @@ juce::Component* PlinthEditor::BuildInfoOverlay::partAt(int index)
         return &text;
     case 1:
         return &copyButton;
+    case 2:
+        return &guideButton;
     default:
         return &closeButton;
     }
@@ -170,7 +193,11 @@ bool PlinthEditor::BuildInfoOverlay::keyPressed(const juce::KeyPress& key, juce:
     }
     if (key.getKeyCode() == juce::KeyPress::tabKey)
     {
-        partAt(nextFocusIndex(focusedPart(), key.getModifiers().isShiftDown()))->grabKeyboardFocus();
+        const bool backwards = key.getModifiers().isShiftDown();
+        auto next = nextFocusIndex(focusedPart(), backwards);
+        if (next == 2 && !guideButton.isEnabled()) // no guide installed: its button is passed over
+            next = nextFocusIndex(next, backwards);
+        partAt(next)->grabKeyboardFocus();
         return true;
     }
     return false;

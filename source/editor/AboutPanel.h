@@ -21,8 +21,8 @@ protected:
     void focusLost(FocusChangeType) override { repaint(); }
 };
 
-// The About panel: full build information, a copy button and Close, over the whole window. It is the
-// editor's own child, so it keeps its pixel size at every zoom.
+// The About panel: full build information, a copy button, the user guide and Close, over the whole window. It
+// is the editor's own child, so it keeps its pixel size at every zoom.
 class PlinthEditor::BuildInfoOverlay : public juce::Component, public juce::KeyListener
 {
 public:
@@ -38,17 +38,20 @@ public:
     bool keyPressed(const juce::KeyPress& key) override;
     bool keyPressed(const juce::KeyPress& key, juce::Component* originatingComponent) override;
 
-    // Focus cycle over the three focusable parts (0 text, 1 Copy, 2 Close; -1 = none of them).
+    // Focus cycle over the four focusable parts (0 text, 1 Copy, 2 User guide, 3 Close; -1 = none of them).
     static int nextFocusIndex(int current, bool backwards) noexcept;
 
     juce::Component& getPanel() noexcept { return panel; }
     juce::Label& getHeading() noexcept { return heading; }
     juce::TextEditor& getTextField() noexcept { return text; }
     juce::TextButton& getCopyButton() noexcept { return copyButton; }
+    juce::TextButton& getGuideButton() noexcept { return guideButton; }
     juce::TextButton& getCloseButton() noexcept { return closeButton; }
 
     // Where Copy puts the text; the system clipboard unless replaced.
     std::function<void(const juce::String&)> copyToClipboard;
+    // What User guide does; opens the installed guide unless replaced.
+    std::function<bool()> openGuide;
 
 private:
     int focusedPart() const;
@@ -58,6 +61,7 @@ private:
     juce::Label heading;
     juce::TextEditor text;
     juce::TextButton copyButton;
+    juce::TextButton guideButton;
     juce::TextButton closeButton;
     std::function<void()> onClose;
 

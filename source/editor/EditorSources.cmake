@@ -2,6 +2,7 @@
 # for the in-process host library.
 set(PLINTH_EDITOR_SOURCES
   editor/AboutPanel.cpp
+  editor/UserGuide.cpp
   editor/Content.cpp
   editor/ContentDisplay.cpp
   editor/ContentEdits.cpp

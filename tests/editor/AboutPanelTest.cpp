@@ -94,10 +94,10 @@ TEST_F(AboutFixture, EscapeClosesFromEveryPartAndCopyUsesTheClipboard)
 TEST(AboutPanel, FocusCycle)
 {
     using O = PlinthEditor::BuildInfoOverlay;
-    // 0 text, 1 Copy, 2 Close, -1 none.
+    // 0 text, 1 Copy, 2 User guide, 3 Close, -1 none.
     const std::tuple<int, bool, int> cases[] = {
-        {0, false, 1}, {1, false, 2}, {2, false, 0},  {0, true, 2},
-        {1, true, 0},  {2, true, 1},  {-1, false, 0}, {-1, true, 1},
+        {0, false, 1}, {1, false, 2}, {2, false, 3}, {3, false, 0},  {0, true, 3},
+        {1, true, 0},  {2, true, 1},  {3, true, 2},  {-1, false, 0}, {-1, true, 2},
     };
     for (const auto& [from, backwards, to] : cases)
         EXPECT_EQ(O::nextFocusIndex(from, backwards), to) << from << (backwards ? " shift-tab" : " tab");

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace quill
+{
+
+// The user guide installed with the plug-in (the package puts it in /usr/share/doc/plinth, an install from
+// source under its prefix); a file that does not exist when none is installed. Only these fixed places are
+// looked at: nothing from outside chooses what is opened.
+juce::File findInstalledUserGuide();
+
+// Opens the guide with the desktop's handler for it; false when there is none to open.
+bool openUserGuide();
+
+} // namespace quill
