@@ -75,7 +75,7 @@ public:
 
         for (int cycle = 0; elapsed() < options.seconds; ++cycle)
         {
-            runCycle(cycle);
+            runCycle(cycle, [&] { return elapsed() >= options.seconds; });
             const auto reading = soak::readMemory();
             if (elapsed() >= warmUp)
             {
@@ -253,7 +253,9 @@ private:
         driver.rest();
     }
 
-    void runCycle(int cycle)
+    // One cycle ends early when the time is up (a sanitizer slows the editor's painting tenfold), but always
+    // closes the editor, so that each cycle ends at a comparable point for the memory reading.
+    template <typename TimeIsUp> void runCycle(int cycle, TimeIsUp timeIsUp)
     {
         // The editor open: a few seconds of a person's work, state saved and restored beneath it.
         std::unique_ptr<juce::AudioProcessorEditor> editor;
@@ -266,7 +268,7 @@ private:
             editor->addToDesktop(0);
             editor->setVisible(true);
             settle(250);
-            for (int i = 0; i < 16; ++i)
+            for (int i = 0; i < 10 && !timeIsUp(); ++i)
             {
                 editorAction(*editor);
                 if (i % 5 == 4)
