@@ -15,6 +15,7 @@
 #include "processor/PlinthProcessor.h"
 
 #include "BenchSupport.h"
+#include "BuiltVst3.h"
 #include "SimulatedTransport.h"
 
 #include <benchmark/benchmark.h>
@@ -75,13 +76,7 @@ void applyMode(juce::AudioProcessor& plugin, const Mode& mode)
 
 std::unique_ptr<juce::AudioPluginInstance> loadVst3()
 {
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile(types, PLINTH_VST3_PATH);
-    if (types.isEmpty())
-        return nullptr;
-    juce::String error;
-    return format.createInstanceFromDescription(*types[0], sampleRate, blockSize, error);
+    return loadBuiltVst3(PLINTH_VST3_PATH, sampleRate, blockSize);
 }
 
 // A keyed peer through JUCE's LV2 hosting (JUCE_PLUGINHOST_LV2 is on for this benchmark only), every bus
