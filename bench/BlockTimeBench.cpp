@@ -10,7 +10,7 @@
 //   plinth_block_time_bench [--seconds=N] [benchmark flags]
 #include "BuiltVst3.h"
 #include "EditorDriver.h"
-#include "HeadlessDisplay.h"
+#include "editor/WindowManagerAtoms.h"
 #include "SoakTransport.h"
 #include "processor/ParameterIds.h"
 
@@ -312,7 +312,7 @@ int main(int argc, char** argv)
         if (juce::String(argv[i]).startsWith("--seconds="))
             secondsArg = juce::jlimit(
                 1.0, 3600.0, juce::String(argv[i]).fromFirstOccurrenceOf("=", false, false).getDoubleValue());
-    conformance::prepareHeadlessDisplay();
+    quill::ensureWindowManagerAtoms(); // this process hosts windows on what may be a bare virtual display
     const juce::ScopedJuceInitialiser_GUI juce;
     for (const int blockSize : {64, 512, 2048})
     {

@@ -5,9 +5,9 @@
 //
 // Message-thread load while audio plays = 60 x (tick with its repaints) per second.
 
-#include "HeadlessDisplay.h"
 #include "editor/Content.h"
 #include "editor/PlinthEditor.h"
+#include "editor/WindowManagerAtoms.h"
 #include "processor/PlinthProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -188,8 +188,8 @@ BENCHMARK(BM_RefreshTickKickScopePlaying)
 
 int main(int argc, char** argv)
 {
-    conformance::prepareHeadlessDisplay(); // a bare virtual display lacks atoms JUCE's windows use
     const juce::ScopedJuceInitialiser_GUI gui;
+    quill::ensureWindowManagerAtoms(); // a bare virtual display lacks atoms JUCE's windows use
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -5,9 +5,10 @@
 // /proc/self/task), the audio thread's own share, the X server's share when its process can be found, and
 // the context switches per second outside the audio thread. Needs a display (run under xvfb-run).
 
-#include "HeadlessDisplay.h"
+#include "BuiltVst3.h"
 #include "HostedState.h"
 #include "SimulatedTransport.h"
+#include "editor/WindowManagerAtoms.h"
 #include "processor/ParameterIds.h"
 
 #include <benchmark/benchmark.h>
@@ -109,13 +110,7 @@ void fillBlock(juce::AudioBuffer<float>& buffer, juce::int64 start)
 
 std::unique_ptr<juce::AudioPluginInstance> loadVst3()
 {
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile(types, PLINTH_VST3_PATH);
-    if (types.isEmpty())
-        return nullptr;
-    juce::String error;
-    return format.createInstanceFromDescription(*types[0], sampleRate, blockSize, error);
+    return test_support::loadBuiltVst3(PLINTH_VST3_PATH, sampleRate, blockSize);
 }
 
 // The state a host would restore: every parameter, the other slot for the comparison and the editor's
@@ -405,8 +400,8 @@ int main(int argc, char** argv)
         if (juce::String(argv[i]).startsWith("--seconds="))
             secondsArg = juce::jlimit(
                 0.5, 600.0, juce::String(argv[i]).fromFirstOccurrenceOf("=", false, false).getDoubleValue());
-    conformance::prepareHeadlessDisplay();
     const juce::ScopedJuceInitialiser_GUI juce;
+    quill::ensureWindowManagerAtoms(); // this process hosts windows on what may be a bare virtual display
     for (const auto& s : states)
         benchmark::RegisterBenchmark(s.name, [&s](benchmark::State& state) { runState(state, s); })
             ->Iterations(1)

@@ -15,6 +15,7 @@ set(PLINTH_EDITOR_SOURCES
   editor/PlinthEditor.cpp
   editor/Theme.cpp
   editor/ThemeHelpers.cpp
+  editor/WindowManagerAtoms.cpp
   editor/controls/AnimatedButton.cpp
   editor/controls/ChoiceBox.cpp
   editor/controls/ComparisonButtons.cpp

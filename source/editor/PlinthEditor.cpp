@@ -3,6 +3,7 @@
 #include "editor/AboutPanel.h"
 #include "editor/Content.h"
 #include "editor/Theme.h"
+#include "editor/WindowManagerAtoms.h"
 #include "processor/BuildInfo.h"
 #include "processor/PlinthProcessor.h"
 
@@ -34,6 +35,8 @@ PlinthEditor::PlinthEditor(PlinthProcessor& owner)
     : juce::AudioProcessorEditor(owner), plinth(owner), theme(std::make_unique<Theme>()),
       limits(std::make_unique<ResizeLimits>(*this))
 {
+    // Before anything of ours opens a window on the host's display (the host may have no window manager).
+    ensureWindowManagerAtoms();
     limits->setSizeLimits(editorsize::minWidth, editorsize::minHeight, editorsize::maxWidth,
                           editorsize::maxHeight);
     limits->setFixedAspectRatio(editorsize::aspectRatio);

@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Checks the renders of the PLINTH Ardour end-to-end session (standard library only).
 
-    check_renders.py RENDER_DIR [--reported-latency N] [--names first reloaded fresh]
+    check_renders.py RENDER_DIR [--reported-latency N] [--names first reloaded fresh] [--dry dry]
 
 Each render is 16 beats at 128 BPM / 48 kHz (one beat = 22500 samples), 32-bit float
-stereo WAV:
-  left  = "Sync" track: 1 kHz tone at 0.5 through PLINTH in Sync mode, 1/4 division,
-          depth 6 dB for beats 0..7 and 24 dB from beat 8 on (automation);
-  right = "KickDuck" track: the same tone through PLINTH in Kick mode (Follow), keyed by
-          irregular kicks at 7000 + 19000 n + 2300 (n mod 3) samples, depth 24 dB.
+WAV with three channels:
+  1 = "Sync" track: 1 kHz tone at 0.5 through the PLINTH LV2 in Sync mode, 1/4 division,
+      depth 6 dB for beats 0..7 and 24 dB from beat 8 on (automation);
+  2 = "KickDuck" track: the same tone through the PLINTH LV2 in Kick mode (Follow), keyed
+      by irregular kicks at 7000 + 19000 n + 2300 (n mod 3) samples, depth 24 dB;
+  3 = "KickVST3" track: the same as 2 through the PLINTH VST3, keyed by the same kicks.
+The "dry" render is the same session with every PLINTH deactivated: three untouched tones.
 
 The gain is read from the tone with the three-sample energy operator: for
 y[n] = A sin(w n + p), A^2 = (y[n]^2 - y[n-1] y[n+1]) / sin(w)^2, exact for a steady tone
@@ -33,6 +35,8 @@ ONE_MS = RATE // 1000                 # 48 samples
 DIP_DB = -0.5                          # a dip starts where the gain falls below this
 MERGE_GAP = 200                        # dip pieces closer than this are one dip
 AUTOMATION_BEAT = 8                    # depth changes from 6 dB to 24 dB at this beat
+CHANNELS = 3
+CHANNEL_NAMES = ("sync (LV2)", "kick (LV2)", "kick (VST3)")
 
 
 def kick_onsets():
@@ -63,14 +67,15 @@ def read_wav(path):
     if fmt is None or data is None:
         raise ValueError(f"{path}: no fmt or data chunk")
     tag, channels, rate, _, _, bits = fmt
-    if tag not in (3, 0xFFFE) or bits != 32 or channels != 2 or rate != RATE:
-        raise ValueError(f"{path}: expected 32-bit float stereo at {RATE} Hz, got tag={tag} "
+    if tag not in (3, 0xFFFE) or bits != 32 or channels != CHANNELS or rate != RATE:
+        raise ValueError(f"{path}: expected 32-bit float, {CHANNELS} channels at {RATE} Hz, got tag={tag} "
                          f"bits={bits} channels={channels} rate={rate}")
+    frame = 4 * CHANNELS
     a = array.array("f")
-    a.frombytes(data[:len(data) - len(data) % 8])
+    a.frombytes(data[:len(data) - len(data) % frame])
     if sys.byteorder != "little":
         a.byteswap()
-    return a[0::2], a[1::2], a
+    return [a[c::CHANNELS] for c in range(CHANNELS)]
 
 
 def envelope(x):
@@ -130,18 +135,19 @@ class Checker:
         return ok
 
 
-def check_render(ck, name, left, right, reported_latency):
+def check_render(ck, name, channels, reported_latency):
     print(f"[{name}]")
-    if not ck.check(len(left) == LENGTH, f"length {len(left)} samples (expected {LENGTH})"):
+    sync = channels[0]
+    if not ck.check(len(sync) == LENGTH, f"length {len(sync)} samples (expected {LENGTH})"):
         return
     # the tone must be locked to the timeline (generator and export agree on sample 0)
     quiet = [(b * BEAT + int(0.80 * BEAT), b * BEAT + int(0.98 * BEAT)) for b in range(BEATS)]
-    for label, x in (("left", left), ("right", right)):
-        off = tone_offset(x, quiet[:4] if label == "left" else [(0, 6000)])
+    for label, x in zip(CHANNEL_NAMES, channels):
+        off = tone_offset(x, quiet[:4] if x is sync else [(0, 6000)])
         ck.check(abs(off) < 0.5, f"{label}: tone offset from the timeline {off:+.3f} samples")
 
-    # ---- Sync (left) ------------------------------------------------------------------
-    env = envelope(left)
+    # ---- Sync (channel 1) ---------------------------------------------------------------
+    env = envelope(sync)
     dips = find_dips(env)
     onsets = [d[0] for d in dips]
     print("  sync dip onsets (sample, offset from beat):",
@@ -170,42 +176,62 @@ def check_render(ck, name, left, right, reported_latency):
         ck.check(all(abs(v + 6) <= 1.0 for v in early), "sync: automation: depth -6 dB +-1 before beat 8")
         ck.check(all(abs(v + 24) <= 1.0 for v in late), "sync: automation: depth -24 dB +-1 from beat 8")
 
-    # ---- Kick Follow (right) ----------------------------------------------------------
-    env = envelope(right)
+    # ---- Kick Follow (channels 2 and 3) ----------------------------------------------
+    for label, x in zip(CHANNEL_NAMES[1:], channels[1:]):
+        check_kick_channel(ck, label, x, reported_latency)
+
+
+def check_kick_channel(ck, label, x, reported_latency):
+    env = envelope(x)
     dips = find_dips(env)
     kicks = kick_onsets()
-    print("  kick dip onsets (sample, offset from kick):",
+    print(f"  {label} dip onsets (sample, offset from kick):",
           ", ".join(f"{d[0]}({d[0] - k:+d})" for d, k in zip(dips, kicks)))
-    if ck.check(len(dips) == len(kicks), f"kick: {len(dips)} dips for {len(kicks)} kicks"):
+    if ck.check(len(dips) == len(kicks), f"{label}: {len(dips)} dips for {len(kicks)} kicks"):
         offs = [d[0] - k for d, k in zip(dips, kicks)]
-        print(f"  kick: onset after the kick: min {min(offs):+d}, max {max(offs):+d} samples")
+        print(f"  {label}: onset after the kick: min {min(offs):+d}, max {max(offs):+d} samples")
         ck.check(all(0 <= o <= reported_latency + ONE_MS for o in offs),
-                 "kick: every dip starts within 1 ms after its kick (+ reported latency)")
+                 f"{label}: every dip starts within 1 ms after its kick (+ reported latency)")
         grid_hits = sum(1 for d in dips if abs(d[0] - round(d[0] / BEAT) * BEAT) <= ONE_MS)
-        ck.check(grid_hits <= 2, f"kick: dips follow the key, not the beat grid ({grid_hits} near a beat)")
+        ck.check(grid_hits <= 2, f"{label}: dips follow the key, not the beat grid ({grid_hits} near a beat)")
         depths = [d[2] for d in dips]
         ck.check(all(abs(v + 24) <= 1.0 for v in depths),
-                 f"kick: depth {min(depths):.2f}..{max(depths):.2f} dB (expected -24 +-1)")
+                 f"{label}: depth {min(depths):.2f}..{max(depths):.2f} dB (expected -24 +-1)")
+
+
+def check_dry(ck, name, channels):
+    """Every PLINTH deactivated: each channel is the bare tone, no dip anywhere."""
+    print(f"[{name}]")
+    for label, x in zip(CHANNEL_NAMES, channels):
+        if not ck.check(len(x) == LENGTH, f"{label}: length {len(x)} samples (expected {LENGTH})"):
+            continue
+        env = envelope(x)
+        low, high = db(min(env) / TONE_AMP), db(max(env) / TONE_AMP)
+        ck.check(not find_dips(env) and abs(high) <= 0.01,
+                 f"{label}: no dip, gain {low:+.3f}..{high:+.3f} dB")
+
+
+def compare_channels(ck, name, a, b, label_a, label_b, tolerance):
+    diffs = [i for i in range(min(len(a), len(b))) if a[i] != b[i]]
+    maxdiff = max((abs(a[i] - b[i]) for i in diffs), default=0.0)
+    if not diffs and len(a) == len(b):
+        ck.check(True, f"{name}: {label_b} is sample-identical to {label_a}")
+        return
+    print(f"  {name}: {label_b} vs {label_a}: {len(diffs)} differing samples, first at {diffs[0] if diffs else '-'}, "
+          f"max |diff| {maxdiff:.3g}")
+    ck.check(len(a) == len(b) and maxdiff <= tolerance, f"{name}: {label_b} equals {label_a} within {tolerance:g}")
 
 
 def compare(ck, name_a, a, name_b, b, tolerance):
-    n = min(len(a), len(b))
-    diffs = [i for i in range(n) if a[i] != b[i]]
-    maxdiff = max((abs(a[i] - b[i]) for i in diffs), default=0.0)
-    if not diffs and len(a) == len(b):
-        ck.check(True, f"{name_b} is sample-identical to {name_a}")
-        return
-    first = diffs[0] // 2 if diffs else n // 2
-    print(f"  {name_b} vs {name_a}: {len(diffs)} differing values, first at frame {first}, "
-          f"max |diff| {maxdiff:.3g}")
-    ck.check(len(a) == len(b) and maxdiff <= tolerance,
-             f"{name_b} equals {name_a} within {tolerance:g}")
+    for label, x, y in zip(CHANNEL_NAMES, a, b):
+        compare_channels(ck, label, x, y, name_a, name_b, tolerance)
 
 
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("render_dir")
     ap.add_argument("--names", nargs="+", default=["first", "reloaded", "fresh"])
+    ap.add_argument("--dry", default=None, help="render with every PLINTH deactivated")
     ap.add_argument("--reported-latency", type=int, default=0)
     ap.add_argument("--tolerance", type=float, default=0.0,
                     help="largest allowed sample difference between renders (default: identical)")
@@ -218,17 +244,29 @@ def main():
         if not ck.check(os.path.isfile(path), f"render {path} exists"):
             continue
         try:
-            left, right, inter = read_wav(path)
+            channels = read_wav(path)
         except ValueError as e:
             ck.check(False, str(e))
             continue
-        renders[name] = inter
-        check_render(ck, name, left, right, args.reported_latency)
+        renders[name] = channels
+        check_render(ck, name, channels, args.reported_latency)
     names = [n for n in args.names if n in renders]
+    if names:
+        print("[VST3 and LV2]")
+        for name in names:
+            lv2, vst3 = renders[name][1], renders[name][2]
+            compare_channels(ck, name, lv2, vst3, CHANNEL_NAMES[1], CHANNEL_NAMES[2], args.tolerance)
     if len(names) > 1:
         print("[reload]")
         for other in names[1:]:
             compare(ck, names[0], renders[names[0]], other, renders[other], args.tolerance)
+    if args.dry:
+        path = os.path.join(args.render_dir, args.dry + ".wav")
+        if ck.check(os.path.isfile(path), f"render {path} exists"):
+            try:
+                check_dry(ck, args.dry, read_wav(path))
+            except ValueError as e:
+                ck.check(False, str(e))
     print(f"{'PASS' if ck.failures == 0 else 'FAIL'}: {ck.failures} failed check(s)")
     return 0 if ck.failures == 0 else 1
 

@@ -4,21 +4,25 @@
 --       builds the session, renders "first", saves, closes, reloads it in the same
 --       process and renders "reloaded"
 --   ardour7-lua plinth_e2e_session.lua reload SESSION_DIR RENDER_DIR
---       loads the saved session in a fresh process and renders "fresh"
+--       loads the saved session in a fresh process, renders "fresh", then deactivates
+--       every PLINTH and renders "dry"
 --
 -- Every step that finishes prints a "PLINTH-E2E ..." line; the last one is
 -- "PLINTH-E2E DONE". ardour7-lua sometimes crashes inside close_session() at exit even
 -- with Ardour's own plug-ins, so run-ardour-e2e.sh judges a run by that line and by the
 -- rendered files, never by the exit code alone.
 --
--- The session (48 kHz, 128 BPM 4/4, so one beat is exactly 22500 samples):
---   "Sync"     : PLINTH E2E Tone -> PLINTH (Sync, 1/4, Smooth), depth automated
---                6 dB for beats 0..7, 24 dB from beat 8 on      -> Master in 1 (left)
---   "KickDuck" : PLINTH E2E Tone -> PLINTH (Kick, Follow, depth 24 dB, threshold -30 dBFS),
---                plug-in inputs 3-4 ("Kick Key") fed by a sidechain from "Kick"
---                                                                 -> Master in 2 (right)
---   "Kick"     : PLINTH E2E Kick (irregular 55 Hz bursts), not connected to the master;
---                it only feeds the sidechain send.
+-- The session (48 kHz, 128 BPM 4/4, so one beat is exactly 22500 samples), the master
+-- bus widened to three channels (its panner bypassed, so each track reaches its channel
+-- unchanged):
+--   "Sync"      : PLINTH E2E Tone -> PLINTH LV2 (Sync, 1/4, Smooth), depth automated
+--                 6 dB for beats 0..7, 24 dB from beat 8 on        -> master 1
+--   "KickDuck"  : PLINTH E2E Tone -> PLINTH LV2 (Kick, Follow, depth 24 dB, threshold
+--                 -30 dBFS), its key inputs fed by a sidechain from "Kick"  -> master 2
+--   "KickVST3"  : PLINTH E2E Tone -> PLINTH VST3, the same settings, its "Kick Key"
+--                 bus fed by a sidechain from "Kick"                -> master 3
+--   "Kick"      : PLINTH E2E Kick (irregular 55 Hz bursts), not connected to the master;
+--                 it only feeds the two sidechain sends.
 -- The two generators are Lua DSP processors (ardour-config/scripts) locked to the
 -- timeline, so every render of the range is the same input. ardour7-lua has no headless
 -- region import, and the dummy backend's generators run freely (their phase differs
@@ -31,21 +35,27 @@
 --     controls named "property-<URI>" (AutomationType PluginPropertyAutomation). They
 --     report 0 until something sets them: Ardour does not read the plug-in's defaults,
 --     so this script sets every property it relies on.
+--   * The VST3 is found only through the VST3 scanner's cache (run-ardour-e2e.sh fills
+--     it); its parameters are automation controls named as in the plug-in, with values
+--     normalised to 0..1, and Route:add_sidechain wires its "Kick Key" bus by itself.
 --   * The sidechain is made by Route:add_sidechain(processor) (not a PluginInsert
---     method in Lua). It creates a one-port sidechain IO and leaves plug-in pins 3-4
---     unconnected, because the plug-in does not mark them as a sidechain: add a second
---     port with IO:add_port and map pins 2,3 to buffers 2,3 with set_input_map.
+--     method in Lua). For the LV2 it creates a one-port sidechain IO and leaves plug-in
+--     pins 3-4 unconnected, because the plug-in does not mark them as a sidechain: add a
+--     second port with IO:add_port and map pins 2,3 to buffers 2,3 with set_input_map.
 --   * A sidechain send is ARDOUR.LuaAPI.new_send(Session, route, before_processor);
 --     its output ports are connected to the sidechain IO's ports by name.
---   * Session:simple_export() renders the master bus through an export preset found by
---     its id in $XDG_CONFIG_HOME/ardour7/export (the driver installs a 32-bit float,
---     undithered WAV preset there; the stock WAV preset is 16-bit with shaped dither,
---     which is random and would make two renders differ). With the preset's "timespan"
---     field on, the file is RENDER_DIR/<name>.wav.
+--   * Session:simple_export() renders the master bus, one file channel per master
+--     output, through an export preset found by its id in $XDG_CONFIG_HOME/ardour7/export
+--     (the driver installs a 32-bit float, undithered WAV preset there; the stock WAV
+--     preset is 16-bit with shaped dither, which is random and would make two renders
+--     differ). With the preset's "timespan" field on, the file is RENDER_DIR/<name>.wav.
+--   * A master bus with more than two channels pans through a multi-channel panner
+--     unless Route:panner_shell():set_bypassed(true).
 --   * ControlList:add moves points by a few samples (175000 becomes 174996), and two
 --     points closer than that merge into a ramp: keep points well apart.
 
 local PLINTH_URI = "https://veltran.example/plugins/plinth"
+local PLINTH_VST3_NAME = "RIZURozori PLINTH"
 local PRESET_ID = "9c4b7e2d-1a3f-4d5e-8b6c-7f0a1e2d3c4b"
 local SESSION_NAME = "plinth-e2e"
 local RATE = 48000
@@ -102,6 +112,18 @@ local function render (name)
 	say ("RENDERED", name)
 end
 
+-- The VST3's automation control for a parameter, by the name the plug-in gives it.
+local function vst3_control (proc, name)
+	local au = proc:to_plugininsert ():to_automatable ()
+	for p in au:all_automatable_params ():iter () do
+		local ac = au:automation_control (p, false)
+		if not ac:isnil () and ac:name () == name then
+			return ac
+		end
+	end
+	error ("PLINTH VST3 parameter not exposed by Ardour: " .. name)
+end
+
 local function report (tag)
 	for _, rn in ipairs ({ "Sync", "KickDuck" }) do
 		local r = Session:route_by_name (rn)
@@ -112,6 +134,12 @@ local function report (tag)
 		end
 		say ("STATE", tag, rn, "latency=" .. tostring (p:signal_latency ()), table.concat (vals, " "))
 	end
+	local v = plinth_on (Session:route_by_name ("KickVST3"))
+	local vals = {}
+	for _, k in ipairs ({ "Trigger", "Kick Behavior", "Depth", "Threshold" }) do
+		vals[#vals + 1] = k:gsub (" ", "") .. "=" .. string.format ("%g", vst3_control (v, k):get_value ())
+	end
+	say ("STATE", tag, "KickVST3", "latency=" .. tostring (v:signal_latency ()), table.concat (vals, " "))
 	local tm = Temporal.TempoMap.read ()
 	say ("TEMPO", tag, tostring (tm:quarters_per_minute_at (Temporal.timepos_t (RATE))))
 end
@@ -140,18 +168,29 @@ local function build ()
 		return p
 	end
 
-	local tsync, tduck, tkick = track ("Sync"), track ("KickDuck"), track ("Kick")
+	local function plinth_vst3 ()
+		local p = ARDOUR.LuaAPI.new_plugin (Session, PLINTH_VST3_NAME, ARDOUR.PluginType.VST3, "")
+		assert (not p:isnil (), "Ardour cannot load the VST3 " .. PLINTH_VST3_NAME .. " (VST3 scanner cache?)")
+		return p
+	end
+
+	local tsync, tduck, tvst3, tkick = track ("Sync"), track ("KickDuck"), track ("KickVST3"), track ("Kick")
 	add (tsync, ARDOUR.LuaAPI.new_luaproc (Session, "PLINTH E2E Tone"), 0)
 	add (tduck, ARDOUR.LuaAPI.new_luaproc (Session, "PLINTH E2E Tone"), 0)
+	add (tvst3, ARDOUR.LuaAPI.new_luaproc (Session, "PLINTH E2E Tone"), 0)
 	add (tkick, ARDOUR.LuaAPI.new_luaproc (Session, "PLINTH E2E Kick"), 0)
 	local psync = add (tsync, plinth (), 1)
 	local pduck = add (tduck, plinth (), 1)
+	local pvst3 = add (tvst3, plinth_vst3 (), 1)
 
 	local function set (p, k, v) property_control (p, k):set_value (v, NoGroup ()) end
 	set (psync, "mode", 0); set (psync, "division", 1); set (psync, "shape", 1)
 	set (psync, "depth", 6); set (psync, "threshold", -30); set (psync, "kickBehavior", 0)
 	set (pduck, "mode", 1); set (pduck, "kickBehavior", 0); set (pduck, "depth", 24)
 	set (pduck, "threshold", -30); set (pduck, "division", 1); set (pduck, "shape", 1)
+	-- the VST3 keeps its defaults (Follow, 24 dB, -30 dBFS) apart from the trigger; values are normalised
+	vst3_control (pvst3, "Trigger"):set_value (1, NoGroup ())
+	vst3_control (pvst3, "Kick Behavior"):set_value (0, NoGroup ())
 
 	-- depth automation on the Sync instance: 6 dB up to beat 8, 24 dB from beat 8 on.
 	-- The ramp between the two points lies at the end of beat 7, where the gain is
@@ -175,23 +214,45 @@ local function build ()
 	local cm = ARDOUR.ChanMapping ()
 	for pin = 0, 3 do cm:set (ARDOUR.DataType ("audio"), pin, pin) end
 	pi:set_input_map (0, cm)
-	local send = ARDOUR.LuaAPI.new_send (Session, tkick, tkick:amp ())
-	assert (not send:isnil (), "could not create the sidechain send")
-	local so = send:to_send ():output ()
-	for i = 0, 1 do
-		assert (so:nth (i):connect (sc:nth (i):name ()) == 0, "could not connect the sidechain")
+	local function feed_from_kick (sidechain)
+		local send = ARDOUR.LuaAPI.new_send (Session, tkick, tkick:amp ())
+		assert (not send:isnil (), "could not create a sidechain send")
+		local so = send:to_send ():output ()
+		for i = 0, 1 do
+			assert (so:nth (i):connect (sidechain:nth (i):name ()) == 0, "could not connect a sidechain")
+		end
 	end
-	local im = pi:input_map (0)
-	for pin = 0, 3 do
-		local buf = im:get (ARDOUR.DataType ("audio"), pin)
-		assert (buf == pin, "PLINTH input pin " .. pin .. " maps to buffer " .. tostring (buf))
+	local function assert_pins_in_order (insert, what)
+		local im = insert:input_map (0)
+		for pin = 0, 3 do
+			local buf = im:get (ARDOUR.DataType ("audio"), pin)
+			assert (buf == pin, what .. " input pin " .. pin .. " maps to buffer " .. tostring (buf))
+		end
 	end
+	feed_from_kick (sc)
+	assert_pins_in_order (pi, "PLINTH LV2")
 
-	-- outputs: Sync -> master left, KickDuck -> master right, Kick nowhere
-	local m = Session:master_out ():input ()
-	for _, t in ipairs ({ tsync, tduck, tkick }) do t:output ():disconnect_all (nil) end
+	-- sidechain: "Kick" -> send -> the VST3's "Kick Key" bus on "KickVST3"; Ardour maps the bus itself
+	assert (tvst3:add_sidechain (pvst3), "add_sidechain failed for the VST3")
+	local vpi = pvst3:to_plugininsert ()
+	local vsc = vpi:sidechain_input ()
+	assert (not vsc:isnil () and vsc:n_ports ():n_audio () == 2, "the VST3's sidechain is not its stereo Kick Key bus")
+	feed_from_kick (vsc)
+	assert_pins_in_order (vpi, "PLINTH VST3")
+
+	-- outputs: one master channel per PLINTH track, Kick nowhere
+	local master = Session:master_out ()
+	for _, io in ipairs ({ master:input (), master:output () }) do
+		while io:n_ports ():n_audio () < 3 do
+			assert (io:add_port ("", nil, ARDOUR.DataType ("audio")) == 0, "could not widen the master bus")
+		end
+	end
+	master:panner_shell ():set_bypassed (true)
+	local m = master:input ()
+	for _, t in ipairs ({ tsync, tduck, tvst3, tkick }) do t:output ():disconnect_all (nil) end
 	assert (tsync:output ():nth (0):connect (m:nth (0):name ()) == 0)
 	assert (tduck:output ():nth (0):connect (m:nth (1):name ()) == 0)
+	assert (tvst3:output ():nth (0):connect (m:nth (2):name ()) == 0)
 	say ("BUILT")
 end
 
@@ -216,6 +277,12 @@ else
 	assert (load_session (session_dir, SESSION_NAME), "could not load the session")
 	report ("fresh")
 	render ("fresh")
+	-- the same session with every PLINTH deactivated: the tones must pass untouched, so the
+	-- dips of the other renders come from the plug-ins and nothing of the kick leaks in
+	for _, rn in ipairs ({ "Sync", "KickDuck", "KickVST3" }) do
+		plinth_on (Session:route_by_name (rn)):deactivate ()
+	end
+	render ("dry")
 end
 say ("DONE")
 status:close ()

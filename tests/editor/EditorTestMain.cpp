@@ -1,4 +1,4 @@
-#include "HeadlessDisplay.h"
+#include "editor/WindowManagerAtoms.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,10 @@
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    // Popup menus open real windows: a bare virtual display needs the window-manager atoms JUCE uses.
-    conformance::prepareHeadlessDisplay();
     const juce::ScopedJuceInitialiser_GUI juce;
+    // Popup menus open real windows: on a bare virtual display they need the window-manager atoms, created on
+    // the framework's own connection (a helper connection of its own could meet a display that had just
+    // been reset by another test process leaving it, and the atoms would be gone).
+    quill::ensureWindowManagerAtoms();
     return RUN_ALL_TESTS();
 }

@@ -9,7 +9,7 @@
 //   plinth_soak [--seconds=N] [--seed=N] [--heap-growth-mb=N]      (needs a display: xvfb-run)
 #include "BuiltVst3.h"
 #include "EditorDriver.h"
-#include "HeadlessDisplay.h"
+#include "editor/WindowManagerAtoms.h"
 #include "MemoryWatch.h"
 #include "SoakAudio.h"
 #include "SoakTransport.h"
@@ -319,7 +319,7 @@ private:
 int main(int argc, char** argv)
 {
     const auto options = parseOptions(argc, argv);
-    conformance::prepareHeadlessDisplay();
+    quill::ensureWindowManagerAtoms(); // this process hosts windows on what may be a bare virtual display
     int result = 1;
     {
         const juce::ScopedJuceInitialiser_GUI juce;
