@@ -3,7 +3,9 @@
 // a kick on every beat in the key), each state for ten seconds of the message loop running as a host's
 // would. Reported per state: the process's CPU outside the audio thread (per-thread run times from
 // /proc/self/task), the audio thread's own share, the X server's share when its process can be found, and
-// the context switches per second outside the audio thread. Needs a display (run under xvfb-run).
+// the context switches per second outside the audio thread. The floor (the same host and audio with the
+// editor closed) runs first; every later state also reports "added_pct", its editor-plus-X figure minus that
+// floor: what the open editor itself costs. Needs a display (run under xvfb-run).
 
 #include "BuiltVst3.h"
 #include "HostedState.h"
@@ -69,6 +71,7 @@ struct EditorState
 };
 
 const EditorState states[]{
+    {"EditorClosed", {}, {}, {}, false, false, true},
     {"SyncDefault", {}, {}, {}, false, false},
     {"SyncCustomReferenceLane",
      {{"customShape", 1}, {"syncHold", 20}, {"syncReturn", 70}},
@@ -87,8 +90,10 @@ const EditorState states[]{
     {"KickFrozenRuler", {{"mode", 1}, {"kickBehavior", 0}}, {{"scopeMs", 2000}}, {}, true, false},
     {"SyncStopped", {}, {}, {}, false, true},
     {"SyncDefault150", {}, {{"width", 1680}}, {}, false, false},
-    {"EditorClosed", {}, {}, {}, false, false, true},
 };
+
+// The closed editor's editor-plus-X figure in this run (negative until the floor has run).
+double closedFloorPct = -1.0;
 
 // A kick on every beat over a quiet program.
 void fillBlock(juce::AudioBuffer<float>& buffer, juce::int64 start)
@@ -380,6 +385,12 @@ void runState(benchmark::State& bench, const EditorState& s)
         bench.counters["kick"] = hostedValue(*plugin, "Trigger"); // the restore took: 0 Sync, 1 Kick
         bench.counters["switches_per_s"] =
             (double)(after.otherSwitches - before.otherSwitches) / (wallNs / 1.0e9);
+        const double total =
+            xServer > 0 ? (double)bench.counters["editor_plus_x_pct"] : (double)bench.counters["editor_pct"];
+        if (s.editorClosed)
+            closedFloorPct = total;
+        else if (closedFloorPct >= 0.0)
+            bench.counters["added_pct"] = total - closedFloorPct;
     }
 
     if (editor != nullptr)

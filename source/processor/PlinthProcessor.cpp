@@ -237,8 +237,8 @@ void PlinthProcessor::runBlock(juce::AudioBuffer<float>& buffer, bool bypassed) 
 
     auto taps = metering.makeTaps(numSamples, engine.getClock());
     const auto position = readHostPosition(numSamples);
-    engine.processBlock(audio, readParameters(), position, bypassed, juce::Time::getMillisecondCounterHiRes(),
-                        taps);
+    engine.processBlock(audio, readParameters(), position, bypassed,
+                        blockClock.load(std::memory_order_acquire)(), taps);
 }
 
 juce::AudioProcessorEditor* PlinthProcessor::createEditor()

@@ -67,6 +67,15 @@ public:
     MeteringHub& getMetering() noexcept { return metering; }
     double getHostSampleRate() const noexcept { return hostSampleRate; }
 
+    // The clock that stamps each block's published position, in milliseconds: the system's unless told.
+    // A tool that paints the editor over audio rendered faster than real time runs both on the audio's own
+    // time, so that the playhead, the meters and the scope it shows belong to one moment.
+    using MillisecondClock = double (*)();
+    void setMillisecondClock(MillisecondClock clock) noexcept
+    {
+        blockClock.store(clock != nullptr ? clock : &systemMilliseconds, std::memory_order_release);
+    }
+
     juce::AudioProcessorValueTreeState parameters;
 
 private:
@@ -99,7 +108,10 @@ private:
         std::array<std::atomic<float>*, 36> points{};
     } raw;
 
+    static double systemMilliseconds() { return juce::Time::getMillisecondCounterHiRes(); }
+
     double hostSampleRate = 44100.0;
+    std::atomic<MillisecondClock> blockClock{&systemMilliseconds};
     Lv2PositionAdapter lv2Position; // LV2 hosts only: see the adapter
     DuckingEngine engine;
     juce::CriticalSection stateLock;

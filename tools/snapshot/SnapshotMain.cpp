@@ -2,8 +2,11 @@
 // the look can be reviewed (and compared between builds) on machines without a display.
 //
 //   plinth-snapshot [--out <folder>] [--list] [state ...]
+//   plinth-snapshot --compare <folder> <folder>
 //
-// With no state names every state is written; files are named after the states.
+// With no state names every state is written; files are named after the states. --compare reads the PNGs
+// of the same names in two folders (two builds' pictures) and prints, for each, how many pixels differ and
+// by how much at most, so that a change can show that it left the face alone.
 
 #include "editor/AboutPanel.h"
 #include "editor/Content.h"
@@ -20,6 +23,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iostream>
@@ -89,6 +93,14 @@ struct SnapshotTransport : juce::AudioPlayHead
         return info;
     }
 };
+
+// The clock of a live scene: the audio's time, not the machine's, so that every run paints the same face.
+constexpr double sceneStartMs = 1.0e6;
+double sceneMs = sceneStartMs;
+double sceneClock()
+{
+    return sceneMs;
+}
 
 struct LiveSetup
 {
@@ -165,13 +177,14 @@ juce::Image liveEditor(PlinthProcessor& processor, int width, const LiveSetup& s
 
     SnapshotTransport transport;
     processor.setPlayHead(&transport);
+    processor.setMillisecondClock(&sceneClock);
+    sceneMs = sceneStartMs;
     processor.prepareToPlay(48000.0, 512);
     PlinthEditor editor(processor);
     auto& content = editor.getContent();
 
     juce::AudioBuffer<float> buffer(processor.getTotalNumInputChannels(), 512);
     juce::MidiBuffer midi;
-    const int blocks = (int)(setup.seconds * 48000.0 / 512.0);
     auto playBlock = [&](int b)
     {
         for (int i = 0; i < 512; ++i)
@@ -190,18 +203,23 @@ juce::Image liveEditor(PlinthProcessor& processor, int width, const LiveSetup& s
             processor.processBlock(buffer, midi);
         transport.ppq += 512.0 * 120.0 / (60.0 * 48000.0);
     };
-    // The audio runs faster than real time; the editor reads it on the real clock, as it would in a host.
-    for (int b = 0; b < blocks; ++b)
+    // Host and editor on the audio's own clock: a block is processed when its audio starts, the editor
+    // ticks 60 times a second in between, and the picture is the face at the last tick.
+    const double blockMs = 512.0 * 1000.0 / 48000.0, tickMs = 1000.0 / 60.0;
+    const int ticks = (int)std::floor(setup.seconds * 1000.0 / tickMs);
+    int nextBlock = 0;
+    for (int k = 1; k <= ticks; ++k)
     {
-        playBlock(b);
-        if (b % 2 == 1)
-            content.tick(juce::Time::getMillisecondCounterHiRes());
+        const double now = sceneStartMs + k * tickMs;
+        for (; sceneStartMs + nextBlock * blockMs <= now; ++nextBlock)
+        {
+            sceneMs = sceneStartMs + nextBlock * blockMs;
+            playBlock(nextBlock);
+        }
+        sceneMs = now;
+        content.tick(now);
     }
-    juce::Thread::sleep(40); // past the waveform lane's poll interval
-    playBlock(blocks);
-    const auto now = juce::Time::getMillisecondCounterHiRes();
-    content.tick(now);
-    content.updatePlayhead(now);
+    processor.setMillisecondClock(nullptr);
     if (setup.then)
         setup.then(content);
     return paintEditor(editor);
@@ -437,8 +455,61 @@ std::vector<State> states()
     };
 }
 
+juce::Image readPicture(const juce::File& file)
+{
+    juce::FileInputStream in(file);
+    return in.openedOk() ? juce::PNGImageFormat().decodeImage(in) : juce::Image();
+}
+
+// Pixels that differ between two folders' pictures of the same name, and the largest channel difference.
+int compareFolders(const juce::File& before, const juce::File& after)
+{
+    int differing = 0;
+    for (const auto& file : before.findChildFiles(juce::File::findFiles, false, "*.png"))
+    {
+        const auto a = readPicture(file), b = readPicture(after.getChildFile(file.getFileName()));
+        std::cout << file.getFileNameWithoutExtension() << "\t";
+        if (!a.isValid() || !b.isValid() || a.getBounds() != b.getBounds())
+        {
+            std::cout << (b.isValid() ? "sizes differ" : "missing") << "\n";
+            ++differing;
+            continue;
+        }
+        int pixels = 0, largest = 0;
+        juce::Rectangle<int> where;
+        const juce::Image::BitmapData da(a, juce::Image::BitmapData::readOnly),
+            db(b, juce::Image::BitmapData::readOnly);
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                const auto ca = da.getPixelColour(x, y).getARGB(), cb = db.getPixelColour(x, y).getARGB();
+                if (ca == cb)
+                    continue;
+                int d = 0;
+                for (int shift = 0; shift < 32; shift += 8)
+                    d = std::max(d, std::abs((int)((ca >> shift) & 0xff) - (int)((cb >> shift) & 0xff)));
+                ++pixels;
+                largest = std::max(largest, d);
+                where = where.isEmpty() ? juce::Rectangle<int>(x, y, 1, 1)
+                                        : where.getUnion(juce::Rectangle<int>(x, y, 1, 1));
+            }
+        if (pixels == 0)
+            std::cout << "identical\n";
+        else
+        {
+            std::cout << pixels << " pixels differ, by up to " << largest << ", within " << where.toString()
+                      << "\n";
+            ++differing;
+        }
+    }
+    return differing == 0 ? 0 : 2;
+}
+
 int run(const juce::StringArray& args)
 {
+    if (args.size() == 3 && args[0] == "--compare")
+        return compareFolders(juce::File::getCurrentWorkingDirectory().getChildFile(args[1]),
+                              juce::File::getCurrentWorkingDirectory().getChildFile(args[2]));
     juce::File out = juce::File::getCurrentWorkingDirectory().getChildFile("snapshots");
     juce::StringArray wanted;
     for (int i = 0; i < args.size(); ++i)
