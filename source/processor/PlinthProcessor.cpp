@@ -2,6 +2,7 @@
 
 #include "editor/PlinthEditor.h"
 #include "processor/ParameterLayout.h"
+#include "processor/ProcessorCapture.h"
 
 #include <cmath>
 
@@ -295,5 +296,7 @@ void PlinthProcessor::setEditorWidth(int width)
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new quill::PlinthProcessor();
+    auto* processor = new quill::PlinthProcessor();
+    quill::ProcessorCapture::noteCreated(*processor);
+    return processor;
 }
