@@ -56,6 +56,13 @@ PlinthProcessor::PlinthProcessor()
         raw.points[(size_t)(n - 1) * 3 + 1] = lookUp(parameters, patternPointId(n, "Cut"));
         raw.points[(size_t)(n - 1) * 3 + 2] = lookUp(parameters, patternPointId(n, "Curve"));
     }
+
+    // The Standalone's player gives no tempo, metre or position: its transport bar does, as this play head.
+    if (wrapperType == wrapperType_Standalone)
+    {
+        standaloneTransport = std::make_unique<StandaloneTransport>();
+        setPlayHead(standaloneTransport.get());
+    }
 }
 
 PlinthProcessor::~PlinthProcessor() = default;
@@ -240,6 +247,8 @@ void PlinthProcessor::runBlock(juce::AudioBuffer<float>& buffer, bool bypassed) 
     const auto position = readHostPosition(numSamples);
     engine.processBlock(audio, readParameters(), position, bypassed, juce::Time::getMillisecondCounterHiRes(),
                         taps);
+    if (standaloneTransport != nullptr)
+        standaloneTransport->advance(numSamples, hostSampleRate);
 }
 
 juce::AudioProcessorEditor* PlinthProcessor::createEditor()
