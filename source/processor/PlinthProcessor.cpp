@@ -2,6 +2,7 @@
 
 #include "editor/PlinthEditor.h"
 #include "processor/ParameterLayout.h"
+#include "processor/ProcessorCapture.h"
 
 #include <cmath>
 
@@ -54,6 +55,13 @@ PlinthProcessor::PlinthProcessor()
         raw.points[(size_t)(n - 1) * 3 + 0] = lookUp(parameters, patternPointId(n, "Phase"));
         raw.points[(size_t)(n - 1) * 3 + 1] = lookUp(parameters, patternPointId(n, "Cut"));
         raw.points[(size_t)(n - 1) * 3 + 2] = lookUp(parameters, patternPointId(n, "Curve"));
+    }
+
+    // The Standalone's player gives no tempo, metre or position: its transport bar does, as this play head.
+    if (wrapperType == wrapperType_Standalone)
+    {
+        standaloneTransport = std::make_unique<StandaloneTransport>();
+        setPlayHead(standaloneTransport.get());
     }
 }
 
@@ -239,6 +247,8 @@ void PlinthProcessor::runBlock(juce::AudioBuffer<float>& buffer, bool bypassed) 
     const auto position = readHostPosition(numSamples);
     engine.processBlock(audio, readParameters(), position, bypassed,
                         blockClock.load(std::memory_order_acquire)(), taps);
+    if (standaloneTransport != nullptr)
+        standaloneTransport->advance(numSamples, hostSampleRate);
 }
 
 juce::AudioProcessorEditor* PlinthProcessor::createEditor()
@@ -295,5 +305,7 @@ void PlinthProcessor::setEditorWidth(int width)
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new quill::PlinthProcessor();
+    auto* processor = new quill::PlinthProcessor();
+    quill::ProcessorCapture::noteCreated(*processor);
+    return processor;
 }

@@ -6,6 +6,7 @@
 #include "processor/Lv2PositionAdapter.h"
 #include "processor/ParameterIds.h"
 #include "processor/ProcessorState.h"
+#include "processor/StandaloneTransport.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -65,6 +66,8 @@ public:
     const MeterReadings& getMeterReadings() const noexcept { return metering.meters(); }
     // Waveform lanes and scope frames for the editor, and the two switches the editor writes back.
     MeteringHub& getMetering() noexcept { return metering; }
+    // The Standalone's own transport, which is this processor's play head there; null in a plug-in host.
+    StandaloneTransport* getStandaloneTransport() noexcept { return standaloneTransport.get(); }
     double getHostSampleRate() const noexcept { return hostSampleRate; }
 
     // The clock that stamps each block's published position, in milliseconds: the system's unless told.
@@ -113,6 +116,7 @@ private:
     double hostSampleRate = 44100.0;
     std::atomic<MillisecondClock> blockClock{&systemMilliseconds};
     Lv2PositionAdapter lv2Position; // LV2 hosts only: see the adapter
+    std::unique_ptr<StandaloneTransport> standaloneTransport; // the Standalone only
     DuckingEngine engine;
     juce::CriticalSection stateLock;
     ComparisonState comparison;

@@ -32,16 +32,22 @@
 --   * The "None (Dummy)" backend is hidden until ARDOUR.config():set_hide_dummy_backend(false).
 --   * Temporal.Tempo takes (note types per minute, end note types per minute, note type).
 --   * The LV2 parameters of PLINTH are patch properties: Ardour shows them as automation
---     controls named "property-<URI>" (AutomationType PluginPropertyAutomation). They
---     report 0 until something sets them: Ardour does not read the plug-in's defaults,
---     so this script sets every property it relies on.
+--     controls named "property-<URI>" (AutomationType PluginPropertyAutomation). Their value
+--     is Ardour's own: 0 until Ardour sets them (it does not read the plug-in's defaults),
+--     not saved with the session (a reloaded session shows 0 again), and not moved by the
+--     plug-in's patch:Set messages (Ardour 7.3 keeps those in its LV2 plug-in object for
+--     path properties; its own source says the control should follow and does not). So this
+--     script sets every property it relies on, and reads them back only to report them.
 --   * The VST3 is found only through the VST3 scanner's cache (run-ardour-e2e.sh fills
 --     it); its parameters are automation controls named as in the plug-in, with values
 --     normalised to 0..1, and Route:add_sidechain wires its "Kick Key" bus by itself.
 --   * The sidechain is made by Route:add_sidechain(processor) (not a PluginInsert
---     method in Lua). For the LV2 it creates a one-port sidechain IO and leaves plug-in
---     pins 3-4 unconnected, because the plug-in does not mark them as a sidechain: add a
---     second port with IO:add_port and map pins 2,3 to buffers 2,3 with set_input_map.
+--     method in Lua); it gives the sidechain input as many ports as the plug-in has
+--     sidechain pins (the VST3's "Kick Key" bus, the LV2's lv2:isSideChain inputs) and
+--     maps them after the main inputs.
+--   * Ardour 7.3 reads a patch property's rdfs:range: atom:Bool makes a toggle, atom:Int
+--     whole steps; it reads no scale points or lv2:enumeration for properties, so a choice
+--     shows as numbered steps, not as a menu.
 --   * A sidechain send is ARDOUR.LuaAPI.new_send(Session, route, before_processor);
 --     its output ports are connected to the sidechain IO's ports by name.
 --   * Session:simple_export() renders the master bus, one file channel per master
@@ -188,6 +194,13 @@ local function build ()
 	set (psync, "depth", 6); set (psync, "threshold", -30); set (psync, "kickBehavior", 0)
 	set (pduck, "mode", 1); set (pduck, "kickBehavior", 0); set (pduck, "depth", 24)
 	set (pduck, "threshold", -30); set (pduck, "division", 1); set (pduck, "shape", 1)
+	-- the description gives Ardour switches and steps
+	for _, k in ipairs ({ "customShape", "syncInvert", "syncNodeEnabled", "patternEnabled" }) do
+		assert (property_control (psync, k):desc ().toggled, k .. " is not a toggle in Ardour")
+	end
+	for _, k in ipairs ({ "mode", "division", "shape", "kickBehavior", "patternCount" }) do
+		assert (property_control (psync, k):desc ().integer_step, k .. " does not step in whole numbers in Ardour")
+	end
 	-- the VST3 keeps its defaults (Follow, 24 dB, -30 dBFS) apart from the trigger; values are normalised
 	vst3_control (pvst3, "Trigger"):set_value (1, NoGroup ())
 	vst3_control (pvst3, "Kick Behavior"):set_value (0, NoGroup ())
@@ -203,17 +216,12 @@ local function build ()
 	al:add (Temporal.timepos_t (RANGE_END + 40000), 24, false, true)
 	dac:set_automation_state (ARDOUR.AutoState.Play)
 
-	-- sidechain: "Kick" -> send -> PLINTH pins 3-4 on "KickDuck"
+	-- sidechain: "Kick" -> send -> the LV2's key inputs on "KickDuck"; they are marked
+	-- lv2:isSideChain, so Ardour makes a stereo sidechain input and maps it itself
 	assert (tduck:add_sidechain (pduck), "add_sidechain failed")
 	local pi = pduck:to_plugininsert ()
 	local sc = pi:sidechain_input ()
-	assert (not sc:isnil (), "no sidechain input")
-	while sc:n_ports ():n_audio () < 2 do
-		assert (sc:add_port ("", nil, ARDOUR.DataType ("audio")) == 0, "could not add a sidechain port")
-	end
-	local cm = ARDOUR.ChanMapping ()
-	for pin = 0, 3 do cm:set (ARDOUR.DataType ("audio"), pin, pin) end
-	pi:set_input_map (0, cm)
+	assert (not sc:isnil () and sc:n_ports ():n_audio () == 2, "the LV2's sidechain is not its two key inputs")
 	local function feed_from_kick (sidechain)
 		local send = ARDOUR.LuaAPI.new_send (Session, tkick, tkick:amp ())
 		assert (not send:isnil (), "could not create a sidechain send")

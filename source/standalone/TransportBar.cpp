@@ -1,0 +1,121 @@
+#include "standalone/TransportBar.h"
+
+#include <cmath>
+
+namespace quill
+{
+
+const juce::StringArray& TransportBar::signatures()
+{
+    static const juce::StringArray list{"2/4", "3/4", "4/4", "5/4", "6/8", "7/8", "9/8", "12/8"};
+    return list;
+}
+
+TransportBar::TransportBar(StandaloneTransport& transportToShow, juce::PropertySet* settingsToUse)
+    : transport(transportToShow), settings(settingsToUse)
+{
+    if (settings != nullptr)
+    {
+        transport.setBpm(settings->getDoubleValue(bpmKey, 120.0));
+        applySignature(settings->getValue(signatureKey, "4/4"));
+        transport.setPlaying(settings->getBoolValue(playingKey, false));
+    }
+
+    play.setClickingTogglesState(true);
+    play.setToggleState(transport.isPlaying(), juce::dontSendNotification);
+    play.setButtonText(transport.isPlaying() ? "Stop" : "Play");
+    play.setTooltip("Start or stop the Standalone's own transport; Stop goes back to bar 1.");
+    play.onClick = [this]
+    {
+        transport.setPlaying(play.getToggleState());
+        play.setButtonText(play.getToggleState() ? "Stop" : "Play");
+        remember();
+    };
+
+    tempo.setRange(StandaloneTransport::minimumBpm, StandaloneTransport::maximumBpm, 0.1);
+    tempo.setValue(transport.getBpm(), juce::dontSendNotification);
+    tempo.setTextValueSuffix(" BPM");
+    tempo.setTextBoxStyle(juce::Slider::TextBoxLeft, false, 90, height - 12);
+    tempo.setTooltip("Tempo of the Standalone's transport");
+    tempo.onValueChange = [this]
+    {
+        transport.setBpm(tempo.getValue());
+        remember();
+    };
+
+    signature.addItemList(signatures(), 1);
+    const auto [numerator, denominator] = transport.getTimeSignature();
+    signature.setText(juce::String(numerator) + "/" + juce::String(denominator), juce::dontSendNotification);
+    signature.setTooltip("Time signature of the Standalone's transport");
+    signature.onChange = [this]
+    {
+        applySignature(signature.getText());
+        remember();
+    };
+
+    position.setJustificationType(juce::Justification::centredLeft);
+    keyInputs.setJustificationType(juce::Justification::centredLeft);
+    audioSettings.onClick = [this]
+    {
+        if (onAudioSettings)
+            onAudioSettings();
+    };
+
+    for (auto* c : std::initializer_list<juce::Component*>{&play, &tempo, &signature, &position, &keyInputs,
+                                                           &audioSettings})
+        addAndMakeVisible(c);
+    startTimerHz(10);
+}
+
+void TransportBar::applySignature(const juce::String& text)
+{
+    transport.setTimeSignature(text.upToFirstOccurrenceOf("/", false, false).getIntValue(),
+                               text.fromFirstOccurrenceOf("/", false, false).getIntValue());
+}
+
+void TransportBar::remember()
+{
+    if (settings == nullptr)
+        return;
+    const auto [numerator, denominator] = transport.getTimeSignature();
+    settings->setValue(bpmKey, transport.getBpm());
+    settings->setValue(signatureKey, juce::String(numerator) + "/" + juce::String(denominator));
+    settings->setValue(playingKey, transport.isPlaying());
+}
+
+void TransportBar::timerCallback()
+{
+    const auto [numerator, denominator] = transport.getTimeSignature();
+    const double quartersPerBeat = 4.0 / denominator;
+    const double beats = transport.getShownPpq() / quartersPerBeat;
+    const auto bar = (int)std::floor(beats / numerator);
+    const auto beat = (int)std::floor(beats - bar * numerator);
+    position.setText("Bar " + juce::String(bar + 1) + "  Beat " + juce::String(beat + 1),
+                     juce::dontSendNotification);
+    if (describeKeyInputs)
+        keyInputs.setText(describeKeyInputs(), juce::dontSendNotification);
+}
+
+void TransportBar::resized()
+{
+    auto r = getLocalBounds().reduced(6, 5);
+    play.setBounds(r.removeFromLeft(64));
+    r.removeFromLeft(8);
+    tempo.setBounds(r.removeFromLeft(150));
+    r.removeFromLeft(8);
+    signature.setBounds(r.removeFromLeft(72));
+    r.removeFromLeft(12);
+    position.setBounds(r.removeFromLeft(130));
+    audioSettings.setBounds(r.removeFromRight(130));
+    r.removeFromRight(8);
+    keyInputs.setBounds(r);
+}
+
+void TransportBar::paint(juce::Graphics& g)
+{
+    g.fillAll(juce::Colour(0xff202221));
+    g.setColour(juce::Colour(0xff3a3d3b));
+    g.drawHorizontalLine(getHeight() - 1, 0.0f, (float)getWidth());
+}
+
+} // namespace quill

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "processor/StandaloneTransport.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace quill
+{
+
+// The Standalone's bar above the editor: play/stop, tempo and time signature of its own transport (kept in
+// the Standalone's settings between runs), where the transport is, which inputs feed the Kick Key, and the
+// audio settings.
+class TransportBar : public juce::Component, private juce::Timer
+{
+public:
+    static constexpr int height = 36;
+
+    // `settings` may be null (nothing is remembered then).
+    TransportBar(StandaloneTransport& transport, juce::PropertySet* settings);
+
+    // The text that says which device inputs feed the key, e.g. "Kick Key: inputs 3-4 (the device has 2)".
+    std::function<juce::String()> describeKeyInputs;
+    std::function<void()> onAudioSettings;
+
+    void resized() override;
+    void paint(juce::Graphics& g) override;
+
+    // Settings keys and the signatures offered.
+    static constexpr const char* bpmKey = "transportBpm";
+    static constexpr const char* signatureKey = "transportSignature";
+    static constexpr const char* playingKey = "transportPlaying";
+    static const juce::StringArray& signatures();
+
+private:
+    void timerCallback() override;
+    void applySignature(const juce::String& text);
+    void remember();
+
+    StandaloneTransport& transport;
+    juce::PropertySet* settings;
+    juce::TextButton play{"Play"};
+    juce::Slider tempo{juce::Slider::IncDecButtons, juce::Slider::TextBoxLeft};
+    juce::ComboBox signature;
+    juce::Label position;
+    juce::Label keyInputs;
+    juce::TextButton audioSettings{"Audio settings..."};
+};
+
+} // namespace quill
