@@ -18,11 +18,12 @@ if [ "$which" = address ] || [ "$which" = all ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLINTH_SANITIZE_ADDRESS=ON \
     -DPLINTH_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
-  # Only what the tests need: the formats besides the VST3 add build time and no test here. The framework
-  # is compiled once, in the plug-in's shared code, which the tests link too.
+  # Only what the tests need: the Standalone and JUCE's LV2 hosting (the "lv2_" tests) add build time and no
+  # test here; the plug-in tests build the VST3 and the LV2 they load. The framework is compiled once, in the
+  # plug-in's shared code, which the tests link too.
   cmake --build "$build" -j "$jobs" --target plinth_engine_tests plinth_engine_allocation_tests \
     plinth_metering_tests plinth_metering_allocation_tests plinth_plugin_tests plinth_conformance_tests \
-    plinth_editor_tests
+    plinth_editor_tests plinth_bare_display_tests
   # JUCE keeps a few singletons alive until exit; leaks are not what this pass looks for.
   export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:detect_odr_violation=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -81,7 +81,7 @@ public:
         eventOutputPort = audioPorts + 1;
     }
 
-    LV2_Handle inner;
+    LV2_Handle inner; // the framework wrapper's own instance, which does the work
 
     void connect(uint32_t port, void* data)
     {

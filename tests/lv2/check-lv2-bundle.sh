@@ -23,9 +23,9 @@ out=$(lv2_validate "$copy"/*.ttl 2>&1) || true
 echo "$out" | grep -i "skipping file $copy" && { echo "lv2_validate skipped a bundle file"; exit 1; }
 echo "$out" | grep -q "Found [0-9]* errors" || { echo "$out"; exit 1; }
 
-# JUCE's generator writes a few idioms that lv2_validate's schema check flags but that hosts rely on or
-# ignore: lv2:portProperty (toggled, enumeration) on patch parameters, which Ardour reads to show
-# switches and menus; doap:maintainer/doap:release on the plug-in; the wrapper's extension data and
+# The description has a few idioms that lv2_validate's schema check flags but that hosts rely on or
+# ignore: lv2:portProperty (toggled, integer, enumeration) on patch parameters, which hosts such as JUCE's
+# read to show switches and menus; doap:maintainer/doap:release on the plug-in; the wrapper's extension data and
 # feature lists; and its "Program" state key in the preset. Any other error fails the check.
 unexpected=$(echo "$out" | awk '
   /^error:/ { if (msg != "") print msg "|" subj "|" pred; msg=$0; subj=""; pred=""; line=0; next }
