@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             violated("a number that is not finite", text);
     if (const auto ms = quill::parseMilliseconds(text); ms && !std::isfinite(*ms))
         violated("a time that is not finite", text);
-    if (const auto end = quill::parseOverviewValue(text); end && !std::isfinite(*end))
+    if (const auto end = quill::scope::parseOverviewValue(text); end && !std::isfinite(*end))
         violated("an overview value that is not finite", text);
 
     const bool kickCurve = (choices & 1) != 0;
