@@ -251,7 +251,9 @@ std::optional<double> parseOverviewValue(const juce::String& text)
     const auto ms = parseMilliseconds(trimmed);
     if (!ms)
         return std::nullopt;
-    return *ms * scopeFramesPerSecond / 1000.0;
+    // A finite time can still overflow once counted in frames ("1.7e305 s"): such an entry is refused.
+    const double frames = *ms * scopeFramesPerSecond / 1000.0;
+    return std::isfinite(frames) ? std::optional<double>(frames) : std::nullopt;
 }
 
 juce::String gapText(int frames)
