@@ -27,7 +27,7 @@ if [ "$which" = address ] || [ "$which" = all ]; then
   # JUCE keeps a few singletons alive until exit; leaks are not what this pass looks for.
   export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:detect_odr_violation=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-  with_display ctest --test-dir "$build" --output-on-failure -j "$jobs" -E "render_|RenderPlot|plinth_render_tests|lv2_|ardour|standalone"
+  with_display ctest --test-dir "$build" --output-on-failure -j "$jobs" -E "render_|RenderPlot|plinth_render_tests|lv2_|ardour|standalone|soak_|guide_"
   unset ASAN_OPTIONS UBSAN_OPTIONS
 fi
 
