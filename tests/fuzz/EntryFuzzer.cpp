@@ -2,8 +2,10 @@
 // labels' percent / ms / s entries with the cycle length they convert with, and the scope overview's typed
 // view end. The first bytes choose the host tempo, the division and the meter that set the cycle length
 // (any double, NaN and infinities included, as a host may send them); the rest is the typed text, read as
-// UTF-8 so that typographic minus signs and broken sequences arrive too. A result is either a rejection or
-// a finite number inside what the caller can take; anything else aborts.
+// UTF-8 so that typographic minus signs arrive too. Only valid UTF-8 is typed: a text editor never hands out
+// anything else, and the framework's strings assume it (a broken lead byte makes its own length scan run past
+// the end). A result is either a rejection or a finite number inside what the caller can take; anything
+// else aborts.
 #include "editor/controls/EntryGrammar.h"
 #include "editor/scope/ScopeTexts.h"
 
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -46,7 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const double hostBpm = takeDouble(data, size);
     const double beatsPerBar = takeDouble(data, size);
-    const auto text = juce::String::fromUTF8(reinterpret_cast<const char*>(data), (int)size);
+    // A terminated copy: the validity check decodes a four-byte sequence before it has counted its bytes.
+    const std::string typed(reinterpret_cast<const char*>(data), size);
+    if (typed.find('\0') != std::string::npos || !juce::CharPointer_UTF8::isValidString(typed.c_str(), (int)size))
+        return -1; // not something a text editor can hand out; keep it out of the corpus
+    const auto text = juce::String::fromUTF8(typed.c_str(), (int)size);
 
     for (const char* unit : {"", "dB", "%", "ms", "s"})
         if (const auto value = quill::parseNumberWithUnit(text, unit); value && !std::isfinite(*value))
