@@ -204,6 +204,7 @@ private:
     float hitFlash() const override { return meterView.getHitFlash(); }
     bool historyMessageShown() const override { return session.getHistoryMessage().untilMs > 0.0; }
     int kickWaveformChoice() const override { return kickWaveform; }
+    void paintUnderneath(juce::Graphics& g, bool withReadout) override;
     void scopeStateChanged(bool frozen, bool selectedHitOutOfView) override;
     void scopeSpanChosen() override { storeEditorSettings(); }
     bool beginThresholdDrag() override;

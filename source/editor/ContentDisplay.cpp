@@ -1,6 +1,8 @@
 // Content: the inputs its display views read, the painting of its background, and the playhead step.
 #include "editor/Content.h"
 
+#include "editor/display/DisplayGeometry.h"
+#include "editor/display/MeterPainter.h"
 #include "engine/MultipointPattern.h"
 
 namespace quill
@@ -45,6 +47,14 @@ display::SyncEnvelopeInputs PlinthEditor::Content::currentEnvelopeInputs() const
 void PlinthEditor::Content::paint(juce::Graphics& g)
 {
     background.paint(g, currentLabelState());
+}
+
+// What an opaque view over the display covers: the face, and the readout that is painted over it.
+void PlinthEditor::Content::paintUnderneath(juce::Graphics& g, bool withReadout)
+{
+    background.paint(g, currentLabelState());
+    if (withReadout && g.clipRegionIntersects(display::readoutBounds))
+        display::paintLiveReduction(g, meterView.getLiveReductionHold());
 }
 
 float PlinthEditor::Content::nodePosition() const

@@ -16,7 +16,7 @@ void LayerCache::render(juce::Rectangle<int> area, float scale)
     if (image.isValid() && image.getWidth() == width && image.getHeight() == height)
         image.clear(image.getBounds());
     else
-        image = juce::Image(juce::Image::ARGB, width, height, true);
+        image = juce::Image(opaque ? juce::Image::RGB : juce::Image::ARGB, width, height, true);
     cachedArea = area;
     cachedScale = scale;
     valid = true;
