@@ -2,7 +2,6 @@
 #include "editor/Content.h"
 
 #include "editor/display/DisplayGeometry.h"
-#include "editor/display/MeterPainter.h"
 #include "engine/MultipointPattern.h"
 
 namespace quill
@@ -54,7 +53,12 @@ void PlinthEditor::Content::paintUnderneath(juce::Graphics& g, bool withReadout)
 {
     background.paint(g, currentLabelState());
     if (withReadout && g.clipRegionIntersects(display::readoutBounds))
-        display::paintLiveReduction(g, meterView.getLiveReductionHold());
+    {
+        // The readout component paints only inside its bounds, above the plot's frame.
+        const juce::Graphics::ScopedSaveState clip(g);
+        g.reduceClipRegion(display::readoutBounds);
+        liveReduction.paintFigures(g);
+    }
 }
 
 float PlinthEditor::Content::nodePosition() const

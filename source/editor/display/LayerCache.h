@@ -5,6 +5,11 @@
 namespace quill::display
 {
 
+// Draws the image whose top left lies at device pixel `origin`, in a context whose transform scales canvas
+// units by `scale`: only the part under the clip, on whole device pixels, so the copy costs the pixels
+// repainted and no more (the renderer builds its table for the whole image it is given).
+void blitDevicePixels(juce::Graphics& g, const juce::Image& image, juce::Point<int> origin, float scale);
+
 // A layer of the face rendered once at the screen's pixel scale and from then on only blitted, until its
 // owner says that what it shows changed (or the scale or the area does). Filling or stroking a long path
 // costs the same whatever the clip, because the outline and the edge table are built for the whole path:

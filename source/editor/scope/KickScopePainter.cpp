@@ -211,8 +211,12 @@ void KickScopePainter::paintGridLayer(juce::Graphics& g, const juce::Rectangle<f
         layer.addTransform(juce::AffineTransform::translation(-area.getX(), -area.getY()).scaled(scale));
         drawGridLayer(layer, plot);
     }
-    g.drawImageTransformed(gridLayer, juce::AffineTransform::scale(1.0f / scale)
-                                          .translated((float)gridArea.getX(), (float)gridArea.getY()));
+    const juce::Point<float> origin{(float)gridArea.getX() * scale, (float)gridArea.getY() * scale};
+    if (origin.x == std::round(origin.x) && origin.y == std::round(origin.y))
+        display::blitDevicePixels(g, gridLayer, origin.roundToInt(), scale);
+    else // between device pixels at this scale: drawn as it always was
+        g.drawImageTransformed(gridLayer, juce::AffineTransform::scale(1.0f / scale)
+                                              .translated((float)gridArea.getX(), (float)gridArea.getY()));
 }
 
 void KickScopePainter::paintDepthLine(juce::Graphics& g, const ScopePaintState& s,

@@ -1,5 +1,7 @@
 #include "editor/scope/TraceRing.h"
 
+#include "editor/display/LayerCache.h"
+
 namespace quill::scope
 {
 
@@ -18,14 +20,11 @@ bool TraceRing::prepare(int columns, juce::Range<int> rows)
 void TraceRing::blit(juce::Graphics& g, std::int64_t from, std::int64_t to, std::int64_t offset,
                      float scale) const
 {
-    g.setOpacity(1.0f); // an image is drawn with the opacity of the colour last set
     forEachPiece(from, to,
                  [&](std::int64_t start, int x, int width)
                  {
-                     g.drawImageTransformed(image.getClippedImage({x, 0, width, image.getHeight()}),
-                                            juce::AffineTransform::translation((float)(start + offset),
-                                                                               (float)rowRange.getStart())
-                                                .scaled(1.0f / scale));
+                     display::blitDevicePixels(g, image.getClippedImage({x, 0, width, image.getHeight()}),
+                                               {(int)(start + offset), rowRange.getStart()}, scale);
                  });
 }
 
