@@ -353,6 +353,7 @@ private:
     display::FaceBackground background;
     SyncEnvelopeView syncView{*this, syncEditing};
     display::ModeCrossFade modeFade;
+    ControlAnimations animations{*this};
     display::FrameClock frameClock{*this, *this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Content)

@@ -482,14 +482,29 @@ void KickScopePainter::paintDetectorLines(juce::Graphics& g, const ScopePaintSta
         g.setColour(Palette::ivory);
         g.fillPath(arrows);
     }
-    if (s.follow)
+    if (!s.follow)
+        return;
+    auto labels = [t](juce::Graphics& to)
     {
         const auto level = [](float v) { return juce::String(v, 1) + " dBFS"; };
-        drawThemeText(g, "Open " + level(t), {808.0f, 270.0f, 125.0f, 15.0f}, 10.5f, Palette::skyBlue,
+        drawThemeText(to, "Open " + level(t), {808.0f, 270.0f, 125.0f, 15.0f}, 10.5f, Palette::skyBlue,
                       Justification::centredRight);
-        drawThemeText(g, "Close " + level(t - 6.0f), {939.0f, 270.0f, 129.0f, 15.0f}, 10.5f,
+        drawThemeText(to, "Close " + level(t - 6.0f), {939.0f, 270.0f, 129.0f, 15.0f}, 10.5f,
                       Palette::skyBlue.withAlpha(0.75f), Justification::centredRight);
+    };
+    if (frozen)
+    {
+        labels(g);
+        return;
     }
+    // Live, the labels lie among the moving traces and are repainted with them: their text is set once.
+    if (t != labelsThreshold)
+    {
+        labelsThreshold = t;
+        detectorLabels.invalidate();
+    }
+    if (g.clipRegionIntersects(detectorLabelArea))
+        detectorLabels.draw(g, detectorLabelArea, labels);
 }
 
 void KickScopePainter::paintHover(juce::Graphics& g, const ScopePaintState& s, const FrameGeometry& geo,

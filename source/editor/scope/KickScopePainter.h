@@ -12,6 +12,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <limits>
 #include <optional>
 
 namespace quill::scope
@@ -154,6 +155,10 @@ private:
         }
     };
     display::LayerCache liveLayer{true};
+    // Live: the detector lines' labels, rendered once per Threshold.
+    const juce::Rectangle<int> detectorLabelArea{808, 270, 260, 15};
+    display::LayerCache detectorLabels;
+    float labelsThreshold = std::numeric_limits<float>::quiet_NaN();
     std::optional<LayerKey> liveLayerKey;
     LiveTraces live;
 };
