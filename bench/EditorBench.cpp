@@ -39,12 +39,13 @@ struct PlayingTransport : juce::AudioPlayHead
 // with a kick on the key every half second.
 struct PlayingEditor
 {
-    explicit PlayingEditor(bool kick = false)
+    explicit PlayingEditor(bool kick = false, int width = 0)
     {
         processor.setPlayHead(&transport);
         processor.prepareToPlay(48000.0, 512);
         auto settings = processor.getEditorSettings();
-        settings.waveform = 3; // "Kick + Output"
+        settings.width = width; // 0: the default size
+        settings.waveform = 3;  // "Kick + Output"
         processor.setEditorSettings(settings);
         if (auto* p = processor.parameters.getParameter("customShape"))
             p->setValueNotifyingHost(1.0f);
@@ -130,14 +131,14 @@ void BM_PaintScopeLive100(benchmark::State& state)
 }
 
 // One tick with audio playing, and the repaints it asks for painted by the window's peer.
-void tickPlaying(benchmark::State& state, bool kick)
+void tickPlaying(benchmark::State& state, bool kick, int width = 0)
 {
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
     {
         state.SkipWithError("no display: run under xvfb-run");
         return;
     }
-    PlayingEditor session(kick);
+    PlayingEditor session(kick, width);
     auto& editor = *session.editor;
     editor.addToDesktop(0);
     editor.setVisible(true);
@@ -171,6 +172,15 @@ void BM_RefreshTickKickScopePlaying(benchmark::State& state)
 {
     tickPlaying(state, true);
 }
+// The same at 150 %: what is repainted costs 2.25 times the pixels, and should cost no more than that.
+void BM_RefreshTickSyncPlaying150(benchmark::State& state)
+{
+    tickPlaying(state, false, 1680);
+}
+void BM_RefreshTickKickScopePlaying150(benchmark::State& state)
+{
+    tickPlaying(state, true, 1680);
+}
 
 BENCHMARK(BM_PaintFace100)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PaintFace150)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
@@ -180,6 +190,14 @@ BENCHMARK(BM_RefreshTickSyncPlaying)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_RefreshTickKickScopePlaying)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RefreshTickSyncPlaying150)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RefreshTickKickScopePlaying150)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);

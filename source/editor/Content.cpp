@@ -560,7 +560,7 @@ void PlinthEditor::Content::tick(double nowMs)
     session.expireMessages(nowMs);
     timing.tick(nowMs);
     session.updateHistoryButtonsIfDirty();
-    stepControlAnimations(*this, nowMs, elapsed);
+    animations.step(nowMs, elapsed);
     if (syncEditing.tick(nowMs, elapsed))
         repaint(display::infoRow);
     syncView.refreshOffsetCaption();

@@ -204,6 +204,7 @@ private:
     float hitFlash() const override { return meterView.getHitFlash(); }
     bool historyMessageShown() const override { return session.getHistoryMessage().untilMs > 0.0; }
     int kickWaveformChoice() const override { return kickWaveform; }
+    void paintUnderneath(juce::Graphics& g, bool withReadout) override;
     void scopeStateChanged(bool frozen, bool selectedHitOutOfView) override;
     void scopeSpanChosen() override { storeEditorSettings(); }
     bool beginThresholdDrag() override;
@@ -352,6 +353,7 @@ private:
     display::FaceBackground background;
     SyncEnvelopeView syncView{*this, syncEditing};
     display::ModeCrossFade modeFade;
+    ControlAnimations animations{*this};
     display::FrameClock frameClock{*this, *this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Content)

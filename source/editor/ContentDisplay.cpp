@@ -1,6 +1,7 @@
 // Content: the inputs its display views read, the painting of its background, and the playhead step.
 #include "editor/Content.h"
 
+#include "editor/display/DisplayGeometry.h"
 #include "engine/MultipointPattern.h"
 
 namespace quill
@@ -45,6 +46,19 @@ display::SyncEnvelopeInputs PlinthEditor::Content::currentEnvelopeInputs() const
 void PlinthEditor::Content::paint(juce::Graphics& g)
 {
     background.paint(g, currentLabelState());
+}
+
+// What an opaque view over the display covers: the face, and the readout that is painted over it.
+void PlinthEditor::Content::paintUnderneath(juce::Graphics& g, bool withReadout)
+{
+    background.paint(g, currentLabelState());
+    if (withReadout && g.clipRegionIntersects(display::readoutBounds))
+    {
+        // The readout component paints only inside its bounds, above the plot's frame.
+        const juce::Graphics::ScopedSaveState clip(g);
+        g.reduceClipRegion(display::readoutBounds);
+        liveReduction.paintFigures(g);
+    }
 }
 
 float PlinthEditor::Content::nodePosition() const

@@ -66,10 +66,13 @@ set(PLINTH_EDITOR_SOURCES
   editor/editing/SyncCurveEditing.cpp
   editor/scope/KickScopeOverview.cpp
   editor/scope/KickScopePainter.cpp
+  editor/scope/LiveTraces.cpp
   editor/scope/KickScopeView.cpp
   editor/scope/ScopeNavigation.cpp
   editor/scope/ScopeOverviewPainter.cpp
   editor/scope/ScopeRangeStats.cpp
   editor/scope/ScopeReport.cpp
   editor/scope/ScopeStatusPainter.cpp
-  editor/scope/ScopeTexts.cpp)
+  editor/scope/ScopeTexts.cpp
+  editor/scope/TraceRenderer.cpp
+  editor/scope/TraceRing.cpp)

@@ -446,6 +446,80 @@ TEST_F(KickScopeEditor, TheOverviewPansItsWindowAndReportsItToAccessibility)
     EXPECT_EQ(nav.getSpanIndex(), 2) << "a double-click fits the whole capture";
 }
 
+// The live scope keeps its traces in a ring of device pixels and draws only the frames that arrived since the
+// last paint. Built so, frame by frame, it must show what a scope drawn whole from the same window shows:
+// over ticks with hits, at 44.1 kHz (frames of 367 and 368 samples, one to three a tick), across span
+// changes and at other scales, with the waveform lane's bars.
+TEST_F(KickScopeEditor, TheLiveScopeBuiltFrameByFrameMatchesOneDrawnWhole)
+{
+    processor.prepareToPlay(44100.0, 480);
+    select(c().getKickWaveformBox(), 6); // In+Out
+    auto& traces = c().getScopeView().getLiveTraces();
+    const auto area = scope::LiveTraces::area;
+
+    auto picture = [&](float scale)
+    {
+        juce::Image image(juce::Image::ARGB, juce::roundToInt(1120.0f * scale),
+                          juce::roundToInt(776.0f * scale), true);
+        juce::Graphics g(image);
+        g.addTransform(juce::AffineTransform::scale(scale));
+        c().paintEntireComponent(g, false);
+        return image;
+    };
+    // Pixels of the scope's area that differ by more than a few steps of smoothing (where the columns drawn
+    // at different times meet), and the largest difference.
+    auto compare = [&](const juce::Image& a, const juce::Image& b, float scale)
+    {
+        std::pair<int, int> result{0, 0};
+        const auto device = (area.toFloat() * scale).getSmallestIntegerContainer();
+        for (int y = device.getY(); y < device.getBottom(); ++y)
+            for (int x = device.getX(); x < device.getRight(); ++x)
+            {
+                const auto p = a.getPixelAt(x, y), q = b.getPixelAt(x, y);
+                const int d =
+                    std::max({std::abs(p.getRed() - q.getRed()), std::abs(p.getGreen() - q.getGreen()),
+                              std::abs(p.getBlue() - q.getBlue())});
+                result.first += d > 4 ? 1 : 0;
+                result.second = std::max(result.second, d);
+            }
+        return result;
+    };
+
+    int step = 0;
+    auto advance = [&](float scale)
+    {
+        // A kick every 250 ms over the program, 10 ms a block and a tick.
+        play(step % 25 < 3 ? 0.5f : 0.0f);
+        c().tick(now += 10.0);
+        ++step;
+        return picture(scale);
+    };
+
+    for (int i = 0; i < 60; ++i) // the start of the window is still unrecorded (shaded) for a while
+        advance(1.0f);
+    const int redrawsBefore = traces.getFullRedraws();
+    for (const auto& [span, scale] :
+         {std::pair{2, 1.0f}, {0, 1.0f}, {1, 1.5f}, {2, 1.25f}, {1, 0.75f}, {2, 1.0f}})
+    {
+        c().setScopeSpan(span);
+        for (int check = 0; check < 4; ++check)
+        {
+            juce::Image built;
+            for (int i = 0; i < 9; ++i)
+                built = advance(scale);
+            traces.invalidate(); // the same window drawn whole, on the same placement
+            const auto whole = picture(scale);
+            const auto [differing, largest] = compare(built, whole, scale);
+            EXPECT_EQ(differing, 0) << "span " << span << " at " << scale << ", tick " << step;
+            EXPECT_LE(largest, 4) << "span " << span << " at " << scale << ", tick " << step;
+        }
+    }
+    // Each of the checks above drew the traces whole once; so did each change of span or scale. Every other
+    // tick drew only its new frames.
+    EXPECT_LE(traces.getFullRedraws() - redrawsBefore, 24 + 6 + 1);
+    EXPECT_GT(step, 250);
+}
+
 TEST_F(KickScopeEditor, PaintsLiveAndFrozenWithRulerAndInspection)
 {
     run(0.5f, 3);

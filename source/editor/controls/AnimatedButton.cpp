@@ -145,22 +145,46 @@ void HistoryButton::paintButton(juce::Graphics& g, bool, bool)
                   juce::Justification::centred, true);
 }
 
-void stepControlAnimations(juce::Component& root, double nowMs, double elapsedMs)
+void ControlAnimations::step(Node& node, double nowMs, double elapsedMs)
 {
-    for (auto* child : root.getChildren())
+    auto& parent = *node.component;
+    bool same = node.childCount == parent.getNumChildComponents();
+    for (int i = 0; same && i < node.childCount; ++i)
+        same = parent.getChildComponent(i) == node.children[(size_t)i].component;
+    if (!same)
     {
-        if (auto* button = dynamic_cast<AnimatedButton*>(child))
-            button->stepAnimation(nowMs, elapsedMs);
-        else if (auto* slider = dynamic_cast<NumericSlider*>(child))
-        {
-            slider->updateAnimation(nowMs, elapsedMs);
-            slider->expireInvalidState(nowMs);
-        }
-        else if (auto* label = dynamic_cast<TimingLabel*>(child))
-            label->expireInvalidState(nowMs);
-        else if (child->isVisible()) // nothing below a hidden component animates
-            stepControlAnimations(*child, nowMs, elapsedMs);
+        node.children.clear();
+        for (auto* child : parent.getChildren())
+            node.children.push_back({child,
+                                     dynamic_cast<AnimatedButton*>(child) != nullptr  ? button
+                                     : dynamic_cast<NumericSlider*>(child) != nullptr ? slider
+                                     : dynamic_cast<TimingLabel*>(child) != nullptr   ? label
+                                                                                      : other,
+                                     {},
+                                     -1});
+        node.childCount = parent.getNumChildComponents();
     }
+    for (auto& child : node.children)
+        switch (child.kind)
+        {
+        case button:
+            static_cast<AnimatedButton*>(child.component)->stepAnimation(nowMs, elapsedMs);
+            break;
+        case slider:
+        {
+            auto* s = static_cast<NumericSlider*>(child.component);
+            s->updateAnimation(nowMs, elapsedMs);
+            s->expireInvalidState(nowMs);
+            break;
+        }
+        case label:
+            static_cast<TimingLabel*>(child.component)->expireInvalidState(nowMs);
+            break;
+        case other:
+            if (child.component->isVisible()) // nothing below a hidden component animates
+                step(child, nowMs, elapsedMs);
+            break;
+        }
 }
 
 } // namespace quill

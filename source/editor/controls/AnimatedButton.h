@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 namespace quill
 {
 
@@ -59,8 +61,34 @@ private:
     float pulseAmount = 0.0f;
 };
 
-// Steps every animated control below root (buttons, sliders) and ends timed invalid states; the editor's
-// refresh tick calls it once per frame.
-void stepControlAnimations(juce::Component& root, double nowMs, double elapsedMs);
+// Steps every animated control below a component (buttons, sliders) and ends timed invalid states; the
+// editor's refresh tick calls it once per frame. The controls are found once, not by asking every component
+// what it is on every frame: a part of the tree is looked at again only when its children change.
+class ControlAnimations
+{
+public:
+    explicit ControlAnimations(juce::Component& rootComponent) : root{&rootComponent, other, {}, -1} {}
+
+    void step(double nowMs, double elapsedMs) { step(root, nowMs, elapsedMs); }
+
+private:
+    enum Kind
+    {
+        button,
+        slider,
+        label,
+        other // nothing of its own; what lies below it animates while it is visible
+    };
+    struct Node
+    {
+        juce::Component* component;
+        Kind kind;
+        std::vector<Node> children;
+        int childCount; // -1 until its children are found; they are found again when any of them changes
+    };
+    static void step(Node& node, double nowMs, double elapsedMs);
+
+    Node root;
+};
 
 } // namespace quill

@@ -4,6 +4,7 @@
 #include "editor/EditorGeometry.h"
 #include "editor/ThemeHelpers.h"
 #include "editor/display/DisplayGeometry.h"
+#include "editor/display/LayerCache.h"
 #include "editor/display/PanelPainter.h"
 
 namespace quill::display
@@ -29,7 +30,7 @@ FaceBackground::FaceBackground()
 void FaceBackground::paint(juce::Graphics& g, const PanelLabelState& labels)
 {
     const float scale = juce::jlimit(0.25f, 4.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
-    g.drawImageTransformed(layerFor(scale, labels), juce::AffineTransform::scale(1.0f / scale));
+    blitDevicePixels(g, layerFor(scale, labels), {}, scale);
 }
 
 const juce::Image& FaceBackground::layerFor(float scale, const PanelLabelState& labels)

@@ -16,19 +16,29 @@ void LayerCache::render(juce::Rectangle<int> area, float scale)
     if (image.isValid() && image.getWidth() == width && image.getHeight() == height)
         image.clear(image.getBounds());
     else
-        image = juce::Image(juce::Image::ARGB, width, height, true);
+        image = juce::Image(opaque ? juce::Image::RGB : juce::Image::ARGB, width, height, true);
     cachedArea = area;
     cachedScale = scale;
     valid = true;
     ++renders;
 }
 
-void LayerCache::blit(juce::Graphics& g) const
+void blitDevicePixels(juce::Graphics& g, const juce::Image& image, juce::Point<int> origin, float scale)
 {
+    const auto clip = (g.getClipBounds().toFloat() * scale).getSmallestIntegerContainer().expanded(1);
+    const auto part = image.getBounds().getIntersection(clip - origin);
+    if (part.isEmpty())
+        return;
     g.setOpacity(1.0f); // an image is drawn with the opacity of the colour last set
     g.drawImageTransformed(
-        image,
-        juce::AffineTransform::translation((float)origin.x, (float)origin.y).scaled(1.0f / cachedScale));
+        part == image.getBounds() ? image : image.getClippedImage(part),
+        juce::AffineTransform::translation((float)(origin.x + part.getX()), (float)(origin.y + part.getY()))
+            .scaled(1.0f / scale));
+}
+
+void LayerCache::blit(juce::Graphics& g) const
+{
+    blitDevicePixels(g, image, origin, cachedScale);
 }
 
 } // namespace quill::display

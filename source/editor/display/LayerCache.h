@@ -5,6 +5,11 @@
 namespace quill::display
 {
 
+// Draws the image whose top left lies at device pixel `origin`, in a context whose transform scales canvas
+// units by `scale`: only the part under the clip, on whole device pixels, so the copy costs the pixels
+// repainted and no more (the renderer builds its table for the whole image it is given).
+void blitDevicePixels(juce::Graphics& g, const juce::Image& image, juce::Point<int> origin, float scale);
+
 // A layer of the face rendered once at the screen's pixel scale and from then on only blitted, until its
 // owner says that what it shows changed (or the scale or the area does). Filling or stroking a long path
 // costs the same whatever the clip, because the outline and the edge table are built for the whole path:
@@ -12,6 +17,11 @@ namespace quill::display
 class LayerCache
 {
 public:
+    // An opaque layer (one that covers its whole area) is kept without alpha: the software renderer draws
+    // such an image into the window's ARGB image by converting each pixel, twice as fast as it blends one
+    // with alpha.
+    explicit LayerCache(bool coversItsArea = false) noexcept : opaque(coversItsArea) {}
+
     // Forget the image: the next draw renders the layer again.
     void invalidate() noexcept { valid = false; }
     bool isValid() const noexcept { return valid; }
@@ -44,6 +54,7 @@ private:
     float cachedScale = 0.0f;
     bool valid = false;
     int renders = 0;
+    bool opaque = false;
 };
 
 } // namespace quill::display

@@ -32,10 +32,40 @@ juce::String LiveReductionReadout::describe(float shownReduction, bool heldActiv
 
 void LiveReductionReadout::paint(juce::Graphics& g)
 {
+    g.setOrigin(-getPosition()); // the painter works in canvas coordinates
+    paintFigures(g);
+}
+
+void LiveReductionReadout::paintFigures(juce::Graphics& g) const
+{
+    if (hold != nullptr)
+        display::paintLiveReduction(g, *hold, texts);
+}
+
+void LiveReductionReadout::refresh(float deviceScale)
+{
     if (hold == nullptr)
         return;
-    g.setOrigin(-getPosition()); // the painter works in canvas coordinates
-    display::paintLiveReduction(g, *hold);
+    const float shown = hold->getShownReduction();
+    const bool visible = shown >= LiveReductionHold::visibleDb, held = hold->isHeldActive();
+    const int bar = visible ? juce::roundToInt(122.0f * std::min(shown / 36.0f, 1.0f) * deviceScale) : 0;
+    const int ticks = (shown >= 12.0f ? 1 : 0) + (shown >= 24.0f ? 1 : 0);
+    auto next = display::ReadoutTexts::of(*hold);
+    const auto area = [this](int x, int y, int w, int h) {
+        repaint(juce::Rectangle<int>{x, y, w, h} - getPosition());
+    };
+    if (next.value != texts.value || visible != shownVisible)
+        area(945, 128, 124, 26); // the value and its unit
+    if (next.held != texts.held || held != shownHeld)
+        area(945, 149, 124, 15);
+    if (bar != shownBar || ticks != shownTicks || visible != shownVisible)
+        area(945, 161, 124, 6);
+    texts = std::move(next);
+    shownVisible = visible;
+    shownHeld = held;
+    shownBar = bar;
+    shownTicks = ticks;
+    show(shown, held, hold->getHeldReduction());
 }
 
 void LiveReductionReadout::show(float shownReduction, bool heldActive, float heldReduction)

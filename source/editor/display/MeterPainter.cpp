@@ -23,8 +23,38 @@ juce::String signedDbfsText(float x)
     return (x > 0.0f ? "+" : "") + juce::String(x, std::abs(x) < 0.05f ? 2 : 1) + " dBFS";
 }
 
+juce::String meterValueText(float level, bool overCapable)
+{
+    if (level <= PeakLane::floorDb)
+        return "Silent";
+    return overCapable ? signedDbfsText(level) : juce::String(level, 1) + " dBFS";
+}
+
+float meterBarWidth(float level) noexcept
+{
+    return levelToPixels(level);
+}
+
+float meterHeldCentre(const PeakLane& lane, bool overCapable) noexcept
+{
+    const float held = lane.getHeld();
+    if (!(held > PeakLane::floorDb))
+        return -1.0f;
+    const float w = overCapable && held >= 0.0f ? 3.5f : 2.0f;
+    return std::clamp(3.0f + levelToPixels(held), 3.0f + w / 2.0f, 313.0f - w / 2.0f);
+}
+
+int meterLitMarks(float level) noexcept
+{
+    int lit = 0;
+    for (float mark : {-60.0f, -48.0f, -36.0f, -24.0f, -12.0f, -6.0f})
+        lit += level > mark ? 1 : 0;
+    return lit;
+}
+
 void paintMeter(juce::Graphics& g, int xi, const juce::String& caption, juce::Colour colour,
-                const PeakLane& lane, bool overCapable, std::optional<float> thresholdDb)
+                const PeakLane& lane, bool overCapable, const juce::String& valueText,
+                std::optional<float> thresholdDb)
 {
     const float x = (float)xi;
     const float level = lane.getLevel();
@@ -34,11 +64,10 @@ void paintMeter(juce::Graphics& g, int xi, const juce::String& caption, juce::Co
     const auto valueColour = overCapable && level >= 0.0f ? Palette::salmon
                              : silent                     ? Palette::stone
                                                           : Palette::ivory;
-    const auto valueText = silent        ? juce::String("Silent")
-                           : overCapable ? signedDbfsText(level)
-                                         : juce::String(level, 1) + " dBFS";
     drawThemeText(g, valueText, {x + 168.0f, 680.0f, 145.0f, 19.0f}, 13.0f, valueColour,
                   juce::Justification::centredRight);
+    if (!g.clipRegionIntersects({xi, 700, 318, 30}))
+        return;
 
     const juce::Rectangle<float> well{x + 3.0f, 705.0f, 310.0f, 9.0f};
     g.setColour(Palette::inkBlack);
@@ -90,6 +119,8 @@ void paintMeter(juce::Graphics& g, int xi, const juce::String& caption, juce::Co
         g.fillPath(t);
     }
 
+    if (!g.clipRegionIntersects({xi, 715, 318, 15}))
+        return;
     drawThemeText(g, "-72", {x + 3.0f, 715.0f, 30.0f, 14.0f}, 11.5f, Palette::stone,
                   juce::Justification::centredLeft);
     for (float mark : {-48.0f, -24.0f})
@@ -110,25 +141,33 @@ void paintMeter(juce::Graphics& g, int xi, const juce::String& caption, juce::Co
     }
 }
 
-void paintLiveReduction(juce::Graphics& g, const LiveReductionHold& hold)
+ReadoutTexts ReadoutTexts::of(const LiveReductionHold& hold)
+{
+    const float shown = hold.getShownReduction();
+    ReadoutTexts t;
+    if (shown >= LiveReductionHold::visibleDb)
+        t.value = juce::String(-shown, 1);
+    if (hold.isHeldActive())
+        t.held = juce::String(-hold.getHeldReduction(), 1) + " dB";
+    return t;
+}
+
+void paintLiveReduction(juce::Graphics& g, const LiveReductionHold& hold, const ReadoutTexts& texts)
 {
     const float shown = hold.getShownReduction();
     const bool visible = shown >= LiveReductionHold::visibleDb;
     drawThemeText(g, "LIVE REDUCTION", {946.0f, 118.0f, 122.0f, 13.0f}, 10.0f, Palette::stone,
                   juce::Justification::centredLeft, true);
-    drawThemeText(g, visible ? juce::String(-shown, 1) : juce::String("0.0"), {946.0f, 129.0f, 102.0f, 24.0f},
-                  24.5f, visible ? Palette::amberLight : Palette::ivory, juce::Justification::centredRight,
-                  true);
+    drawThemeText(g, texts.value, {946.0f, 129.0f, 102.0f, 24.0f}, 24.5f,
+                  visible ? Palette::amberLight : Palette::ivory, juce::Justification::centredRight, true);
     drawThemeText(g, "dB", {1052.0f, 133.0f, 16.0f, 18.0f}, 11.0f,
                   visible ? Palette::amberLight : Palette::stone, juce::Justification::centredLeft, true);
     const bool heldActive = hold.isHeldActive();
     drawThemeText(g, heldActive ? "Held peak" : "Peak", {946.0f, 151.0f, 60.0f, 12.0f}, 10.5f,
                   heldActive ? Palette::skyBlue : Palette::stone, juce::Justification::centredLeft,
                   heldActive);
-    drawThemeText(g,
-                  heldActive ? juce::String(-hold.getHeldReduction(), 1) + " dB"
-                             : juce::String::fromUTF8("\xe2\x80\x94"),
-                  {1006.0f, 151.0f, 62.0f, 12.0f}, 10.5f, Palette::stone, juce::Justification::centredRight);
+    drawThemeText(g, texts.held, {1006.0f, 151.0f, 62.0f, 12.0f}, 10.5f, Palette::stone,
+                  juce::Justification::centredRight);
     g.setColour(Palette::lineGrey);
     g.fillRect(946.0f, 162.0f, 122.0f, 4.0f);
     if (visible)

@@ -18,13 +18,39 @@ inline constexpr int meterSlotX[3] = {52, 400, 747};
 // "+1.2 dBFS", "-0.03 dBFS", "<0 dBFS"...
 juce::String signedDbfsText(float db);
 
-// One signal meter in its slot: caption, value, segmented bar, held peak, scale; the key meter marks the
-// Threshold.
+// The text of a meter's value: "Silent", the signed dBFS text (over-capable meters) or "-12.3 dBFS".
+juce::String meterValueText(float level, bool overCapable);
+
+// The parts of a meter in its slot x that a repaint can be limited to.
+struct MeterParts
+{
+    static juce::Rectangle<int> value(int x) { return {x + 168, 680, 145, 19}; }
+    static juce::Rectangle<int> bar(int x) { return {x + 1, 703, 314, 13}; } // track, bar, held peak
+    static juce::Rectangle<int> marks(int x) { return {x + 1, 715, 316, 6}; }
+    static juce::Rectangle<int> endLabel(int x) { return {x + 248, 715, 65, 14}; }
+};
+// Where a meter's bar ends and its held peak sits, in canvas units from the slot's left (the held peak
+// -1 when none shows), and how many of its scale marks are lit.
+float meterBarWidth(float level) noexcept;
+float meterHeldCentre(const PeakLane& lane, bool overCapable) noexcept;
+int meterLitMarks(float level) noexcept;
+
+// One signal meter in its slot: caption, value (its text given), segmented bar, held peak, scale; the key
+// meter marks the Threshold. Only the parts under the clip are drawn.
 void paintMeter(juce::Graphics& g, int x, const juce::String& caption, juce::Colour colour,
-                const PeakLane& lane, bool overCapable, std::optional<float> thresholdDb = std::nullopt);
+                const PeakLane& lane, bool overCapable, const juce::String& valueText,
+                std::optional<float> thresholdDb = std::nullopt);
+
+// The live reduction readout's figures, as texts.
+struct ReadoutTexts
+{
+    juce::String value{"0.0"}, held{juce::String::fromUTF8("\xe2\x80\x94")};
+    static ReadoutTexts of(const LiveReductionHold& hold);
+    bool operator==(const ReadoutTexts& o) const { return value == o.value && held == o.held; }
+};
 
 // The live reduction readout above the display's right end.
-void paintLiveReduction(juce::Graphics& g, const LiveReductionHold& hold);
+void paintLiveReduction(juce::Graphics& g, const LiveReductionHold& hold, const ReadoutTexts& texts);
 
 // Sync mode: the host tempo in the third slot and the transport line.
 void paintHostTempo(juce::Graphics& g, float bpm, bool bypassed, bool following, int numerator,

@@ -42,12 +42,22 @@ void MeterStripView::repaintCanvas(juce::Rectangle<int> area)
 void MeterStripView::paint(juce::Graphics& g)
 {
     g.setOrigin(-getPosition());
-    display::paintMeter(g, display::meterSlotX[0], "Program In", Palette::steelBlue, lanes[1], true);
-    display::paintMeter(g, display::meterSlotX[1], "Program Out", Palette::steelBlue, lanes[2], true);
+    deviceScale = juce::jlimit(0.25f, 4.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    const auto slot = [&g](int x) { return g.clipRegionIntersects({x, 674, 330, 76}); };
+    if (slot(display::meterSlotX[0]))
+        display::paintMeter(g, display::meterSlotX[0], "Program In", Palette::steelBlue, lanes[1], true,
+                            shown[1].text);
+    if (slot(display::meterSlotX[1]))
+        display::paintMeter(g, display::meterSlotX[1], "Program Out", Palette::steelBlue, lanes[2], true,
+                            shown[2].text);
+    const bool statusRow = g.clipRegionIntersects(display::statusRow.expanded(0, 5));
     if (source.kickModeShown())
     {
-        display::paintMeter(g, display::meterSlotX[2], "Kick Key", Palette::amberLight, lanes[0], false,
-                            source.thresholdDb());
+        if (slot(display::meterSlotX[2]))
+            display::paintMeter(g, display::meterSlotX[2], "Kick Key", Palette::amberLight, lanes[0], false,
+                                shown[0].text, source.thresholdDb());
+        if (!statusRow)
+            return;
         const auto text =
             display::describeKickStatus(kickStatus, source.kickCurveShown(), poll.hostBypassed,
                                         source.depthDb(), poll.curvePlaying, audioFlowing && poll.duckingNow);
@@ -68,6 +78,7 @@ void MeterStripView::paint(juce::Graphics& g)
 void MeterStripView::resetMode()
 {
     lanes[0] = PeakLane{};
+    shown[0] = Shown{};
     liveHold = LiveReductionHold{};
     hitFlash = 0.0f;
     lastHitTime = -1.0e9;
@@ -103,10 +114,7 @@ void MeterStripView::refreshMeters(double nowMs, double dtSeconds)
     audioFlowing = nowMs - lastBlockTime < audioFlowMs;
 
     if (liveHold.update(poll.reductionDb, poll.reductionPeakDb, newBlock, audioFlowing, nowMs, dtSeconds))
-    {
-        readout.repaint();
-        readout.show(liveHold.getShownReduction(), liveHold.isHeldActive(), liveHold.getHeldReduction());
-    }
+        readout.refresh(deviceScale);
 
     // Without blocks the meters fall from what they last showed.
     const float levels[3] = {audioFlowing ? poll.keyLevel : 0.0f, audioFlowing ? poll.inputPeak : 0.0f,
@@ -116,16 +124,10 @@ void MeterStripView::refreshMeters(double nowMs, double dtSeconds)
     for (int i = 0; i < 3; ++i)
     {
         const bool overCapable = i != 0;
-        const auto u = lanes[(size_t)i].update(levels[i], nowMs, dtSeconds, overCapable);
+        lanes[(size_t)i].update(levels[i], nowMs, dtSeconds, overCapable);
         if (i == 0 && !kick)
             continue; // the key meter's slot shows the host tempo in Sync mode
-        const int x = slotX[i];
-        if (u.levelChanged)
-            repaintCanvas(x + 168, 680, 145, 19);
-        if (u.needsRepaint)
-            repaintCanvas(x + 1, 700, 316, 21);
-        if (u.overChanged)
-            repaintCanvas(x + 248, 715, 65, 14);
+        refreshShown(i, slotX[i]);
     }
 
     if (kick && audioFlowing && poll.hitCount != 0 && poll.hitCount != lastHitCount)
@@ -141,6 +143,36 @@ void MeterStripView::refreshMeters(double nowMs, double dtSeconds)
         if (kick)
             repaintCanvas(52, 731, 24, 15);
     }
+}
+
+void MeterStripView::refreshShown(int i, int x)
+{
+    using Parts = display::MeterParts;
+    const bool overCapable = i != 0;
+    const auto& lane = lanes[(size_t)i];
+    auto& s = shown[(size_t)i];
+    // Only what shows counts: a digit of the value, a device pixel of the bar or of the held peak.
+    if (auto text = display::meterValueText(lane.getLevel(), overCapable); text != s.text)
+    {
+        s.text = std::move(text);
+        repaintCanvas(Parts::value(x));
+    }
+    const int bar = juce::roundToInt(display::meterBarWidth(lane.getLevel()) * deviceScale);
+    const float heldCentre = display::meterHeldCentre(lane, overCapable);
+    const int held = heldCentre < 0.0f ? -1 : juce::roundToInt(heldCentre * deviceScale);
+    const bool over = overCapable && lane.isOver();
+    if (bar != s.bar || held != s.held || over != s.over)
+        repaintCanvas(Parts::bar(x));
+    if (over != s.over)
+        repaintCanvas(Parts::endLabel(x));
+    if (const int marks = display::meterLitMarks(lane.getLevel()); marks != s.marks)
+    {
+        s.marks = marks;
+        repaintCanvas(Parts::marks(x));
+    }
+    s.bar = bar;
+    s.held = held;
+    s.over = over;
 }
 
 void MeterStripView::refreshKickStatus()

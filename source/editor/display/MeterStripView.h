@@ -59,6 +59,8 @@ public:
 
 private:
     void refreshMeters(double nowMs, double dtSeconds);
+    // Repaints the parts of meter `lane` (0 key, 1 input, 2 output) in slot x whose pixels or text changed.
+    void refreshShown(int lane, int x);
     void refreshKickStatus();
     void refreshHost();
 
@@ -67,6 +69,16 @@ private:
     display::EditorPoll poll;
 
     std::array<PeakLane, 3> lanes; // key, input, output
+    // What each meter shows: its value's text, its bar's end and its held peak in device pixels, its lit
+    // scale marks and its over state. A repaint happens when one of these changes.
+    struct Shown
+    {
+        juce::String text{"Silent"};
+        int bar = 0, held = -1, marks = 0;
+        bool over = false;
+    };
+    std::array<Shown, 3> shown;
+    float deviceScale = 1.0f; // of the last paint
     LiveReductionHold liveHold;
     display::KickStatus kickStatus;
     std::int32_t lastBlockCount = -1, lastHitCount = 0;

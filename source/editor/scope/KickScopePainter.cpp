@@ -1,13 +1,10 @@
 #include "editor/scope/KickScopePainter.h"
 
 #include "editor/ThemeHelpers.h"
-#include "editor/display/WaveformLanePainter.h"
 #include "editor/scope/ScopeStatusPainter.h"
 #include "editor/scope/ScopeTexts.h"
-#include "editor/scope/TraceBuilder.h"
 
 #include <cmath>
-#include <limits>
 
 namespace quill::scope
 {
@@ -31,152 +28,142 @@ void chip(juce::Graphics& g, float x, const juce::String& text, juce::Colour swa
                   Justification::centredLeft);
 }
 
-// A bin's share of its frame: bins are laid out in proportion to their sample counts.
-template <typename Fn> void forEachBin(const ScopeFrameView& f, float left, float width, Fn&& fn)
+float deviceScaleOf(juce::Graphics& g) noexcept
 {
-    int total = 0;
-    for (const auto& b : f.bins)
-        total += std::max(0, b.count);
-    if (total <= 0)
-        return;
-    float x = left;
-    for (const auto& b : f.bins)
-    {
-        if (b.count <= 0)
-            continue;
-        const float w = width * (float)b.count / (float)total;
-        fn(b, x, w);
-        x += w;
-    }
+    return juce::jlimit(0.25f, 4.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+}
+
+// The first valid frame in the view (-1 for none).
+int firstValidIn(const ScopeWindow& w, int start, int end) noexcept
+{
+    for (int i = start; i < end; ++i)
+        if (w[i].valid)
+            return i;
+    return -1;
 }
 } // namespace
+
+// The traces' area from the plot's top down: above it the readout's bar (which changes) meets the plot's
+// frame.
+const juce::Rectangle<int> KickScopePainter::liveLayerArea{88, 166, 985, 160};
+
+FrameGeometry KickScopePainter::geometryFor(const ScopePaintState& s, float scale) const noexcept
+{
+    const auto& nav = *s.navigation;
+    if (!nav.isFrozen())
+        return LiveTraces::geometryFor(s.windowEndSeq, nav.getSpanFrames(), scale);
+    return {nav.getViewStart(), ScopeNavigation::plotX, nav.frameWidth()};
+}
 
 void KickScopePainter::paint(juce::Graphics& g, const ScopePaintState& s)
 {
     const auto plot = geometry::plotFor(s.kickWaveform);
-    const float pixelScale = juce::jlimit(0.25f, 4.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
-    if (!(traceKey == TraceKey{s.windowGeneration, s.navigation->getViewEnd(), s.navigation->getSpanFrames(),
-                               plot.getHeight(), pixelScale}))
-        rebuildTraces(s, plot, pixelScale);
-
-    paintLegend(g, s, plot);
-    paintGrid(g, s, plot);
-    if (s.kickWaveform > 0)
-        paintWaveLane(g, s);
-    paintRulerBand(g, s, plot);
-
+    const float pixelScale = deviceScaleOf(g);
     const auto& nav = *s.navigation;
-    if (!nav.isFrozen() && firstValid > nav.getViewStart())
+    const auto geo = geometryFor(s, pixelScale);
+    const TraceKey key{s.windowGeneration, nav.getViewEnd(), nav.getSpanFrames(), plot.getHeight(),
+                       pixelScale};
+    if (!(traceKey == key))
     {
-        // Frames never recorded: shade what lies before the first one.
-        const float x = nav.frameLeft(firstValid);
-        g.setColour(juce::Colours::black.withAlpha(0.26f));
-        g.fillRect(juce::Rectangle<float>::leftTopRightBottom(plot.getX(), plot.getY(), x, plot.getBottom()));
-        g.fillRect(juce::Rectangle<float>::leftTopRightBottom(
-            geometry::keyLane.getX(), geometry::keyLane.getY(), x, geometry::keyLane.getBottom()));
-        g.setColour(Palette::lineGrey.withAlpha(0.5f));
-        g.fillRect(x - 0.5f, plot.getY(), 1.0f, geometry::keyLane.getBottom() - plot.getY());
+        traceKey = key;
+        paths.build(*s.window, geo, plot, 1.0f / pixelScale, nav.getViewStart() - 1, nav.getViewStart(),
+                    nav.getViewEnd());
     }
 
-    paintTraces(g, s, plot);
-    paintHits(g, s, plot);
+    paintLegend(g, s);
+    paintGrid(g, s, plot);
+    if (s.kickWaveform > 0)
+    {
+        paintWaveWell(g);
+        const auto wave = waveLaneScaleOf(*s.window, nav.getViewStart(), nav.getViewEnd(), s.kickWaveform);
+        paintWaveLabels(g, s, wave);
+        if (wave.anyBin || !nav.isFrozen())
+            paintWaveBars(g, *s.window, geo, nav.getViewStart(), nav.getViewEnd(), s.kickWaveform,
+                          wave.scale);
+        else
+            drawThemeText(g, "No stored audio: enable Wave before capture", geometry::waveLane, 11.0f,
+                          Palette::stone, Justification::centred);
+    }
+    paintRulerBand(g, s, geo, plot);
+
+    if (!nav.isFrozen() && paths.firstValid > nav.getViewStart())
+        paintUnrecordedShade(g, plot, plot.getX(), geo.left(paths.firstValid)); // frames never recorded
+
+    paths.draw(g, plot, geometry::keyLane.getX(), geometry::keyLane.getRight());
+    paintHits(g, s, geo, plot);
     paintDetectorLines(g, s);
 
-    if (!anyValid)
+    if (!paths.anyValid)
         drawThemeText(g, nav.isFrozen() ? "No history captured" : "Waiting for audio", plot, 13.0f,
                       Palette::stone, Justification::centred);
 
-    paintHover(g, s, plot);
+    paintHover(g, s, geo, plot, paths.anyValid);
     paintTimeAxis(g, s);
 }
 
-void KickScopePainter::rebuildTraces(const ScopePaintState& s, const juce::Rectangle<float>& plot,
-                                     float pixelScale)
+WaveLaneScale KickScopePainter::liveWaveScale(const ScopePaintState& s) noexcept
 {
-    traceKey = {s.windowGeneration, s.navigation->getViewEnd(), s.navigation->getSpanFrames(),
-                plot.getHeight(), pixelScale};
-    cutLine.clear();
-    cutFill.clear();
-    keyLine.clear();
-    keyFill.clear();
-    gateRuns.clear();
-    anyValid = false;
-    firstValid = -1;
-
-    const auto& w = *s.window;
     const auto& nav = *s.navigation;
-    const float top = plot.getY();
-    const float keyBottom = geometry::keyLane.getBottom();
-    const float fw = nav.frameWidth();
-
-    // Applied cut: steps per bin (or per frame), joined across valid frames, broken by invalid ones. The
-    // key line joins the right edges of valid frames; the frame before the view starts it.
-    TraceBuilder cut{cutLine, cutFill, top, 1.0f / pixelScale},
-        key{keyLine, keyFill, keyBottom, 1.0f / pixelScale};
-    auto cutStep = [&](float x0, float x1, float cutDb)
-    {
-        const float y = geometry::cutToY(plot, cutDb);
-        cut.to(x0, y);
-        cut.to(x1, y);
-    };
-
-    int gateStart = -1;
-    const int start = nav.getViewStart(), end = nav.getViewEnd();
-    for (int i = std::max(0, start - 1); i < end; ++i)
-    {
-        const auto& f = w[i];
-        const bool inView = i >= start;
-        if (!f.valid)
-        {
-            cut.close();
-            key.close();
-            if (gateStart >= 0)
-                gateRuns.add(juce::Rectangle<float>::leftTopRightBottom(nav.frameLeft(gateStart), 0.0f,
-                                                                        nav.frameLeft(i), 1.0f));
-            gateStart = -1;
-            continue;
-        }
-        if (inView)
-        {
-            anyValid = true;
-            if (firstValid < 0)
-                firstValid = i;
-            const float left = nav.frameLeft(i);
-            bool stepped = false;
-            forEachBin(f, left, fw,
-                       [&](const ScopeBinView& b, float x, float bw)
-                       {
-                           if (!b.gainValid)
-                               return;
-                           const float gain = b.minGain;
-                           const float binCut = gain > 0.0f && std::isfinite(gain)
-                                                    ? -std::max(20.0f * std::log10(gain), -100.0f)
-                                                    : 100.0f;
-                           cutStep(x, x + bw, binCut);
-                           stepped = true;
-                       });
-            if (!stepped)
-                cutStep(left, left + fw, f.reductionDb);
-
-            if (f.gateOpen && gateStart < 0)
-                gateStart = i;
-            else if (!f.gateOpen && gateStart >= 0)
-            {
-                gateRuns.add(juce::Rectangle<float>::leftTopRightBottom(nav.frameLeft(gateStart), 0.0f,
-                                                                        nav.frameLeft(i), 1.0f));
-                gateStart = -1;
-            }
-        }
-        key.to(nav.frameRight(i), geometry::keyLevelToY(keyLevelDbfs(f.keyPeak)));
-    }
-    cut.close();
-    key.close();
-    if (gateStart >= 0)
-        gateRuns.add(juce::Rectangle<float>::leftTopRightBottom(nav.frameLeft(gateStart), 0.0f,
-                                                                nav.frameLeft(end), 1.0f));
+    return waveLaneScaleOf(*s.window, nav.getViewStart(), nav.getViewEnd(), s.kickWaveform);
 }
 
-void KickScopePainter::paintLegend(juce::Graphics& g, const ScopePaintState& s, const juce::Rectangle<float>&)
+void KickScopePainter::paintLiveOutside(juce::Graphics& g, const ScopePaintState& s)
+{
+    const auto plot = geometry::plotFor(s.kickWaveform);
+    paintLegend(g, s);
+    paintGridLayer(g, plot);
+    if (s.kickWaveform > 0)
+        paintWaveLabels(g, s, liveWaveScale(s));
+    paintTimeAxis(g, s);
+}
+
+void KickScopePainter::paintLive(juce::Graphics& g, const ScopePaintState& s,
+                                 const std::function<void(juce::Graphics&)>& underneath)
+{
+    if (!g.clipRegionIntersects(LiveTraces::area.expanded(2)))
+        return;
+    const auto plot = geometry::plotFor(s.kickWaveform);
+    const float scale = deviceScaleOf(g);
+    const auto& nav = *s.navigation;
+    const auto& w = *s.window;
+
+    const LayerKey key{plot.getHeight(), s.depthDb, s.depthHovered, s.kickWaveform > 0};
+    if (!liveLayerKey || !(*liveLayerKey == key))
+    {
+        liveLayerKey = key;
+        liveLayer.invalidate();
+    }
+    if (g.clipRegionIntersects(liveLayerArea))
+        liveLayer.draw(g, liveLayerArea,
+                       [&](juce::Graphics& layer)
+                       {
+                           underneath(layer);
+                           paintGrid(layer, s, plot);
+                           if (s.kickWaveform > 0)
+                               paintWaveWell(layer);
+                       });
+
+    const int firstValid = firstValidIn(w, nav.getViewStart(), nav.getViewEnd());
+    LiveTraces::Settings settings;
+    settings.span = nav.getSpanFrames();
+    settings.scale = scale;
+    settings.plotHeight = plot.getHeight();
+    settings.kickWaveform = s.kickWaveform;
+    settings.waveScale = s.kickWaveform > 0 ? liveWaveScale(s).scale : 0.0f;
+    if (firstValid > nav.getViewStart())
+        settings.shadedUntil = (std::int64_t)s.windowEndSeq - lastFrame + firstValid;
+    if (g.clipRegionIntersects(LiveTraces::area))
+        live.draw(g, w, s.windowEndSeq, settings);
+
+    const auto geo = geometryFor(s, scale);
+    paintHits(g, s, geo, plot);
+    paintDetectorLines(g, s);
+    if (firstValid < 0)
+        drawThemeText(g, "Waiting for audio", plot, 13.0f, Palette::stone, Justification::centred);
+    paintHover(g, s, geo, plot, firstValid >= 0);
+}
+
+void KickScopePainter::paintLegend(juce::Graphics& g, const ScopePaintState& s)
 {
     const bool frozen = s.navigation->isFrozen();
     // The legend starts clear of the dB unit at the plot's left.
@@ -204,9 +191,15 @@ void KickScopePainter::paintLegend(juce::Graphics& g, const ScopePaintState& s, 
 void KickScopePainter::paintGrid(juce::Graphics& g, const ScopePaintState& s,
                                  const juce::Rectangle<float>& plot)
 {
+    paintGridLayer(g, plot);
+    paintDepthLine(g, s, plot);
+}
+
+void KickScopePainter::paintGridLayer(juce::Graphics& g, const juce::Rectangle<float>& plot)
+{
     // The backgrounds, lines and scale labels change only with the plot's height and the scale: drawn once
     // into an image at the screen's pixel scale and blitted.
-    const float scale = juce::jlimit(0.25f, 4.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    const float scale = deviceScaleOf(g);
     if (!gridLayer.isValid() || gridScale != scale || gridPlotHeight != plot.getHeight())
     {
         gridScale = scale;
@@ -218,10 +211,17 @@ void KickScopePainter::paintGrid(juce::Graphics& g, const ScopePaintState& s,
         layer.addTransform(juce::AffineTransform::translation(-area.getX(), -area.getY()).scaled(scale));
         drawGridLayer(layer, plot);
     }
-    g.drawImageTransformed(gridLayer, juce::AffineTransform::scale(1.0f / scale)
-                                          .translated((float)gridArea.getX(), (float)gridArea.getY()));
+    const juce::Point<float> origin{(float)gridArea.getX() * scale, (float)gridArea.getY() * scale};
+    if (origin.x == std::round(origin.x) && origin.y == std::round(origin.y))
+        display::blitDevicePixels(g, gridLayer, origin.roundToInt(), scale);
+    else // between device pixels at this scale: drawn as it always was
+        g.drawImageTransformed(gridLayer, juce::AffineTransform::scale(1.0f / scale)
+                                              .translated((float)gridArea.getX(), (float)gridArea.getY()));
+}
 
-    // Depth limit.
+void KickScopePainter::paintDepthLine(juce::Graphics& g, const ScopePaintState& s,
+                                      const juce::Rectangle<float>& plot)
+{
     if (s.depthDb >= 0.1f || s.depthHovered)
     {
         g.setColour(Palette::amber.withAlpha(s.depthHovered ? 0.92f : 0.44f));
@@ -273,106 +273,25 @@ void KickScopePainter::drawGridLayer(juce::Graphics& g, const juce::Rectangle<fl
     }
 }
 
-void KickScopePainter::paintWaveLane(juce::Graphics& g, const ScopePaintState& s)
+void KickScopePainter::paintWaveWell(juce::Graphics& g)
 {
     const auto& lane = geometry::waveLane;
-    const auto& w = *s.window;
-    const auto& nav = *s.navigation;
-    const int choice = s.kickWaveform;
-    const bool showInput = choice == 1 || choice == 3 || choice == 5;
-    const bool showOutput = choice == 4 || choice == 5 || choice == 6;
-    const bool showKey = choice == 2 || choice == 3 || choice == 6;
-
     g.setColour(Palette::inkBlack);
     g.fillRect(lane);
     g.setColour(Palette::mossGrey);
     g.fillRect(lane.getX(), lane.getCentreY(), lane.getWidth(), 1.0f);
+}
 
-    // The scale: the largest stored magnitude over the visible frames, rounded up to a quarter.
-    float peak = 0.0f;
-    bool anyBin = false;
-    for (int i = nav.getViewStart(); i < nav.getViewEnd(); ++i)
-    {
-        const auto& f = w[i];
-        if (!f.valid)
-            continue;
-        for (const auto& b : f.bins)
-        {
-            if (!b.binValid || b.count <= 0)
-                continue;
-            anyBin = true;
-            if (showInput)
-                peak = std::max({peak, std::abs(b.inputMin), std::abs(b.inputMax)});
-            if (showOutput)
-                peak = std::max({peak, std::abs(b.outputMin), std::abs(b.outputMax)});
-            if (showKey)
-                peak = std::max({peak, std::abs(b.keyMin), std::abs(b.keyMax)});
-        }
-    }
-    const float scale = display::waveformLaneScale(anyBin ? peak : 0.0f);
+void KickScopePainter::paintWaveLabels(juce::Graphics& g, const ScopePaintState& s, const WaveLaneScale& wave)
+{
+    const float scale = wave.scale;
     drawThemeText(g, "Audio", {44.0f, 237.0f, 35.0f, 12.0f}, 10.5f, Palette::stone,
                   Justification::centredRight);
     drawThemeText(g, "+/-" + juce::String(scale, scale < 1.0f ? 2 : 1), {40.0f, 251.0f, 39.0f, 14.0f}, 10.5f,
                   Palette::stone, Justification::centredRight);
-
-    if (nav.isFrozen() && !anyBin)
-    {
-        drawThemeText(g, "No stored audio: enable Wave before capture", lane, 11.0f, Palette::stone,
-                      Justification::centred);
+    if (s.navigation->isFrozen() && !wave.anyBin)
         return;
-    }
-
-    // The bins are far narrower than a device pixel on the longer spans: the bars that fall in one device
-    // column are drawn as one, over their joint extent, and each column is filled on its own. One list of
-    // thousands of overlapping fractional rectangles costs an edge table sorted row by row every frame.
-    const float deviceScale = juce::jmax(0.25f, g.getInternalContext().getPhysicalPixelScaleFactor());
-    auto signal = [&](juce::Colour colour, float ScopeBinView::*lo, float ScopeBinView::*hi)
-    {
-        g.setColour(colour);
-        const float k = 0.46f * lane.getHeight() / scale;
-        int column = std::numeric_limits<int>::min();
-        juce::Rectangle<float> merged;
-        auto flush = [&]
-        {
-            if (!merged.isEmpty())
-                g.fillRect(merged);
-            merged = {};
-        };
-        for (int i = nav.getViewStart(); i < nav.getViewEnd(); ++i)
-        {
-            const auto& f = w[i];
-            if (!f.valid)
-                continue;
-            forEachBin(f, nav.frameLeft(i), nav.frameWidth(),
-                       [&](const ScopeBinView& b, float x, float bw)
-                       {
-                           if (!b.binValid)
-                               return;
-                           float y0 = lane.getCentreY() - (b.*hi) * k, y1 = lane.getCentreY() - (b.*lo) * k;
-                           if (!std::isfinite(y0) || !std::isfinite(y1))
-                               return;
-                           y0 = juce::jlimit(lane.getY(), lane.getBottom(), y0);
-                           y1 = juce::jlimit(lane.getY(), lane.getBottom(), y1);
-                           if (y1 - y0 < 0.7f)
-                           {
-                               const float c = (y0 + y1) * 0.5f;
-                               y0 = c - 0.35f;
-                               y1 = c + 0.35f;
-                           }
-                           const juce::Rectangle<float> bar{x, y0, std::max(0.35f, bw), y1 - y0};
-                           const int barColumn = (int)std::floor(bar.getCentreX() * deviceScale);
-                           if (barColumn != column)
-                           {
-                               flush();
-                               column = barColumn;
-                               merged = bar;
-                           }
-                           else
-                               merged = merged.getUnion(bar);
-                       });
-        }
-        flush();
-    };
+    const auto shown = WaveSignals::of(s.kickWaveform);
     float legendX = 600.0f;
     auto legend = [&](const char* text, juce::Colour colour)
     {
@@ -382,24 +301,15 @@ void KickScopePainter::paintWaveLane(juce::Graphics& g, const ScopePaintState& s
                       Justification::centredLeft);
         legendX += 70.0f;
     };
-    if (showInput)
-    {
-        signal(Palette::steelBlue.withAlpha(0.46f), &ScopeBinView::inputMin, &ScopeBinView::inputMax);
+    if (shown.input)
         legend("Input", Palette::steelBlue);
-    }
-    if (showOutput)
-    {
-        signal(Palette::mint.withAlpha(0.86f), &ScopeBinView::outputMin, &ScopeBinView::outputMax);
+    if (shown.output)
         legend("Output", Palette::mint);
-    }
-    if (showKey)
-    {
-        signal(Palette::amberLight.withAlpha(0.86f), &ScopeBinView::keyMin, &ScopeBinView::keyMax);
+    if (shown.key)
         legend("Key", Palette::amberLight);
-    }
 }
 
-void KickScopePainter::paintRulerBand(juce::Graphics& g, const ScopePaintState& s,
+void KickScopePainter::paintRulerBand(juce::Graphics& g, const ScopePaintState& s, const FrameGeometry& geo,
                                       const juce::Rectangle<float>& plot)
 {
     const auto& nav = *s.navigation;
@@ -408,7 +318,7 @@ void KickScopePainter::paintRulerBand(juce::Graphics& g, const ScopePaintState& 
         return;
     const int start = nav.getViewStart(), end = nav.getViewEnd();
     const int lo = std::clamp(r.lo(), start - 1, end - 1), hi = std::clamp(r.hi(), start - 1, end - 1);
-    const float x0 = nav.frameRight(lo), x1 = nav.frameRight(hi);
+    const float x0 = geo.right(lo), x1 = geo.right(hi);
     g.setColour(Palette::skyBlue.withAlpha(r.dragging ? 0.15f : 0.10f));
     if (x1 > x0)
     {
@@ -422,7 +332,7 @@ void KickScopePainter::paintRulerBand(juce::Graphics& g, const ScopePaintState& 
     {
         if (!nav.isInView(endpoint))
             continue;
-        const float x = nav.frameRight(endpoint);
+        const float x = geo.right(endpoint);
         const bool keyed = endpoint == r.keyboardEndpoint;
         g.setColour(Palette::skyBlue.withAlpha(keyed ? 1.0f : 0.8f));
         g.fillRect(x - 0.75f, plot.getY(), 1.5f, geometry::keyLane.getBottom() - plot.getY());
@@ -432,44 +342,7 @@ void KickScopePainter::paintRulerBand(juce::Graphics& g, const ScopePaintState& 
     }
 }
 
-void KickScopePainter::paintTraces(juce::Graphics& g, const ScopePaintState&,
-                                   const juce::Rectangle<float>& plot)
-{
-    juce::ColourGradient wash(Palette::amber.withAlpha(0.035f), 0.0f, plot.getY(),
-                              Palette::amber.withAlpha(0.10f), 0.0f, plot.getBottom(), false);
-    wash.addColour(0.55, Palette::amber.withAlpha(0.055f));
-    g.setGradientFill(wash);
-    g.fillPath(cutFill);
-    g.setColour(Palette::ivory.withAlpha(0.08f));
-    g.strokePath(cutLine,
-                 juce::PathStrokeType(4.5f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
-    g.setColour(Palette::ivory.withAlpha(0.94f));
-    g.strokePath(cutLine,
-                 juce::PathStrokeType(1.9f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
-
-    const auto& lane = geometry::keyLane;
-    {
-        const juce::Graphics::ScopedSaveState clip(g);
-        g.reduceClipRegion(lane.expanded(0.0f, 2.0f).toNearestInt());
-        g.setGradientFill(juce::ColourGradient(Palette::sage.withAlpha(0.25f), 0.0f, lane.getY(),
-                                               Palette::sage.withAlpha(0.035f), 0.0f, lane.getBottom(),
-                                               false));
-        g.fillPath(keyFill);
-        g.setColour(Palette::sage.withAlpha(0.12f));
-        g.strokePath(keyLine, juce::PathStrokeType(3.1f));
-        g.setColour(Palette::sage.interpolatedWith(Palette::ivory, 0.10f));
-        g.strokePath(keyLine, juce::PathStrokeType(1.45f));
-    }
-
-    // The gate track along the lane top and its open runs.
-    g.setColour(Palette::skyBlue.withAlpha(0.18f));
-    g.fillRect(lane.getX(), lane.getY(), lane.getWidth(), 3.0f);
-    g.setColour(Palette::skyBlue.withAlpha(0.82f));
-    for (const auto& run : gateRuns)
-        g.fillRect(run.getX(), lane.getY(), run.getWidth(), 3.0f);
-}
-
-void KickScopePainter::paintHits(juce::Graphics& g, const ScopePaintState& s,
+void KickScopePainter::paintHits(juce::Graphics& g, const ScopePaintState& s, const FrameGeometry& geo,
                                  const juce::Rectangle<float>& plot)
 {
     const auto& nav = *s.navigation;
@@ -496,7 +369,7 @@ void KickScopePainter::paintHits(juce::Graphics& g, const ScopePaintState& s,
     }
     if (flash > 0.0f)
     {
-        const float x = nav.hitX(newest, w[newest].hitPosition);
+        const float x = geo.hitX(newest, w[newest].hitPosition);
         const float intensity = flash * 0.29f;
         const float radius = (1.0f - intensity) * 5.5f + 5.5f;
         g.setGradientFill(juce::ColourGradient(Palette::amberLight.withAlpha(intensity), x, plot.getCentreY(),
@@ -537,7 +410,7 @@ void KickScopePainter::paintHits(juce::Graphics& g, const ScopePaintState& s,
         const auto& f = w[i];
         if (!f.valid || !f.hit || i == selectedFrame || (i == previewFrame && !ruler))
             continue;
-        const float x = nav.hitX(i, f.hitPosition);
+        const float x = geo.hitX(i, f.hitPosition);
         const float boost = i == newest ? 0.34f * flash : 0.0f;
         markerLine(x, Palette::amberLight.withAlpha(0.38f + boost));
         g.setColour(Palette::amberLight.withAlpha(0.9f));
@@ -555,11 +428,11 @@ void KickScopePainter::paintHits(juce::Graphics& g, const ScopePaintState& s,
         if (frame < 0 || !nav.isInView(frame) || !w[frame].valid)
             return;
         const auto& f = w[frame];
-        const float x = nav.hitX(frame, f.hitPosition);
+        const float x = geo.hitX(frame, f.hitPosition);
         markerLine(x, colour.withAlpha(0.86f));
         g.setColour(colour);
         triangle(x, 3.5f);
-        const float right = nav.frameRight(frame);
+        const float right = geo.right(frame);
         g.setColour(cutDot);
         g.fillEllipse(
             juce::Rectangle<float>(5.0f, 5.0f).withCentre({right, geometry::cutToY(plot, f.reductionDb)}));
@@ -609,18 +482,33 @@ void KickScopePainter::paintDetectorLines(juce::Graphics& g, const ScopePaintSta
         g.setColour(Palette::ivory);
         g.fillPath(arrows);
     }
-    if (s.follow)
+    if (!s.follow)
+        return;
+    auto labels = [t](juce::Graphics& to)
     {
         const auto level = [](float v) { return juce::String(v, 1) + " dBFS"; };
-        drawThemeText(g, "Open " + level(t), {808.0f, 270.0f, 125.0f, 15.0f}, 10.5f, Palette::skyBlue,
+        drawThemeText(to, "Open " + level(t), {808.0f, 270.0f, 125.0f, 15.0f}, 10.5f, Palette::skyBlue,
                       Justification::centredRight);
-        drawThemeText(g, "Close " + level(t - 6.0f), {939.0f, 270.0f, 129.0f, 15.0f}, 10.5f,
+        drawThemeText(to, "Close " + level(t - 6.0f), {939.0f, 270.0f, 129.0f, 15.0f}, 10.5f,
                       Palette::skyBlue.withAlpha(0.75f), Justification::centredRight);
+    };
+    if (frozen)
+    {
+        labels(g);
+        return;
     }
+    // Live, the labels lie among the moving traces and are repainted with them: their text is set once.
+    if (t != labelsThreshold)
+    {
+        labelsThreshold = t;
+        detectorLabels.invalidate();
+    }
+    if (g.clipRegionIntersects(detectorLabelArea))
+        detectorLabels.draw(g, detectorLabelArea, labels);
 }
 
-void KickScopePainter::paintHover(juce::Graphics& g, const ScopePaintState& s,
-                                  const juce::Rectangle<float>& plot)
+void KickScopePainter::paintHover(juce::Graphics& g, const ScopePaintState& s, const FrameGeometry& geo,
+                                  const juce::Rectangle<float>& plot, bool anyValid)
 {
     const auto& nav = *s.navigation;
     if (!s.hoverX || nav.getRuler().dragging || !anyValid)
@@ -641,7 +529,7 @@ void KickScopePainter::paintHover(juce::Graphics& g, const ScopePaintState& s,
         frame = best;
     }
     const auto& f = w[frame];
-    const float x = nav.frameRight(frame);
+    const float x = geo.right(frame);
     const auto& lane = geometry::keyLane;
     g.setColour(Palette::inkBlack);
     g.fillRect(x - 1.5f, plot.getY(), 3.0f, lane.getBottom() - plot.getY());

@@ -1,14 +1,18 @@
 #pragma once
 
 #include "editor/display/DisplayGeometry.h"
-
+#include "editor/display/LayerCache.h"
+#include "editor/scope/LiveTraces.h"
 #include "editor/scope/ScopeNavigation.h"
+#include "editor/scope/TraceRenderer.h"
 #include "metering/FreezeSnapshot.h"
 #include "metering/NextHitCapture.h"
 #include "metering/ScopeWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+#include <limits>
 #include <optional>
 
 namespace quill::scope
@@ -22,6 +26,7 @@ struct ScopePaintState
     const ScopeNavigation* navigation = nullptr;
     const NextHitCapture* capture = nullptr;
     std::uint64_t windowGeneration = 0; // moves whenever the window's contents change
+    std::uint64_t windowEndSeq = 0;     // the sequence of the window's newest frame
     bool follow = true;
     int kickWaveform = 0; // 0 off, 1 Input, 2 Key, 3 In+Key, 4 Output, 5 In+Out, 6 Out+Key
     float depthDb = 0.0f;
@@ -68,28 +73,54 @@ using display::cutToY;
 
 // Paints the Kick scope into the display: the applied cut, the key lane with the detector lines and the
 // gate, hits, ruler, hover readout, time axis, the frozen badge and hit counter or the capture status, and
-// (frozen) the overview strip. The cut and key traces are cached as paths until the window, the view or the
-// layout changes.
+// (frozen) the overview strip. A frozen scope is drawn whole, its traces cached as paths until the window,
+// the view or the layout changes. A live one scrolls: its traces are kept in a ring of device pixels in
+// which each frame is drawn once (LiveTraces), over a layer of what lies beneath them (the face, the grid,
+// the depth line and the waveform lane's well), rendered once per change; the hits, the detector lines and
+// the hover readout are drawn over them.
 class KickScopePainter
 {
 public:
+    // What the live layer under the traces covers, canvas units.
+    static const juce::Rectangle<int> liveLayerArea;
+
+    // A frozen scope, whole.
     void paint(juce::Graphics& g, const ScopePaintState& s);
+
+    // A live scope: what lies outside the layer under the traces (the legend, the grid's scale labels,
+    // the waveform lane's labels, the time axis)...
+    void paintLiveOutside(juce::Graphics& g, const ScopePaintState& s);
+    // ...and the layer under the traces (the face beneath it drawn by `underneath`, then the grid, the depth
+    // line and the waveform lane's well), the traces, and what is drawn over them.
+    void paintLive(juce::Graphics& g, const ScopePaintState& s,
+                   const std::function<void(juce::Graphics&)>& underneath);
 
     // The frozen badge, hit counter and capture status, drawn in the display's title row.
     void paintStatusRow(juce::Graphics& g, const ScopePaintState& s, const juce::String& frozenStatus);
 
+    // The live traces' scale in the waveform lane (its label follows it).
+    static WaveLaneScale liveWaveScale(const ScopePaintState& s) noexcept;
+
+    LiveTraces& getLiveTraces() noexcept { return live; }
+    int getLiveLayerRenders() const noexcept { return liveLayer.getRenderCount(); }
+
 private:
-    void paintLegend(juce::Graphics& g, const ScopePaintState& s, const juce::Rectangle<float>& plot);
+    FrameGeometry geometryFor(const ScopePaintState& s, float scale) const noexcept;
+    void paintLegend(juce::Graphics& g, const ScopePaintState& s);
     void paintGrid(juce::Graphics& g, const ScopePaintState& s, const juce::Rectangle<float>& plot);
+    void paintGridLayer(juce::Graphics& g, const juce::Rectangle<float>& plot);
     void drawGridLayer(juce::Graphics& g, const juce::Rectangle<float>& plot);
-    void paintWaveLane(juce::Graphics& g, const ScopePaintState& s);
-    void paintRulerBand(juce::Graphics& g, const ScopePaintState& s, const juce::Rectangle<float>& plot);
-    void paintTraces(juce::Graphics& g, const ScopePaintState& s, const juce::Rectangle<float>& plot);
-    void paintHits(juce::Graphics& g, const ScopePaintState& s, const juce::Rectangle<float>& plot);
+    void paintDepthLine(juce::Graphics& g, const ScopePaintState& s, const juce::Rectangle<float>& plot);
+    void paintWaveWell(juce::Graphics& g);
+    void paintWaveLabels(juce::Graphics& g, const ScopePaintState& s, const WaveLaneScale& scale);
+    void paintRulerBand(juce::Graphics& g, const ScopePaintState& s, const FrameGeometry& geo,
+                        const juce::Rectangle<float>& plot);
+    void paintHits(juce::Graphics& g, const ScopePaintState& s, const FrameGeometry& geo,
+                   const juce::Rectangle<float>& plot);
     void paintDetectorLines(juce::Graphics& g, const ScopePaintState& s);
-    void paintHover(juce::Graphics& g, const ScopePaintState& s, const juce::Rectangle<float>& plot);
+    void paintHover(juce::Graphics& g, const ScopePaintState& s, const FrameGeometry& geo,
+                    const juce::Rectangle<float>& plot, bool anyValid);
     void paintTimeAxis(juce::Graphics& g, const ScopePaintState& s);
-    void rebuildTraces(const ScopePaintState& s, const juce::Rectangle<float>& plot, float pixelScale);
 
     struct TraceKey
     {
@@ -108,11 +139,28 @@ private:
     juce::Image gridLayer;
     float gridScale = 0.0f, gridPlotHeight = 0.0f;
 
+    // Frozen: the traces' paths.
     TraceKey traceKey;
-    juce::Path cutLine, cutFill, keyLine, keyFill;
-    juce::RectangleList<float> gateRuns;
-    bool anyValid = false;
-    int firstValid = -1;
+    TracePaths paths;
+
+    // Live: the layer under the traces and the traces.
+    struct LayerKey
+    {
+        float plotHeight = -1.0f, depthDb = 0.0f;
+        bool depthHovered = false, waveLane = false;
+        bool operator==(const LayerKey& o) const noexcept
+        {
+            return plotHeight == o.plotHeight && depthDb == o.depthDb && depthHovered == o.depthHovered &&
+                   waveLane == o.waveLane;
+        }
+    };
+    display::LayerCache liveLayer{true};
+    // Live: the detector lines' labels, rendered once per Threshold.
+    const juce::Rectangle<int> detectorLabelArea{808, 270, 260, 15};
+    display::LayerCache detectorLabels;
+    float labelsThreshold = std::numeric_limits<float>::quiet_NaN();
+    std::optional<LayerKey> liveLayerKey;
+    LiveTraces live;
 };
 
 } // namespace quill::scope

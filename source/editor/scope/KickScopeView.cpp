@@ -20,8 +20,6 @@ constexpr float endpointReach = 5.0f; // a ruler endpoint takes a press this clo
 constexpr int scopeArea = 0, overviewArea = 1, markerArea = 2;
 const juce::Rectangle<int> captureStatusRepaint = geo::captureStatus.expanded(2);
 const juce::Rectangle<int> inspectionRepaint{40, 362, 1040, 110};
-// What a new live window changes: the traces, hits, gate, detector lines and handle, the hover readout.
-const juce::Rectangle<int> scopeTraceRepaint{84, 155, 990, 170};
 
 int spanMsOf(const scope::ScopeNavigation& navigation) noexcept
 {
@@ -39,6 +37,8 @@ KickScopeView::KickScopeView(Host& h, PlinthProcessor& processor, const HistoryP
     : host(h), plinth(processor), parameters(p), controls(c)
 {
     setInterceptsMouseClicks(false, false);
+    // It paints the face beneath it itself: what lies under the scrolling traces is one layer, drawn once.
+    setOpaque(true);
     setBounds(display::displayArea.getUnion(display::lowerPanel));
 }
 
@@ -363,9 +363,18 @@ void KickScopeView::refresh(double nowMs, double elapsedMs)
     if (update.windowChanged)
     {
         ++generation;
-        repaintCanvas(scopeTraceRepaint);
+        // What a new window moves: the traces, the hits and the hover readout over them.
+        repaintCanvas(scope::LiveTraces::area);
         if (host.kickWaveformChoice() > 0)
-            repaintCanvas(40, 236, 46, 32); // the waveform lane's scale follows its contents
+        {
+            // The waveform lane's scale follows its contents.
+            const float waveScale = scope::KickScopePainter::liveWaveScale(paintState()).scale;
+            if (waveScale != shownWaveScale)
+            {
+                shownWaveScale = waveScale;
+                repaintCanvas(40, 236, 46, 32);
+            }
+        }
     }
     if (update.captureChanged)
         updateButtons();
@@ -384,6 +393,7 @@ scope::ScopePaintState KickScopeView::paintState() const
     s.navigation = &navigation;
     s.capture = &model.capture();
     s.windowGeneration = generation;
+    s.windowEndSeq = model.windowEndSeq();
     s.follow = !host.kickCurveShown();
     s.kickWaveform = host.kickWaveformChoice();
     s.depthDb = parameters.realValue(hp::depth);
@@ -403,29 +413,47 @@ scope::ScopePaintState KickScopeView::paintState() const
 void KickScopeView::paint(juce::Graphics& g)
 {
     g.setOrigin(-getPosition());
-    const auto clip = g.getClipBounds();
-    if (display::readoutBounds.contains(clip))
-        return; // the live readout repaints itself over the panel, many times a second
     const bool frozen = navigation.isFrozen();
-    if (clip.intersects(display::displayArea))
+    const auto s = paintState();
+    // Live, the layer under the traces covers its area whole: a repaint of the traces (every new window)
+    // draws beneath them only the few rows above it.
+    const auto clip = g.getClipBounds();
+    const auto& layer = scope::KickScopePainter::liveLayerArea;
+    if (frozen || !layer.contains(clip))
     {
-        if (!frozen) // a frozen scope shows its badge there
-            drawThemeText(g, "LIVE DUCKING", {52.0f, 119.0f, 210.0f, 29.0f}, 21.0f, Palette::ivory,
-                          juce::Justification::centredLeft, true);
-        const auto s = paintState();
-        painter.paint(g, s);
+        const juce::Graphics::ScopedSaveState outside(g);
+        if (!frozen && clip.getBottom() <= layer.getBottom() && clip.getX() >= layer.getX() &&
+            clip.getRight() <= layer.getRight())
+            g.reduceClipRegion(clip.withBottom(juce::jmax(clip.getY(), layer.getY())));
+        host.paintUnderneath(g, true);
+        if (g.clipRegionIntersects(display::displayArea))
+        {
+            if (frozen) // a frozen scope shows its badge there
+                painter.paint(g, s);
+            else
+            {
+                drawThemeText(g, "LIVE DUCKING", {52.0f, 119.0f, 210.0f, 29.0f}, 21.0f, Palette::ivory,
+                              juce::Justification::centredLeft, true);
+                painter.paintLiveOutside(g, s);
+            }
+        }
+    }
+    if (!frozen)
+        painter.paintLive(g, s, [this](juce::Graphics& under) { host.paintUnderneath(under, false); });
+    if (g.clipRegionIntersects(display::displayArea))
+    {
         painter.paintStatusRow(g, s, frozenStatus);
         if (frozen)
             overviewPainter.paint(g, s);
         else if (host.historyMessageShown())
             display::paintHistoryMessage(g, host.historyMessage());
     }
-    if (!host.kickCurveShown() && !frozen && clip.intersects(display::followDiagram))
+    if (!host.kickCurveShown() && !frozen && g.clipRegionIntersects(display::followDiagram))
     {
         const auto& range = parameters.parameter(hp::recovery).getNormalisableRange();
         display::paintFollowDiagram(g, parameters.realValue(hp::recovery), range.end, recoveryHighlight);
     }
-    if (frozen && clip.intersects(display::lowerPanel))
+    if (frozen && g.clipRegionIntersects(display::lowerPanel))
         scope::paintCapturedInspection(g, paintState());
 }
 

@@ -40,6 +40,9 @@ public:
         virtual bool historyMessageShown() const = 0;
         virtual const display::HistoryMessage& historyMessage() const = 0;
         virtual int kickWaveformChoice() const = 0;
+        // The face beneath the scope (the panels and, with `withReadout`, the live reduction readout that
+        // the display shows above the plot): the scope covers it and paints it first.
+        virtual void paintUnderneath(juce::Graphics& g, bool withReadout) = 0;
         // The scope froze or resumed, or whether the selected hit is out of view changed: the controls'
         // visibility follows.
         virtual void scopeStateChanged(bool frozen, bool selectedHitOutOfView) = 0;
@@ -108,6 +111,9 @@ public:
     const KickScopeModel& getModel() const noexcept { return model; }
     const scope::ScopeNavigation& getNavigation() const noexcept { return navigation; }
 
+    // The live traces (tests compare a picture built frame by frame with one drawn whole).
+    scope::LiveTraces& getLiveTraces() noexcept { return painter.getLiveTraces(); }
+
     void repaintCanvas(juce::Rectangle<int> area);
     void repaintCanvas(int x, int y, int w, int h);
 
@@ -161,6 +167,7 @@ private:
     juce::String frozenStatus;
     FreezeSettings shownLiveSettings;
     bool hitOutOfView = false;
+    float shownWaveScale = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(KickScopeView)
 };
