@@ -485,7 +485,7 @@ void PlinthEditor::Content::resized()
 {
     presetBox.setBounds(407, 19, 290, 44);
     aboutBadge.setBounds(244, 54, 144, 13);
-    const juce::Rectangle<int> modeArea{868, 22, 224, 38};
+    const auto modeArea = display::modePair;
     const int syncWidth = juce::jmin(modeArea.getWidth(), 110);
     syncModeButton.setBounds(modeArea.withWidth(syncWidth));
     kickModeButton.setBounds(modeArea.withTrimmedLeft(syncWidth + 4));
@@ -520,7 +520,7 @@ void PlinthEditor::Content::resized()
     findHitButton.setBounds(824, 145, 110, 17);
     previousHitArrow.setBounds(410, 121, 28, 25);
     nextHitArrow.setBounds(444, 121, 28, 25);
-    scopeOverview.setBounds(92, 328, 976, 16);
+    scopeOverview.setBounds(92, 331, 976, 14);
     liveReduction.setBounds(display::readoutBounds);
     depthKnob.setBounds(84, 523, 234, 142);
     thresholdKnob.setBounds(394, 523, 234, 142);

@@ -1,5 +1,6 @@
 // The Kick scope: its view rules, and the scope in the editor driven by real audio through the processor.
 #include "ContentFixture.h"
+#include "editor/ThemeHelpers.h"
 #include "editor/scope/KickScopePainter.h"
 #include "editor/scope/ScopeNavigation.h"
 #include "editor/scope/TraceBuilder.h"
@@ -542,6 +543,34 @@ TEST_F(KickScopeEditor, PaintsLiveAndFrozenWithRulerAndInspection)
         EXPECT_GT(b.getBlue() - b.getRed(), a.getBlue() - a.getRed()) << y;
         EXPECT_EQ(before.getPixelAt(300, y), after.getPixelAt(300, y)) << y;
     }
+}
+
+TEST_F(KickScopeEditor, TheFrozenScopeKeepsItsTimeAxisAboveTheOverviewStrip)
+{
+    // Live the axis has its own row; frozen it sits between the key lane and the overview strip, and the two
+    // must both be drawn. "Freeze point" ends the axis at the plot's right end, in amber.
+    freezeAfterKicks();
+    const auto image = c().createComponentSnapshot(c().getLocalBounds(), true, 1.0f);
+    const auto strip = scope::geometry::overviewStrip.toNearestInt();
+    const auto axis = scope::geometry::frozenTimeAxisRow.toNearestInt();
+    ASSERT_LT(axis.getBottom(), strip.getY() + 1);
+
+    auto isText = [](juce::Colour p, juce::Colour ink)
+    {
+        return std::abs((int)p.getRed() - (int)ink.getRed()) < 40 &&
+               std::abs((int)p.getGreen() - (int)ink.getGreen()) < 40 &&
+               std::abs((int)p.getBlue() - (int)ink.getBlue()) < 40;
+    };
+    int freezePoint = 0, stone = 0;
+    for (int y = axis.getY(); y < axis.getBottom(); ++y)
+        for (int x = 92; x < 1068; ++x)
+        {
+            const auto p = image.getPixelAt(x, y);
+            freezePoint += x > 980 && isText(p, Palette::amberLight) ? 1 : 0;
+            stone += x < 700 && isText(p, Palette::stone) ? 1 : 0;
+        }
+    EXPECT_GT(freezePoint, 20);
+    EXPECT_GT(stone, 20);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "editor/controls/ScopeCaptureButton.h"
 #include "editor/controls/ShapeButton.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace quill
@@ -94,8 +95,32 @@ TEST(ModeButton, IconMatchesKindAndColourMatchesState)
         const auto icon = row.kind == ModeButton::Kind::sync ? syncOnly : kickOnly;
         const auto empty = row.kind == ModeButton::Kind::sync ? kickOnly : syncOnly;
         EXPECT_TRUE(colourNear(image.getPixelAt(icon.x, icon.y), row.iconColour));
-        EXPECT_TRUE(colourNear(image.getPixelAt(empty.x, empty.y), background));
+        const auto beside = image.getPixelAt(empty.x, empty.y);
+        if (row.on) // the active half is a warm inset on the plate
+            EXPECT_GT((int)beside.getRed() - (int)beside.getBlue(), 12) << beside.toDisplayString(true);
+        else
+            EXPECT_TRUE(colourNear(beside, background));
     }
+}
+
+TEST(ModeButton, TheActiveCheckMarkSitsOnAnAmberBadge)
+{
+    // The badge is centred 8 pixels in from the inset's right edge: (98, 19) for a 110 x 38 button.
+    const juce::Point<int> badgeTop{98, 15}, markCorner{97, 21};
+    const auto background = Palette::panelGrey;
+    ModeButton button(ModeButton::Kind::sync);
+    button.setSize(110, 38);
+    const auto off = paintOver(button, background);
+    EXPECT_TRUE(colourNear(off.getPixelAt(badgeTop.x, badgeTop.y), background));
+
+    button.setToggleState(true, juce::dontSendNotification);
+    const auto on = paintOver(button, background);
+    EXPECT_TRUE(colourNear(on.getPixelAt(badgeTop.x, badgeTop.y), Palette::amber, 8));
+    float darkest = 1.0f; // the mark is a thin stroke: its darkest pixel near the corner
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            darkest = std::min(darkest, on.getPixelAt(markCorner.x + dx, markCorner.y + dy).getBrightness());
+    EXPECT_LT(darkest, 0.45f);
 }
 
 TEST(ModeButton, HoverLightensTheIconAndWashesTheFace)
@@ -397,7 +422,7 @@ TEST(ReferenceButton, BodyBadgeAndIconColours)
         if (row.badge)
         {
             const auto badge = Palette::inkBlack.interpolatedWith(Palette::skyBlue, row.on ? 0.09f : 0.03f);
-            EXPECT_TRUE(colourNear(image.getPixelAt(70, 4), badge, 2));
+            EXPECT_TRUE(colourNear(image.getPixelAt(117, 4), badge, 2));
         }
         // The dashes are sky blue while the button works and stone when it cannot.
         const auto dash = image.getPixelAt(9, 9);
@@ -417,6 +442,37 @@ TEST(ReferenceButton, ValueTextIsDrawnInTheBadge)
     // Right-aligned: the right half of the badge changes, its left edge does not.
     EXPECT_GT(countNear(withValue, {95, 4, 23, 10}, Palette::ivory, 40), 0);
     EXPECT_EQ(countNear(blank, {95, 4, 23, 10}, Palette::ivory, 40), 0);
+}
+
+TEST(ReferenceButton, TheLabelEndsBeforeTheBadgeForEveryDivision)
+{
+    // The badge's outline is the only sky-blue-tinted grey on the body; the label's ivory must stop short
+    // of it. "Hide B curve" in bold is the longest label; "1 Bar" the widest value.
+    for (const auto* value : {"1/8", "1/4", "1/2", "1 Bar"})
+    {
+        SCOPED_TRACE(value);
+        ReferenceButton button;
+        button.setSize(126, 18);
+        button.setLabel("B curve");
+        button.setToggleState(true, juce::dontSendNotification);
+        button.setValueText(value);
+        const auto image = paintOver(button, juce::Colours::black);
+        int badgeLeft = -1;
+        for (int x = 30; x < 126 && badgeLeft < 0; ++x)
+        {
+            const auto p = image.getPixelAt(x, 9);
+            if (p.getBlue() > p.getRed() + 30 && p.getBrightness() > 0.3f)
+                badgeLeft = x;
+        }
+        ASSERT_GT(badgeLeft, 0);
+        int labelRight = -1;
+        for (int x = 22; x < badgeLeft; ++x)
+            for (int y = 2; y < 16; ++y)
+                if (colourNear(image.getPixelAt(x, y), Palette::ivory, 90))
+                    labelRight = x;
+        EXPECT_GT(labelRight, 40);
+        EXPECT_LE(labelRight, badgeLeft - 3);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 #include "editor/Theme.h"
 #include "editor/ThemeHelpers.h"
 
+#include <cmath>
+
 namespace quill
 {
 
@@ -17,7 +19,7 @@ void drawSurface(juce::Graphics& g, AnimatedButton& button, bool on)
                            enabled ? button.pressAmount : 0.0f, enabled && on);
 }
 
-// The label shares a 44-pixel slot with the value badge; a long label is squeezed a little rather than cut.
+// A label longer than its room is squeezed a little rather than cut.
 void drawFittedLabel(juce::Graphics& g, const juce::String& text, juce::Rectangle<float> r, float height,
                      juce::Colour colour)
 {
@@ -164,17 +166,22 @@ void ReferenceButton::paintButton(juce::Graphics& g, bool, bool)
         return;
     }
 
-    drawFittedLabel(g, getDisplayText(), {22.0f, 0.0f, 44.0f, h}, 11.5f,
-                    on ? Palette::ivory
-                       : Palette::stone.interpolatedWith(Palette::ivory, 0.5f + 0.5f * hover));
+    // The badge is as wide as its value needs and the label takes the room left of it, 5 pixels apart:
+    // "Hide B curve" in bold is wider than a fixed 44-pixel slot and ran into the badge.
+    const auto valueFont = monoFont(10.5f);
+    const float badgeWidth = juce::jlimit(0.0f, juce::jmax(0.0f, w - 72.0f),
+                                          std::ceil(valueFont.getStringWidthFloat(valueText)) + 8.0f);
+    const juce::Rectangle<float> badge{w - 5.0f - badgeWidth, 3.0f, badgeWidth, juce::jmax(0.0f, h - 6.0f)};
+    drawFittedLabel(
+        g, getDisplayText(), {22.0f, 0.0f, juce::jmax(0.0f, badge.getX() - 5.0f - 22.0f), h}, 11.5f,
+        on ? Palette::ivory : Palette::stone.interpolatedWith(Palette::ivory, 0.5f + 0.5f * hover));
 
-    const juce::Rectangle<float> badge{67.0f, 3.0f, juce::jmax(0.0f, w - 72.0f), juce::jmax(0.0f, h - 6.0f)};
     g.setColour(Palette::inkBlack.interpolatedWith(Palette::skyBlue, on ? 0.09f : 0.03f));
     g.fillRoundedRectangle(badge, 2.25f);
     g.setColour(Palette::lineGrey.interpolatedWith(Palette::skyBlue, on ? 0.48f : 0.18f));
     strokeRoundedRect(g, badge.reduced(0.5f), 2.25f, 1.0f);
     g.setColour(Palette::ivory);
-    g.setFont(monoFont(10.5f));
+    g.setFont(valueFont);
     g.drawText(valueText, badge.reduced(4.0f, 0.0f), juce::Justification::centredRight, false);
 }
 

@@ -17,6 +17,17 @@ void ModeButton::paintButton(juce::Graphics& g, bool, bool)
     const auto press = pressAmount;
     const auto r = getLocalBounds().toFloat().reduced(4.0f);
 
+    if (on)
+    {
+        // The active half: a warm inset on the pair's plate, so the mode reads at a glance, not only by
+        // colour.
+        g.setGradientFill(juce::ColourGradient(Palette::umber.withAlpha(0.85f), 0.0f, r.getY(),
+                                               Palette::umber.darker(0.35f).withAlpha(0.85f), 0.0f,
+                                               r.getBottom(), false));
+        g.fillRoundedRectangle(r, 4.0f);
+        g.setColour(Palette::amber.withAlpha(0.42f));
+        strokeRoundedRect(g, r.reduced(0.5f), 4.0f, 1.0f);
+    }
     if (hover > 0.0f || press > 0.0f)
     {
         g.setColour(Palette::ivory.withAlpha(0.06f * hover + 0.055f * press));
@@ -59,8 +70,11 @@ void ModeButton::paintButton(juce::Graphics& g, bool, bool)
 
     if (on)
     {
-        const auto gx = r.getRight() - 6.0f;
+        const auto gx = r.getRight() - 8.0f; // the badge keeps two pixels from the inset's edge
         const auto cy = r.getCentreY() + dy;
+        // The mark is dark, made for amber: it sits on an amber badge.
+        g.setColour(Palette::amber);
+        g.fillEllipse(juce::Rectangle<float>(11.0f, 11.0f).withCentre({gx, cy}));
         juce::Path check;
         check.startNewSubPath(gx - 3.1f, cy + 0.1f);
         check.lineTo(gx - 1.1f, cy + 2.2f);

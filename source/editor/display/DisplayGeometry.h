@@ -8,12 +8,12 @@ namespace quill::display
 {
 
 // The fixed places of the editor's face, in design pixels of the 1120 x 776 canvas.
+inline const juce::Rectangle<int> modePair{868, 22, 224, 38};
 inline const juce::Rectangle<int> displayPanel{28, 112, 1064, 234};
 inline const juce::Rectangle<int> displayArea{22, 79, 1076, 285};
 inline const juce::Rectangle<int> plot{92, 166, 976, 106};
 inline const juce::Rectangle<int> readoutArea{945, 117, 124, 50};
-// The readout's own component: its figures and bar, above the plot's frame (row 165), which the display
-// draws over the bar's last row.
+// The readout's own component: its figures and bar, the bar two rows above the plot's frame (row 165).
 inline const juce::Rectangle<int> readoutBounds{945, 117, 124, 48};
 inline const juce::Rectangle<int> lowerPanel{28, 358, 1064, 120};
 inline const juce::Rectangle<int> followDiagram{92, 398, 976, 56};

@@ -57,9 +57,9 @@ void LiveReductionReadout::refresh(float deviceScale)
     if (next.value != texts.value || visible != shownVisible)
         area(945, 128, 124, 26); // the value and its unit
     if (next.held != texts.held || held != shownHeld)
-        area(945, 149, 124, 15);
+        area(945, 147, 124, 14);
     if (bar != shownBar || ticks != shownTicks || visible != shownVisible)
-        area(945, 161, 124, 6);
+        area(945, 159, 124, 5);
     texts = std::move(next);
     shownVisible = visible;
     shownHeld = held;

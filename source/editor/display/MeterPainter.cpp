@@ -98,7 +98,8 @@ void paintMeter(juce::Graphics& g, int xi, const juce::String& caption, juce::Co
     {
         const bool big = mark == -48.0f || mark == -24.0f;
         g.setColour(level > mark ? Palette::ivory.withAlpha(0.8f) : Palette::lineGrey);
-        g.fillRect(well.getX() + levelToPixels(mark) - 0.5f, 715.0f, 1.0f, big ? 5.0f : 2.5f);
+        // The long marks stop a pixel above the figures under them, so "-48" never reads as "-|48".
+        g.fillRect(well.getX() + levelToPixels(mark) - 0.5f, 715.0f, 1.0f, big ? 3.0f : 2.0f);
     }
 
     const float held = lane.getHeld();
@@ -163,23 +164,24 @@ void paintLiveReduction(juce::Graphics& g, const LiveReductionHold& hold, const 
     drawThemeText(g, "dB", {1052.0f, 133.0f, 16.0f, 18.0f}, 11.0f,
                   visible ? Palette::amberLight : Palette::stone, juce::Justification::centredLeft, true);
     const bool heldActive = hold.isHeldActive();
-    drawThemeText(g, heldActive ? "Held peak" : "Peak", {946.0f, 151.0f, 60.0f, 12.0f}, 10.5f,
+    drawThemeText(g, heldActive ? "Held peak" : "Peak", {946.0f, 148.0f, 60.0f, 12.0f}, 10.5f,
                   heldActive ? Palette::skyBlue : Palette::stone, juce::Justification::centredLeft,
                   heldActive);
-    drawThemeText(g, texts.held, {1006.0f, 151.0f, 62.0f, 12.0f}, 10.5f, Palette::stone,
+    drawThemeText(g, texts.held, {1006.0f, 148.0f, 62.0f, 12.0f}, 10.5f, Palette::stone,
                   juce::Justification::centredRight);
+    // The bar ends two rows above the plot's frame (row 165) rather than sitting on it.
     g.setColour(Palette::lineGrey);
-    g.fillRect(946.0f, 162.0f, 122.0f, 4.0f);
+    g.fillRect(946.0f, 160.0f, 122.0f, 3.0f);
     if (visible)
     {
         g.setGradientFill(
             juce::ColourGradient(Palette::umber, 946.0f, 0.0f, Palette::amberLight, 1068.0f, 0.0f, false));
-        g.fillRect(946.0f, 162.0f, 122.0f * std::min(shown / 36.0f, 1.0f), 4.0f);
+        g.fillRect(946.0f, 160.0f, 122.0f * std::min(shown / 36.0f, 1.0f), 3.0f);
     }
     for (float mark : {12.0f, 24.0f})
     {
         g.setColour(shown >= mark ? Palette::ivory : Palette::stone.withAlpha(0.5f));
-        g.fillRect(946.0f + 122.0f * mark / 36.0f, 162.0f, 1.0f, 4.0f);
+        g.fillRect(946.0f + 122.0f * mark / 36.0f, 160.0f, 1.0f, 3.0f);
     }
 }
 
@@ -240,10 +242,11 @@ void paintKickStatus(juce::Graphics& g, const KickStatus& status, const KickStat
 
     if (text.routingLines && !status.programSilent)
     {
-        // Two lines of one height, centred on the status row and both inside the meter strip.
-        drawThemeText(g, routing.first, {227.0f, 726.0f, 841.0f, 12.0f}, 11.0f, Palette::ivory,
+        // Two lines of one height between the meters' scale figures and the strip's inner edge, the second
+        // line's descenders included.
+        drawThemeText(g, routing.first, {227.0f, 725.5f, 841.0f, 11.0f}, 10.5f, Palette::ivory,
                       juce::Justification::centredRight);
-        drawThemeText(g, routing.second, {227.0f, 738.0f, 841.0f, 12.0f}, 11.0f, Palette::stone,
+        drawThemeText(g, routing.second, {227.0f, 736.5f, 841.0f, 11.0f}, 10.5f, Palette::stone,
                       juce::Justification::centredRight);
         return;
     }

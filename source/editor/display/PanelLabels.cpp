@@ -1,6 +1,7 @@
 #include "editor/display/PanelLabels.h"
 
 #include "editor/ThemeHelpers.h"
+#include "editor/display/DisplayGeometry.h"
 
 #include <cmath>
 
@@ -22,6 +23,28 @@ void divider(juce::Graphics& g, float x)
     g.fillRect(x, 508.0f, 1.0f, 144.0f);
     g.setColour(Palette::ivory.withAlpha(0.24f));
     g.fillRect(x + 1.0f, 508.0f, 1.0f, 144.0f);
+}
+
+// The raised plate the two mode buttons sit on: the pair reads as one switch, and the active half's amber
+// badge (drawn by the button) has a surface of its own rather than the header's charcoal.
+void paintModePairSurface(juce::Graphics& g)
+{
+    const auto r = modePair.toFloat();
+    g.setColour(juce::Colours::black.withAlpha(0.32f));
+    g.fillRoundedRectangle(r.translated(0.0f, 1.0f).expanded(0.5f), 6.5f);
+    g.setGradientFill(juce::ColourGradient(Palette::panelGrey.brighter(0.12f), 0.0f, r.getY(),
+                                           Palette::panelGrey.darker(0.3f), 0.0f, r.getBottom(), false));
+    g.fillRoundedRectangle(r, 6.0f);
+    g.setColour(juce::Colours::black.withAlpha(0.6f));
+    g.drawRoundedRectangle(r.reduced(0.5f), 6.0f, 1.0f);
+    g.setColour(Palette::ivory.withAlpha(0.12f));
+    g.fillRect(r.getX() + 6.0f, r.getY() + 1.0f, r.getWidth() - 12.0f, 1.0f);
+    // The seam in the 4-pixel gap between the two halves.
+    const float seam = r.getX() + 110.0f + 2.0f;
+    g.setColour(juce::Colours::black.withAlpha(0.55f));
+    g.fillRect(seam - 0.5f, r.getY() + 8.0f, 1.0f, r.getHeight() - 16.0f);
+    g.setColour(Palette::ivory.withAlpha(0.09f));
+    g.fillRect(seam + 0.5f, r.getY() + 8.0f, 1.0f, r.getHeight() - 16.0f);
 }
 
 void timingColumnDivider(juce::Graphics& g)
@@ -65,6 +88,7 @@ void paintHeaderCaptions(juce::Graphics& g, const PanelLabelState& s)
     g.fillRect(16.0f, 71.0f, 1088.0f, 1.0f);
     g.setColour(Palette::lineGrey);
     g.fillRect(228.0f, 16.0f, 1.0f, 44.0f);
+    paintModePairSurface(g);
 
     label(g, s.kick ? "KICK BEHAVIOR" : "SYNC WORKFLOW", {52.0f, 80.0f, 158.0f, 25.0f}, 14.0f, Palette::ivory,
           J::centredLeft);

@@ -89,7 +89,8 @@ void SyncEnvelopePainter::paintGrid(juce::Graphics& g, bool depthHovered) const
         drawThemeText(g, labels[i], {53.0f, y - 8.0f, 29.0f, 16.0f}, 12.0f,
                       i == 0 ? Palette::ivory : Palette::stone, juce::Justification::centredRight);
     }
-    drawThemeText(g, "dB", {53.0f, 148.0f, 28.0f, 16.0f}, 11.5f, Palette::stone,
+    drawThemeText(g, "dB", {53.0f, 148.0f, 25.0f, 16.0f}, 11.5f,
+                  Palette::stone, // clear of the offset flag at 0
                   juce::Justification::centredRight);
 
     // Depth limit: dashes of 3 px with 4 px gaps.
@@ -134,12 +135,17 @@ void SyncEnvelopePainter::paintRuler(juce::Graphics& g) const
 
 void SyncEnvelopePainter::paintRulerLabels(juce::Graphics& g, bool overLane) const
 {
-    // Over the waveform lane each label gets a dark backing, so the timings stay readable on the audio.
+    // Over the waveform lane each label gets a dark backing, so the timings stay readable on the audio. The
+    // end labels then move in by the backing's margin, so that their plates stay inside the lane.
     auto label = [&](const juce::String& text, juce::Rectangle<float> r, juce::Justification justification,
                      juce::Colour colour)
     {
         if (overLane)
         {
+            if (justification.testFlags(juce::Justification::left))
+                r.removeFromLeft(4.0f);
+            else if (justification.testFlags(juce::Justification::right))
+                r.removeFromRight(4.0f);
             const float width = themeFont(11.5f).getStringWidthFloat(text) + 8.0f;
             auto backing = r.withSizeKeepingCentre(width, 15.0f);
             if (justification.testFlags(juce::Justification::left))

@@ -325,10 +325,12 @@ void MultipointEditor::paint(juce::Graphics& g)
 
 void MultipointEditor::paintLabels(juce::Graphics& g, const juce::Rectangle<float>& graph) const
 {
-    drawThemeText(g, "0 dB", {0.0f, graph.getY() - 6.0f, 35.0f, 12.0f}, 10.0f, Palette::stone,
+    // The first point sits on the graph's left edge: the scale ends clear of its selection ring.
+    const float labelWidth = juce::jmax(0.0f, graph.getX() - 9.0f);
+    drawThemeText(g, "0 dB", {0.0f, graph.getY() - 6.0f, labelWidth, 12.0f}, 10.0f, Palette::stone,
                   juce::Justification::centredRight);
     drawThemeText(g, "-" + juce::String(pattern.depthParameter().real(), 1),
-                  {0.0f, graph.getBottom() - 6.0f, 35.0f, 12.0f}, 10.0f, Palette::stone,
+                  {0.0f, graph.getBottom() - 6.0f, labelWidth, 12.0f}, 10.0f, Palette::stone,
                   juce::Justification::centredRight);
     drawThemeText(g, "Drag points  |  Double-click: add  |  Delete: remove  |  Arrows: time / cut",
                   {graph.getX(), graph.getBottom() + 2.0f, graph.getWidth(),

@@ -328,17 +328,19 @@ void KickScopePainter::paintRulerBand(juce::Graphics& g, const ScopePaintState& 
         g.setColour(Palette::skyBlue.withAlpha(0.52f));
         g.fillRect(x0, plot.getY(), x1 - x0, 1.0f);
     }
+    // The ends are brackets opening towards the measured range, a paler blue than the selected hit, whose
+    // marker is a triangle of the display's sky blue: the two often sit a few pixels apart.
+    const auto rulerColour = Palette::skyBlue.interpolatedWith(Palette::ivory, 0.4f);
     for (int endpoint : {r.lo(), r.hi()})
     {
         if (!nav.isInView(endpoint))
             continue;
         const float x = geo.right(endpoint);
         const bool keyed = endpoint == r.keyboardEndpoint;
-        g.setColour(Palette::skyBlue.withAlpha(keyed ? 1.0f : 0.8f));
-        g.fillRect(x - 0.75f, plot.getY(), 1.5f, geometry::keyLane.getBottom() - plot.getY());
-        juce::Path cap;
-        cap.addTriangle(x - 4.0f, plot.getY() - 6.0f, x + 4.0f, plot.getY() - 6.0f, x, plot.getY());
-        g.fillPath(cap);
+        const float inward = endpoint == r.lo() ? 1.0f : -1.0f;
+        g.setColour(rulerColour.withAlpha(keyed ? 1.0f : 0.8f));
+        g.fillRect(x - 0.75f, plot.getY() - 7.0f, 1.5f, geometry::keyLane.getBottom() - plot.getY() + 7.0f);
+        g.fillRect(inward > 0.0f ? x - 0.75f : x + 0.75f - 6.0f, plot.getY() - 7.0f, 6.0f, 1.75f);
     }
 }
 
@@ -574,9 +576,13 @@ void KickScopePainter::paintTimeAxis(juce::Graphics& g, const ScopePaintState& s
     const auto& nav = *s.navigation;
     const bool frozen = nav.isFrozen();
     const int end = nav.getViewEnd();
-    // The row belongs to the undo/redo message while it shows, and to the overview strip while frozen.
-    if (frozen || s.showToast)
+    // Live, the row belongs to the undo/redo message while it shows. Frozen, the labels take a narrower row
+    // just under the key lane, above the overview strip, in a slightly smaller size.
+    if (!frozen && s.showToast)
         return;
+    const float top = frozen ? geometry::frozenTimeAxisRow.getY() : 326.0f;
+    const float height = frozen ? geometry::frozenTimeAxisRow.getHeight() : 20.0f;
+    const float size = frozen ? 10.5f : 11.5f;
     for (int k = 0; k <= 4; ++k)
     {
         const float x = 92.0f + (float)k * 976.0f / 4.0f;
@@ -585,19 +591,19 @@ void KickScopePainter::paintTimeAxis(juce::Graphics& g, const ScopePaintState& s
         Justification j = Justification::centred;
         if (k == 0)
         {
-            r = {x, 326.0f, 80.0f, 20.0f};
+            r = {x, top, 80.0f, height};
             j = Justification::centredLeft;
         }
         else if (k == 4)
         {
             const float width = frozen && end == ScopeNavigation::windowFrames ? 96.0f : 76.0f;
-            r = {x - width, 326.0f, width, 20.0f};
+            r = {x - width, top, width, height};
             j = Justification::centredRight;
         }
         else
-            r = {x - 30.0f, 326.0f, 60.0f, 20.0f};
+            r = {x - 30.0f, top, 60.0f, height};
         const bool freezePoint = k == 4 && frozen && end == ScopeNavigation::windowFrames;
-        drawThemeText(g, text, r, 11.5f,
+        drawThemeText(g, text, r, size,
                       freezePoint ? Palette::amberLight
                       : k == 4    ? Palette::ivory
                                   : Palette::stone,

@@ -37,7 +37,7 @@ void ScopeOverviewPainter::buildMarks(const ScopeWindow& w, const FreezeSnapshot
             runStart = i;
         else if (!open && runStart >= 0)
         {
-            add({frameX(runStart), top + 1.5f, frameX(i) - frameX(runStart), 2.0f}, 0);
+            add({frameX(runStart), top + 1.0f, frameX(i) - frameX(runStart), 1.5f}, 0);
             runStart = -1;
         }
     }
@@ -45,13 +45,13 @@ void ScopeOverviewPainter::buildMarks(const ScopeWindow& w, const FreezeSnapshot
         if (w[i].valid && w[i].reductionDb > 0.0f)
         {
             const float depth =
-                std::max(1.0f, (strip.getHeight() - 7.5f) * std::clamp(w[i].reductionDb / 36.0f, 0.0f, 1.0f));
-            add({frameX(i + 0.1), top + 4.5f, 0.8f * frameWidth, depth}, 1);
+                std::max(1.0f, (strip.getHeight() - 4.0f) * std::clamp(w[i].reductionDb / 36.0f, 0.0f, 1.0f));
+            add({frameX(i + 0.1), top + 3.0f, 0.8f * frameWidth, depth}, 1);
         }
     for (int h = 0; h < snap.retainedHitCount(); ++h)
     {
         const float x = frameX(snap.retainedHit(h) + 0.5);
-        add({x - 0.55f, top + 1.5f, 1.1f, strip.getHeight() - 3.5f}, 2);
+        add({x - 0.55f, top + 1.0f, 1.1f, strip.getHeight() - 2.0f}, 2);
     }
     built = true;
 }
@@ -63,7 +63,7 @@ void ScopeOverviewPainter::paint(juce::Graphics& g, const ScopePaintState& s)
     if (!built)
         buildMarks(*s.window, *s.snapshot);
 
-    drawThemeText(g, "Overview", {36.0f, 328.0f, 45.0f, 16.0f}, 10.5f, Palette::stone,
+    drawThemeText(g, "Overview", {36.0f, strip.getCentreY() - 8.0f, 45.0f, 16.0f}, 10.5f, Palette::stone,
                   Justification::centredRight);
     g.setColour(Palette::inkBlack);
     g.fillRoundedRectangle(strip, 2.0f);
@@ -144,7 +144,7 @@ void ScopeOverviewPainter::paint(juce::Graphics& g, const ScopePaintState& s)
                 .reduced(0.9f),
             2.0f, 1.25f);
         const auto grip =
-            juce::Rectangle<float>(15.0f, 7.0f).withCentre({(wx0 + wx1) * 0.5f, strip.getCentreY()});
+            juce::Rectangle<float>(15.0f, 6.0f).withCentre({(wx0 + wx1) * 0.5f, strip.getCentreY()});
         g.setColour(Palette::inkBlack.withAlpha(0.88f));
         g.fillRoundedRectangle(grip, 2.0f);
         g.setColour(Palette::skyBlue.interpolatedWith(Palette::ivory, mix));
