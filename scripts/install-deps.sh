@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config ccache git
   juce-modules-source lv2-dev sordi lilv-utils
-  libasound2-dev libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
+  libjack-jackd2-dev libasound2-dev libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
   libgl-dev libcurl4-gnutls-dev
   libgtest-dev googletest libbenchmark-dev
   libhwy-dev
@@ -19,7 +19,7 @@ packages=(
 # the LSP sidechain gate.
 optional=()
 if [ "${PLINTH_WITH_DAW:-0}" = 1 ]; then
-  optional+=(ardour lsp-plugins-lv2)
+  optional+=(ardour lsp-plugins-lv2 jackd2)
 fi
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }

@@ -46,9 +46,11 @@ private:
 class StandaloneContent : public juce::Component
 {
 public:
-    StandaloneContent(juce::StandalonePluginHolder& holderToUse, PlinthProcessor& processor)
-        : holder(holderToUse), bar(*processor.getStandaloneTransport(), holderToUse.settings.get())
+    StandaloneContent(juce::StandalonePluginHolder& holderToUse, PlinthProcessor& processor,
+                      JackTransportSource& jack)
+        : holder(holderToUse), bar(*processor.getStandaloneTransport(), holderToUse.settings.get(), &jack)
     {
+        bar.isOnJack = [this] { return holder.deviceManager.getCurrentAudioDeviceType() == "JACK"; };
         bar.describeKeyInputs = [this] { return describeKeyInputs(); };
         bar.onAudioSettings = [this] { showAudioSettings(); };
         addAndMakeVisible(bar);
@@ -113,12 +115,13 @@ private:
 class StandaloneWindow : public juce::DocumentWindow
 {
 public:
-    StandaloneWindow(juce::StandalonePluginHolder& holder, PlinthProcessor& processor)
+    StandaloneWindow(juce::StandalonePluginHolder& holder, PlinthProcessor& processor,
+                     JackTransportSource& jack)
         : juce::DocumentWindow(JucePlugin_Name, juce::Colour(0xff202221),
                                juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton)
     {
         setUsingNativeTitleBar(true);
-        setContentOwned(new StandaloneContent(holder, processor), true);
+        setContentOwned(new StandaloneContent(holder, processor, jack), true);
         centreWithSize(getWidth(), getHeight());
     }
 
@@ -164,7 +167,7 @@ public:
         holder->getMuteInputValue().addListener(&muteListener);
         holder->deviceManager.addAudioCallback(player.get());
 
-        window = std::make_unique<StandaloneWindow>(*holder, *processor);
+        window = std::make_unique<StandaloneWindow>(*holder, *processor, jack);
         window->setVisible(true);
     }
 
@@ -199,6 +202,8 @@ private:
     };
 
     juce::ApplicationProperties appProperties;
+    // Before the holder: the audio callbacks that may read it end with the holder.
+    JackTransportSource jack;
     std::unique_ptr<juce::StandalonePluginHolder> holder;
     std::unique_ptr<KeyedPlayer> player;
     MuteListener muteListener{*this};

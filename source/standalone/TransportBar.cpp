@@ -11,8 +11,9 @@ const juce::StringArray& TransportBar::signatures()
     return list;
 }
 
-TransportBar::TransportBar(StandaloneTransport& transportToShow, juce::PropertySet* settingsToUse)
-    : transport(transportToShow), settings(settingsToUse)
+TransportBar::TransportBar(StandaloneTransport& transportToShow, juce::PropertySet* settingsToUse,
+                           JackTransportSource* jackToFollow)
+    : transport(transportToShow), settings(settingsToUse), jack(jackToFollow)
 {
     if (settings != nullptr)
     {
@@ -53,6 +54,17 @@ TransportBar::TransportBar(StandaloneTransport& transportToShow, juce::PropertyS
         remember();
     };
 
+    followJack.setToggleState(settings != nullptr && settings->getBoolValue(followJackKey, false),
+                              juce::dontSendNotification);
+    followJack.setTooltip("Follow the JACK server's transport (play, position and, when published, tempo and "
+                          "metre) instead of the Standalone's own");
+    followJack.onClick = [this]
+    {
+        remember();
+        updateFollowing();
+    };
+    followJack.setVisible(jack != nullptr);
+
     position.setJustificationType(juce::Justification::centredLeft);
     keyInputs.setJustificationType(juce::Justification::centredLeft);
     audioSettings.onClick = [this]
@@ -64,7 +76,31 @@ TransportBar::TransportBar(StandaloneTransport& transportToShow, juce::PropertyS
     for (auto* c : std::initializer_list<juce::Component*>{&play, &tempo, &signature, &position, &keyInputs,
                                                            &audioSettings})
         addAndMakeVisible(c);
+    addChildComponent(followJack);
+    followJack.setVisible(jack != nullptr);
     startTimerHz(10);
+}
+
+TransportBar::~TransportBar()
+{
+    transport.follow(nullptr);
+}
+
+// Follows JACK while the box is ticked and the audio runs on JACK; otherwise the Standalone's own transport
+// plays, from bar 1. The choice is kept, so it applies again the next time the audio is on JACK.
+void TransportBar::updateFollowing()
+{
+    const bool onJack = jack != nullptr && isOnJack && isOnJack();
+    followJack.setEnabled(onJack);
+    bool follow = onJack && followJack.getToggleState();
+    if (follow && !jack->connect())
+    {
+        follow = false;
+        followJack.setTooltip(jack->lastError());
+    }
+    if (follow != transport.isFollowing())
+        transport.follow(follow ? jack : nullptr);
+    play.setEnabled(!follow);
 }
 
 void TransportBar::applySignature(const juce::String& text)
@@ -81,16 +117,19 @@ void TransportBar::remember()
     settings->setValue(bpmKey, transport.getBpm());
     settings->setValue(signatureKey, juce::String(numerator) + "/" + juce::String(denominator));
     settings->setValue(playingKey, transport.isPlaying());
+    settings->setValue(followJackKey, followJack.getToggleState());
 }
 
 void TransportBar::timerCallback()
 {
-    const auto [numerator, denominator] = transport.getTimeSignature();
+    updateFollowing();
+    const auto [numerator, denominator] = transport.getShownTimeSignature();
     const double quartersPerBeat = 4.0 / denominator;
     const double beats = transport.getShownPpq() / quartersPerBeat;
     const auto bar = (int)std::floor(beats / numerator);
     const auto beat = (int)std::floor(beats - bar * numerator);
-    position.setText("Bar " + juce::String(bar + 1) + "  Beat " + juce::String(beat + 1),
+    position.setText((transport.isFollowing() ? "JACK  Bar " : "Bar ") + juce::String(bar + 1) + "  Beat " +
+                         juce::String(beat + 1),
                      juce::dontSendNotification);
     if (describeKeyInputs)
         keyInputs.setText(describeKeyInputs(), juce::dontSendNotification);
@@ -105,7 +144,12 @@ void TransportBar::resized()
     r.removeFromLeft(8);
     signature.setBounds(r.removeFromLeft(72));
     r.removeFromLeft(12);
-    position.setBounds(r.removeFromLeft(130));
+    if (jack != nullptr)
+    {
+        followJack.setBounds(r.removeFromLeft(104));
+        r.removeFromLeft(6);
+    }
+    position.setBounds(r.removeFromLeft(150));
     audioSettings.setBounds(r.removeFromRight(130));
     r.removeFromRight(8);
     keyInputs.setBounds(r);

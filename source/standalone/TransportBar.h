@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/StandaloneTransport.h"
+#include "standalone/JackTransportSource.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -11,17 +12,22 @@ namespace quill
 
 // The Standalone's bar above the editor: play/stop, tempo and time signature of its own transport (kept in
 // the Standalone's settings between runs), where the transport is, which inputs feed the Kick Key, and the
-// audio settings.
+// audio settings. On JACK it can follow the server's transport instead of its own.
 class TransportBar : public juce::Component, private juce::Timer
 {
 public:
     static constexpr int height = 36;
 
-    // `settings` may be null (nothing is remembered then).
-    TransportBar(StandaloneTransport& transport, juce::PropertySet* settings);
+    // `settings` may be null (nothing is remembered then); so may `jack` (no JACK following offered). The
+    // JACK source must outlive the audio callbacks.
+    TransportBar(StandaloneTransport& transport, juce::PropertySet* settings,
+                 JackTransportSource* jack = nullptr);
+    ~TransportBar() override;
 
     // The text that says which device inputs feed the key, e.g. "Kick Key: inputs 3-4 (the device has 2)".
     std::function<juce::String()> describeKeyInputs;
+    // Whether the audio runs on JACK now: following its transport is offered only then.
+    std::function<bool()> isOnJack;
     std::function<void()> onAudioSettings;
 
     void resized() override;
@@ -31,18 +37,22 @@ public:
     static constexpr const char* bpmKey = "transportBpm";
     static constexpr const char* signatureKey = "transportSignature";
     static constexpr const char* playingKey = "transportPlaying";
+    static constexpr const char* followJackKey = "transportFollowJack";
     static const juce::StringArray& signatures();
 
 private:
     void timerCallback() override;
     void applySignature(const juce::String& text);
     void remember();
+    void updateFollowing();
 
     StandaloneTransport& transport;
     juce::PropertySet* settings;
+    JackTransportSource* jack;
     juce::TextButton play{"Play"};
     juce::Slider tempo{juce::Slider::IncDecButtons, juce::Slider::TextBoxLeft};
     juce::ComboBox signature;
+    juce::ToggleButton followJack{"Follow JACK"};
     juce::Label position;
     juce::Label keyInputs;
     juce::TextButton audioSettings{"Audio settings..."};

@@ -182,4 +182,117 @@ TEST(StandalonePlayer, DeviceInputsThreeAndFourAreTheKickKey)
         EXPECT_EQ(v, 0.0f) << "muted inputs: silence in, silence out";
 }
 
+// ---------------------------------------------------------------------------------------------------------
+// Following another transport (JACK's, in the Standalone on JACK)
+
+struct FixedSource : StandaloneTransport::Source
+{
+    StandaloneTransport::ExternalPosition position;
+    bool answers = true;
+    bool query(StandaloneTransport::ExternalPosition& out) const noexcept override
+    {
+        out = position;
+        return answers;
+    }
+};
+
+StandaloneTransport::ExternalPosition barBeat(double bpm, double beatsPerBar, double beatType, int bar,
+                                              int beat, double tick)
+{
+    StandaloneTransport::ExternalPosition p;
+    p.rolling = true;
+    p.frame = 96000;
+    p.frameRate = rate;
+    p.hasBarBeat = true;
+    p.bpm = bpm;
+    p.beatsPerBar = beatsPerBar;
+    p.beatType = beatType;
+    p.bar = bar;
+    p.beat = beat;
+    p.tick = tick;
+    p.ticksPerBeat = 1920.0;
+    return p;
+}
+
+TEST(StandaloneTransport, FollowsWhatAnotherTransportPublishesAndNothingItCannotUse)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto framesOnly = barBeat(0.0, 4.0, 4.0, 1, 1, 0.0);
+    framesOnly.hasBarBeat = false;
+    auto noRate = framesOnly;
+    noRate.frameRate = 0.0;
+    const struct
+    {
+        const char* what;
+        StandaloneTransport::ExternalPosition position;
+        double bpm;
+        int numerator, denominator;
+        double ppq, barStart;
+    } cases[] = {
+        // bar 3, beat 2 and a half in 3/4 at 100 BPM: two bars of three quarters, then 1.5 quarters
+        {"bars and beats", barBeat(100.0, 3.0, 4.0, 3, 2, 960.0), 100.0, 3, 4, 7.5, 6.0},
+        // 6/8: a beat is an eighth; bar 2 starts after three quarters
+        {"eighths", barBeat(90.0, 6.0, 8.0, 2, 3, 0.0), 90.0, 6, 8, 4.0, 3.0},
+        // frames only: two seconds at the Standalone's own 120 BPM, 4/4
+        {"frames only", framesOnly, 120.0, 4, 4, 4.0, 4.0},
+        {"no frame rate", noRate, 120.0, 4, 4, 0.0, 0.0},
+        // what no metre or tempo can be: the Standalone's own tempo and metre, the frames' position
+        {"tempo not a number", barBeat(nan, 4.0, 4.0, 2, 1, 0.0), 120.0, 4, 4, 4.0, 4.0},
+        {"beat type 3", barBeat(100.0, 4.0, 3.0, 2, 1, 0.0), 120.0, 4, 4, 4.0, 4.0},
+        {"tempo far too fast", barBeat(5000.0, 4.0, 4.0, 1, 1, 0.0), StandaloneTransport::maximumBpm, 4, 4,
+         0.0, 0.0},
+        {"no ticks per beat",
+         []
+         {
+             auto p = barBeat(100.0, 4.0, 4.0, 2, 1, 0.0);
+             p.ticksPerBeat = 0.0;
+             return p;
+         }(),
+         120.0, 4, 4, 4.0, 4.0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        StandaloneTransport t;
+        const auto info = t.positionFrom(c.position);
+        EXPECT_DOUBLE_EQ(*info.getBpm(), c.bpm);
+        EXPECT_EQ(info.getTimeSignature()->numerator, c.numerator);
+        EXPECT_EQ(info.getTimeSignature()->denominator, c.denominator);
+        EXPECT_NEAR(*info.getPpqPosition(), c.ppq, 1.0e-9);
+        EXPECT_NEAR(*info.getPpqPositionOfLastBarStart(), c.barStart, 1.0e-9);
+        EXPECT_TRUE(info.getIsPlaying());
+        EXPECT_EQ(*info.getTimeInSamples(), 96000);
+    }
+}
+
+TEST(StandaloneTransport, FollowingHandsOverTheOtherPositionAndEndsBackAtBarOne)
+{
+    StandaloneTransport t;
+    t.setPlaying(true);
+    for (int i = 0; i < 10; ++i)
+        block(t, 4800);
+    FixedSource source;
+    source.position = barBeat(100.0, 3.0, 4.0, 5, 1, 0.0);
+    t.follow(&source);
+    EXPECT_TRUE(t.isFollowing());
+    const auto followed = block(t, 480);
+    EXPECT_DOUBLE_EQ(*followed.getPpqPosition(), 12.0);
+    EXPECT_NEAR(t.getShownPpq(), 12.0, 1.0e-9);
+    EXPECT_EQ(t.getShownTimeSignature(), std::make_pair(3, 4));
+
+    // A source that cannot answer leaves the block to the Standalone's own transport.
+    source.answers = false;
+    EXPECT_DOUBLE_EQ(*block(t, 480).getBpm(), 120.0);
+    source.answers = true;
+
+    source.position.rolling = false;
+    EXPECT_FALSE(block(t, 480).getIsPlaying())
+        << "the other transport stops us, our own play does not matter";
+
+    t.follow(nullptr);
+    EXPECT_FALSE(t.isFollowing());
+    EXPECT_DOUBLE_EQ(*block(t, 480).getPpqPosition(), 0.0) << "our own transport starts again at bar 1";
+    EXPECT_EQ(t.getShownTimeSignature(), std::make_pair(4, 4));
+}
+
 } // namespace
