@@ -1,6 +1,5 @@
 #include "editor/Content.h"
 
-#include "PlinthBinaryData.h"
 #include "editor/ControlHelp.h"
 #include "editor/ThemeHelpers.h"
 #include "editor/display/DisplayGeometry.h"
@@ -101,9 +100,6 @@ void PlinthEditor::Content::setUpTopBar()
             loadFactoryPreset(id - 1);
     };
     addAndMakeVisible(presetBox);
-
-    logo = juce::ImageCache::getFromMemory(PlinthBinaryData::RIZURozoriOfficial_png,
-                                           PlinthBinaryData::RIZURozoriOfficial_pngSize);
 
     syncModeButton.setRadioGroupId(1);
     kickModeButton.setRadioGroupId(1);
