@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/controls/WheelRemainder.h"
 #include "metering/ScopeWindow.h"
 
 #include <array>
@@ -112,7 +113,7 @@ private:
         WheelKind kind = WheelKind::zoom;
         int area = 0;
         double lastMs = 0.0;
-        double remainder = 0.0;
+        WheelRemainder remainder;
     };
 
     static int nearestValidTowards(int from, int to, const ScopeWindow& window) noexcept;
