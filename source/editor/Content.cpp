@@ -416,7 +416,7 @@ void PlinthEditor::Content::bindParameters()
         finishGestures();
         timing.refresh();
         session.updateReference();
-        repaint(16, 492, 1088, 178);
+        repaint(display::controlRows);
     };
 
     EditRecorder& recorder = session;
@@ -516,7 +516,7 @@ void PlinthEditor::Content::resized()
     findHitButton.setBounds(824, 145, 110, 17);
     previousHitArrow.setBounds(410, 121, 28, 25);
     nextHitArrow.setBounds(444, 121, 28, 25);
-    scopeOverview.setBounds(92, 331, 976, 14);
+    scopeOverview.setBounds(display::plotLeft, 331, display::plotWidth, 14);
     liveReduction.setBounds(display::readoutBounds);
     depthKnob.setBounds(84, 523, 234, 142);
     thresholdKnob.setBounds(394, 523, 234, 142);
@@ -580,8 +580,8 @@ void PlinthEditor::Content::tick(double nowMs)
     const bool barDivision = syncDivisionBox.getSelectedItemIndex() == 3;
     if (poll.hostBpm != shownBpm || (barDivision && poll.signature != shownSignature))
     {
-        repaint(16, 492, 1088, 178); // the cycle length under "Host-synced"
-        syncView.repaint();          // the ruler and the snap step
+        repaint(display::controlRows); // the cycle length under "Host-synced"
+        syncView.repaint();            // the ruler and the snap step
     }
     shownBpm = poll.hostBpm;
     shownSignature = poll.signature;
