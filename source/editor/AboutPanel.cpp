@@ -2,6 +2,7 @@
 
 #include "editor/ThemeHelpers.h"
 #include "editor/UserGuide.h"
+#include "editor/controls/FocusOrder.h"
 #include "processor/BuildInfo.h"
 
 namespace quill
@@ -59,13 +60,13 @@ PlinthEditor::BuildInfoOverlay::BuildInfoOverlay(std::function<void()> closeCall
     text.setFont(themeFont(14.0f));
     text.setColour(juce::TextEditor::backgroundColourId, juce::Colour(0xff111513u));
     text.setColour(juce::TextEditor::textColourId, Palette::ivory);
-    text.setExplicitFocusOrder(1);
+    text.setExplicitFocusOrder(focus::aboutText);
     panel.addAndMakeVisible(text);
 
     copyButton.setButtonText("Copy build info");
     copyButton.setTitle("Copy PLINTH build information");
     copyButton.setTooltip("Copies version, build, channel and source identifier only.");
-    copyButton.setExplicitFocusOrder(2);
+    copyButton.setExplicitFocusOrder(focus::aboutCopy);
     copyButton.onClick = [this] { copyInformation(); };
     panel.addAndMakeVisible(copyButton);
 
@@ -76,7 +77,7 @@ PlinthEditor::BuildInfoOverlay::BuildInfoOverlay(std::function<void()> closeCall
     guideButton.setTooltip(guideInstalled ? "Opens the user guide installed with PLINTH."
                                           : "The user guide is installed with the PLINTH package.");
     guideButton.setEnabled(guideInstalled);
-    guideButton.setExplicitFocusOrder(3);
+    guideButton.setExplicitFocusOrder(focus::aboutGuide);
     guideButton.onClick = [this]
     {
         if (openGuide)
@@ -86,7 +87,7 @@ PlinthEditor::BuildInfoOverlay::BuildInfoOverlay(std::function<void()> closeCall
 
     closeButton.setButtonText("Close");
     closeButton.setTitle("Close PLINTH About");
-    closeButton.setExplicitFocusOrder(4);
+    closeButton.setExplicitFocusOrder(focus::aboutClose);
     closeButton.onClick = [this] { close(); };
     panel.addAndMakeVisible(closeButton);
 

@@ -2,6 +2,7 @@
 
 #include "editor/ControlHelp.h"
 #include "editor/ThemeHelpers.h"
+#include "editor/controls/FocusOrder.h"
 #include "editor/display/DisplayGeometry.h"
 
 namespace quill
@@ -103,8 +104,8 @@ void PlinthEditor::Content::setUpTopBar()
 
     syncModeButton.setRadioGroupId(1);
     kickModeButton.setRadioGroupId(1);
-    syncModeButton.setExplicitFocusOrder(6);
-    kickModeButton.setExplicitFocusOrder(7);
+    syncModeButton.setExplicitFocusOrder(focus::syncMode);
+    kickModeButton.setExplicitFocusOrder(focus::kickMode);
     setButtonTexts(syncModeButton, "Sync mode", "Repeat the ducking curve on the host beat grid.");
     const juce::String kickHelp = help::kickMode;
     setButtonTexts(kickModeButton, "Kick mode", kickHelp);
@@ -114,15 +115,15 @@ void PlinthEditor::Content::setUpTopBar()
     {
         const bool isB = slot == &slotBButton;
         slot->setRadioGroupId(4);
-        slot->setExplicitFocusOrder(isB ? 3 : 2);
+        slot->setExplicitFocusOrder(isB ? focus::slotB : focus::slotA);
         slot->setTitle("Compare settings " + slot->getButtonText());
         slot->tooltipProvider = [this, isB] { return session.getSlots().summary(isB); };
         slot->onClick = [this, isB] { switchSlot(isB); };
     }
-    copySlotButton.setExplicitFocusOrder(4);
+    copySlotButton.setExplicitFocusOrder(focus::copySlot);
     copySlotButton.onClick = [this] { copyActiveSlot(); };
     referenceButton.setClickingTogglesState(false);
-    referenceButton.setExplicitFocusOrder(15);
+    referenceButton.setExplicitFocusOrder(focus::reference);
     referenceButton.onClick = [this]
     {
         session.toggleReference();
@@ -134,7 +135,7 @@ void PlinthEditor::Content::setUpTopBar()
                                  "Wave: Output", "Input + Output", "Output + Key"},
                                 1);
     syncWaveformBox.setTitle("Sync Waveform");
-    syncWaveformBox.setExplicitFocusOrder(26);
+    syncWaveformBox.setExplicitFocusOrder(focus::syncWaveform);
     syncWaveformBox.setTooltip(help::syncWaveform);
     syncWaveformBox.onChange = [this]
     {
@@ -161,7 +162,7 @@ void PlinthEditor::Content::setUpTopBar()
 
     zoomSelector.setTitle("Editor size");
     zoomSelector.setDescription("Editor zoom presets and custom window size.");
-    zoomSelector.setExplicitFocusOrder(5);
+    zoomSelector.setExplicitFocusOrder(focus::zoom);
     zoomSelector.setTooltip(help::editorSize);
     zoomSelector.onChange = [this]
     {
@@ -171,7 +172,7 @@ void PlinthEditor::Content::setUpTopBar()
 
     syncDivisionBox.addItemList({"1/8", "1/4", "1/2", "1 Bar"}, 1);
     syncDivisionBox.setTitle("Sync Division");
-    syncDivisionBox.setExplicitFocusOrder(28);
+    syncDivisionBox.setExplicitFocusOrder(focus::syncDivision);
     syncDivisionBox.setDescription("Length of one ducking cycle on the host grid.");
     syncDivisionBox.setTooltip(help::syncDivision + menuHelp);
 
@@ -180,7 +181,7 @@ void PlinthEditor::Content::setUpTopBar()
         syncSnapBox.addItem("Snap 1/" + juce::String(steps), steps);
     syncSnapBox.setSelectedId(1, juce::dontSendNotification);
     syncSnapBox.setTitle("Sync Snap");
-    syncSnapBox.setExplicitFocusOrder(29);
+    syncSnapBox.setExplicitFocusOrder(focus::syncSnap);
     syncSnapBox.setDescription("Timing grid for moving the Sync curve and its handles.");
     syncSnapBox.setTooltip(help::syncSnap + menuHelp);
     syncSnapBox.onChange = [this]
@@ -229,18 +230,16 @@ void PlinthEditor::Content::setUpKickEditors()
 
     // The dial and its inner slider both carry the order: Tab sorts a parent's children first, then
     // walks into the one it reached.
-    for (auto [dial, order] : {std::pair<juce::Component*, int>{&holdDial, 12},
-                               {&returnDial, 13},
-                               {&pointDial1, 12},
-                               {&pointDial2, 13}})
+    for (auto [dial, slider, order] : {std::tuple<juce::Component*, juce::Component*, int>{
+                                           &holdDial, &holdDial.getSlider(), focus::holdHandle},
+                                       {&returnDial, &returnDial.getSlider(), focus::returnHandle},
+                                       {&pointDial1, &pointDial1.getSlider(), focus::holdHandle},
+                                       {&pointDial2, &pointDial2.getSlider(), focus::returnHandle}})
     {
         dial->setExplicitFocusOrder(order);
         dial->setWantsKeyboardFocus(false);
+        slider->setExplicitFocusOrder(order);
     }
-    holdDial.getSlider().setExplicitFocusOrder(12);
-    returnDial.getSlider().setExplicitFocusOrder(13);
-    pointDial1.getSlider().setExplicitFocusOrder(12);
-    pointDial2.getSlider().setExplicitFocusOrder(13);
 
     multipointButton.setTooltip(help::multipoint);
     multipointButton.setTitle("Enable multi-point envelope");
@@ -284,16 +283,16 @@ void PlinthEditor::Content::setUpSyncControls()
         {&tightButton, "Shortest hold and fastest return"},
         {&smoothButton, "Moderate hold and gradual return"},
         {&longButton, "Longest hold and slowest return"}};
-    int focus = 33;
+    int place = focus::firstShape;
     for (const auto& [button, tip] : shapes)
     {
         button->setTitle(button->getButtonText() + " sync shape");
         button->setTooltip(tip);
-        button->setExplicitFocusOrder(focus++);
+        button->setExplicitFocusOrder(place++);
     }
     customButton.setTitle("Custom sync shape");
     customButton.setTooltip(help::customShape);
-    customButton.setExplicitFocusOrder(36);
+    customButton.setExplicitFocusOrder(focus::customShape);
     for (int i = 0; i < 4; ++i)
     {
         auto& b = getShapeButton(i);
@@ -306,15 +305,15 @@ void PlinthEditor::Content::setUpSyncControls()
     customButton.onClick = [this] { chooseCustomShape(); };
 
     addNodeButton.setTitle("Add or remove a Sync recovery node");
-    addNodeButton.setExplicitFocusOrder(8);
+    addNodeButton.setExplicitFocusOrder(focus::addNode);
     addNodeButton.onClick = [this] { toggleRecoveryNode(); };
-    invertButton.setExplicitFocusOrder(11);
+    invertButton.setExplicitFocusOrder(focus::invert);
     invertButton.onClick = [this] { setInvert(invertButton.getToggleState()); };
 
     undoButton.setButtonText("Undo");
     redoButton.setButtonText("Redo");
-    undoButton.setExplicitFocusOrder(37);
-    redoButton.setExplicitFocusOrder(38);
+    undoButton.setExplicitFocusOrder(focus::undo);
+    redoButton.setExplicitFocusOrder(focus::redo);
     undoButton.onClick = [this] { undo(); };
     redoButton.onClick = [this] { redo(); };
     for (auto* b : {&undoButton, &redoButton})
@@ -338,15 +337,16 @@ void PlinthEditor::Content::setUpSyncControls()
 
 void PlinthEditor::Content::setUpKnobs()
 {
-    const std::tuple<NumericSlider*, const char*, int> knobs[] = {{&depthKnob, "Depth", 27},
-                                                                  {&thresholdKnob, "Threshold", 31},
-                                                                  {&returnKnob, "Return", 32},
-                                                                  {&offsetSlider, "Sync Offset", 30}};
-    for (const auto& [slider, name, focus] : knobs)
+    const std::tuple<NumericSlider*, const char*, int> knobs[] = {
+        {&depthKnob, "Depth", focus::depth},
+        {&thresholdKnob, "Threshold", focus::threshold},
+        {&returnKnob, "Return", focus::returnTime},
+        {&offsetSlider, "Sync Offset", focus::syncOffset}};
+    for (const auto& [slider, name, place] : knobs)
     {
         slider->setName(name);
         slider->setTitle(name);
-        slider->setExplicitFocusOrder(focus);
+        slider->setExplicitFocusOrder(place);
         slider->setWantsKeyboardFocus(true);
         slider->setSliderStyle(juce::Slider::LinearHorizontal);
         slider->setTextBoxStyle(juce::Slider::TextBoxRight, false, 81, 30);
