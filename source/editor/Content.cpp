@@ -25,8 +25,7 @@ void setButtonTexts(juce::Button& b, const juce::String& title, const juce::Stri
 }
 } // namespace
 
-PlinthEditor::Content::Content(PlinthProcessor& processor, PlinthEditor& owner)
-    : plinth(processor), editor(owner)
+Content::Content(PlinthProcessor& processor, PlinthEditor& owner) : plinth(processor), editor(owner)
 {
     // The views of the face lie behind every control.
     addChildComponent(syncView, 0);
@@ -48,7 +47,7 @@ PlinthEditor::Content::Content(PlinthProcessor& processor, PlinthEditor& owner)
 
     setOpaque(true);
     setWantsKeyboardFocus(true);
-    setSize(designWidth, designHeight);
+    setSize(PlinthEditor::designWidth, PlinthEditor::designHeight);
 
     patternAttachment =
         std::make_unique<juce::ParameterAttachment>(*plinth.parameters.getParameter("patternEnabled"),
@@ -77,7 +76,7 @@ PlinthEditor::Content::Content(PlinthProcessor& processor, PlinthEditor& owner)
     frameClock.start();
 }
 
-PlinthEditor::Content::~Content()
+Content::~Content()
 {
     frameClock.stop();
     finishGestures();
@@ -89,7 +88,7 @@ PlinthEditor::Content::~Content()
 //==============================================================================
 // Construction
 
-void PlinthEditor::Content::setUpTopBar()
+void Content::setUpTopBar()
 {
     aboutBadge.onClick = [this] { editor.showBuildInformation(); };
     addAndMakeVisible(aboutBadge);
@@ -205,7 +204,7 @@ void PlinthEditor::Content::setUpTopBar()
         c->setVisible(true);
 }
 
-void PlinthEditor::Content::setUpKickEditors()
+void Content::setUpKickEditors()
 {
     const EditCallbacks shared{[this]
                                {
@@ -277,7 +276,7 @@ void PlinthEditor::Content::setUpKickEditors()
         addChildComponent(c);
 }
 
-void PlinthEditor::Content::setUpSyncControls()
+void Content::setUpSyncControls()
 {
     const std::pair<ShapeButton*, const char*> shapes[] = {
         {&tightButton, "Shortest hold and fastest return"},
@@ -335,7 +334,7 @@ void PlinthEditor::Content::setUpSyncControls()
     addChildComponent(syncEditing.getNode());
 }
 
-void PlinthEditor::Content::setUpKnobs()
+void Content::setUpKnobs()
 {
     const std::tuple<NumericSlider*, const char*, int> knobs[] = {
         {&depthKnob, "Depth", focus::depth},
@@ -370,7 +369,7 @@ void PlinthEditor::Content::setUpKnobs()
 }
 
 // A right-click on a control that edits one parameter opens the host's menu for it.
-void PlinthEditor::Content::installHostMenus()
+void Content::installHostMenus()
 {
     auto& state = plinth.parameters;
     const std::pair<NumericSlider*, const char*> sliders[] = {{&depthKnob, "depth"},
@@ -398,7 +397,7 @@ void PlinthEditor::Content::installHostMenus()
         };
 }
 
-void PlinthEditor::Content::bindParameters()
+void Content::bindParameters()
 {
     auto& state = plinth.parameters;
     installHostMenus();
@@ -477,7 +476,7 @@ void PlinthEditor::Content::bindParameters()
 //==============================================================================
 // Layout and painting
 
-void PlinthEditor::Content::resized()
+void Content::resized()
 {
     presetBox.setBounds(407, 19, 290, 44);
     aboutBadge.setBounds(244, 54, 144, 13);
@@ -538,7 +537,7 @@ void PlinthEditor::Content::resized()
 //==============================================================================
 // Refresh
 
-void PlinthEditor::Content::tick(double nowMs)
+void Content::tick(double nowMs)
 {
     const auto elapsed = frameClock.advance(nowMs);
 

@@ -52,13 +52,13 @@ namespace quill
 // The whole interface on the fixed 1120 x 776 canvas; the editor scales it into the window. Content owns
 // every control and is where they meet: it builds and places them, binds them to the parameters, shows
 // the ones the mode calls for, and hands every edit to the edit session (history, A/B slots, presets).
-class PlinthEditor::Content : public juce::Component,
-                              private display::FrameClock::Client,
-                              private EditSession::Host,
-                              private CurveTimingEntry::Host,
-                              private SyncEnvelopeView::Source,
-                              private KickScopeView::Host,
-                              private MeterStripView::Source
+class Content : public juce::Component,
+                private display::FrameClock::Client,
+                private EditSession::Host,
+                private CurveTimingEntry::Host,
+                private SyncEnvelopeView::Source,
+                private KickScopeView::Host,
+                private MeterStripView::Source
 {
 public:
     Content(PlinthProcessor& processor, PlinthEditor& editor);

@@ -6,7 +6,7 @@
 namespace quill
 {
 
-void PlinthEditor::Content::setUpScopeControls()
+void Content::setUpScopeControls()
 {
     int place = focus::firstSpan;
     for (int i = 0; i < 3; ++i)
@@ -59,7 +59,7 @@ void PlinthEditor::Content::setUpScopeControls()
     scopeView.updateButtons();
 }
 
-void PlinthEditor::Content::scopeStateChanged(bool frozen, bool selectedHitOutOfView)
+void Content::scopeStateChanged(bool frozen, bool selectedHitOutOfView)
 {
     controlState.hitSelected = selectedHitOutOfView;
     if (frozen != controlState.scopeFrozen)
@@ -72,7 +72,7 @@ void PlinthEditor::Content::scopeStateChanged(bool frozen, bool selectedHitOutOf
     findHitButton.setVisible(visibilityFor(controlState).findHit);
 }
 
-bool PlinthEditor::Content::beginThresholdDrag()
+bool Content::beginThresholdDrag()
 {
     if (thresholdAttachment == nullptr)
         return false;
@@ -80,7 +80,7 @@ bool PlinthEditor::Content::beginThresholdDrag()
     return true;
 }
 
-void PlinthEditor::Content::endThresholdDrag()
+void Content::endThresholdDrag()
 {
     if (thresholdAttachment != nullptr)
         thresholdAttachment->endOutsideDrag();
