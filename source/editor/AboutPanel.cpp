@@ -2,6 +2,7 @@
 
 #include "editor/ThemeHelpers.h"
 #include "editor/UserGuide.h"
+#include "editor/controls/FocusOrder.h"
 #include "processor/BuildInfo.h"
 
 namespace quill
@@ -30,8 +31,7 @@ void BuildInfoBadge::paintButton(juce::Graphics& g, bool highlighted, bool)
     }
 }
 
-PlinthEditor::BuildInfoOverlay::BuildInfoOverlay(std::function<void()> closeCallback)
-    : onClose(std::move(closeCallback))
+BuildInfoOverlay::BuildInfoOverlay(std::function<void()> closeCallback) : onClose(std::move(closeCallback))
 {
     copyToClipboard = [](const juce::String& s) { juce::SystemClipboard::copyTextToClipboard(s); };
 
@@ -59,13 +59,13 @@ PlinthEditor::BuildInfoOverlay::BuildInfoOverlay(std::function<void()> closeCall
     text.setFont(themeFont(14.0f));
     text.setColour(juce::TextEditor::backgroundColourId, juce::Colour(0xff111513u));
     text.setColour(juce::TextEditor::textColourId, Palette::ivory);
-    text.setExplicitFocusOrder(1);
+    text.setExplicitFocusOrder(focus::aboutText);
     panel.addAndMakeVisible(text);
 
     copyButton.setButtonText("Copy build info");
     copyButton.setTitle("Copy PLINTH build information");
     copyButton.setTooltip("Copies version, build, channel and source identifier only.");
-    copyButton.setExplicitFocusOrder(2);
+    copyButton.setExplicitFocusOrder(focus::aboutCopy);
     copyButton.onClick = [this] { copyInformation(); };
     panel.addAndMakeVisible(copyButton);
 
@@ -76,7 +76,7 @@ PlinthEditor::BuildInfoOverlay::BuildInfoOverlay(std::function<void()> closeCall
     guideButton.setTooltip(guideInstalled ? "Opens the user guide installed with PLINTH."
                                           : "The user guide is installed with the PLINTH package.");
     guideButton.setEnabled(guideInstalled);
-    guideButton.setExplicitFocusOrder(3);
+    guideButton.setExplicitFocusOrder(focus::aboutGuide);
     guideButton.onClick = [this]
     {
         if (openGuide)
@@ -86,7 +86,7 @@ PlinthEditor::BuildInfoOverlay::BuildInfoOverlay(std::function<void()> closeCall
 
     closeButton.setButtonText("Close");
     closeButton.setTitle("Close PLINTH About");
-    closeButton.setExplicitFocusOrder(4);
+    closeButton.setExplicitFocusOrder(focus::aboutClose);
     closeButton.onClick = [this] { close(); };
     panel.addAndMakeVisible(closeButton);
 
@@ -96,7 +96,7 @@ PlinthEditor::BuildInfoOverlay::BuildInfoOverlay(std::function<void()> closeCall
         part->addKeyListener(this);
 }
 
-PlinthEditor::BuildInfoOverlay::~BuildInfoOverlay()
+BuildInfoOverlay::~BuildInfoOverlay()
 {
     for (auto* part : {static_cast<juce::Component*>(&text), static_cast<juce::Component*>(&copyButton),
                        static_cast<juce::Component*>(&guideButton),
@@ -104,25 +104,25 @@ PlinthEditor::BuildInfoOverlay::~BuildInfoOverlay()
         part->removeKeyListener(this);
 }
 
-void PlinthEditor::BuildInfoOverlay::setInformation(const juce::String& information)
+void BuildInfoOverlay::setInformation(const juce::String& information)
 {
     text.setText(information, juce::dontSendNotification);
 }
 
-void PlinthEditor::BuildInfoOverlay::close()
+void BuildInfoOverlay::close()
 {
     setVisible(false);
     if (onClose)
         onClose();
 }
 
-void PlinthEditor::BuildInfoOverlay::copyInformation()
+void BuildInfoOverlay::copyInformation()
 {
     if (copyToClipboard)
         copyToClipboard(getBuildInformationText());
 }
 
-void PlinthEditor::BuildInfoOverlay::paint(juce::Graphics& g)
+void BuildInfoOverlay::paint(juce::Graphics& g)
 {
     g.fillAll(juce::Colours::black.withAlpha(0.7f));
     const auto r = panel.getBounds().toFloat();
@@ -132,7 +132,7 @@ void PlinthEditor::BuildInfoOverlay::paint(juce::Graphics& g)
     strokeRoundedRect(g, r.reduced(0.5f), 8.0f, 1.0f);
 }
 
-void PlinthEditor::BuildInfoOverlay::resized()
+void BuildInfoOverlay::resized()
 {
     const auto pw = juce::jmin(getWidth() - 24, 360);
     const auto ph = juce::jmin(getHeight() - 24, 220);
@@ -144,14 +144,14 @@ void PlinthEditor::BuildInfoOverlay::resized()
     closeButton.setBounds(pw - 96, ph - 43, 80, 28);
 }
 
-int PlinthEditor::BuildInfoOverlay::nextFocusIndex(int current, bool backwards) noexcept
+int BuildInfoOverlay::nextFocusIndex(int current, bool backwards) noexcept
 {
     if (current < 0 || current > 3)
         return backwards ? 2 : 0;
     return backwards ? (current + 3) % 4 : (current + 1) % 4;
 }
 
-int PlinthEditor::BuildInfoOverlay::focusedPart() const
+int BuildInfoOverlay::focusedPart() const
 {
     if (text.hasKeyboardFocus(true))
         return 0;
@@ -164,7 +164,7 @@ int PlinthEditor::BuildInfoOverlay::focusedPart() const
     return -1;
 }
 
-juce::Component* PlinthEditor::BuildInfoOverlay::partAt(int index)
+juce::Component* BuildInfoOverlay::partAt(int index)
 {
     switch (index)
     {
@@ -179,12 +179,12 @@ juce::Component* PlinthEditor::BuildInfoOverlay::partAt(int index)
     }
 }
 
-bool PlinthEditor::BuildInfoOverlay::keyPressed(const juce::KeyPress& key)
+bool BuildInfoOverlay::keyPressed(const juce::KeyPress& key)
 {
     return keyPressed(key, this);
 }
 
-bool PlinthEditor::BuildInfoOverlay::keyPressed(const juce::KeyPress& key, juce::Component*)
+bool BuildInfoOverlay::keyPressed(const juce::KeyPress& key, juce::Component*)
 {
     if (key.getKeyCode() == juce::KeyPress::escapeKey)
     {

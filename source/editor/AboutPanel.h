@@ -23,7 +23,7 @@ protected:
 
 // The About panel: full build information, a copy button, the user guide and Close, over the whole window. It
 // is the editor's own child, so it keeps its pixel size at every zoom.
-class PlinthEditor::BuildInfoOverlay : public juce::Component, public juce::KeyListener
+class BuildInfoOverlay : public juce::Component, public juce::KeyListener
 {
 public:
     explicit BuildInfoOverlay(std::function<void()> closeCallback);

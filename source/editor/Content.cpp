@@ -1,8 +1,8 @@
 #include "editor/Content.h"
 
-#include "PlinthBinaryData.h"
 #include "editor/ControlHelp.h"
 #include "editor/ThemeHelpers.h"
+#include "editor/controls/FocusOrder.h"
 #include "editor/display/DisplayGeometry.h"
 
 namespace quill
@@ -25,8 +25,7 @@ void setButtonTexts(juce::Button& b, const juce::String& title, const juce::Stri
 }
 } // namespace
 
-PlinthEditor::Content::Content(PlinthProcessor& processor, PlinthEditor& owner)
-    : plinth(processor), editor(owner)
+Content::Content(PlinthProcessor& processor, PlinthEditor& owner) : plinth(processor), editor(owner)
 {
     // The views of the face lie behind every control.
     addChildComponent(syncView, 0);
@@ -48,7 +47,7 @@ PlinthEditor::Content::Content(PlinthProcessor& processor, PlinthEditor& owner)
 
     setOpaque(true);
     setWantsKeyboardFocus(true);
-    setSize(designWidth, designHeight);
+    setSize(PlinthEditor::designWidth, PlinthEditor::designHeight);
 
     patternAttachment =
         std::make_unique<juce::ParameterAttachment>(*plinth.parameters.getParameter("patternEnabled"),
@@ -77,7 +76,7 @@ PlinthEditor::Content::Content(PlinthProcessor& processor, PlinthEditor& owner)
     frameClock.start();
 }
 
-PlinthEditor::Content::~Content()
+Content::~Content()
 {
     frameClock.stop();
     finishGestures();
@@ -89,7 +88,7 @@ PlinthEditor::Content::~Content()
 //==============================================================================
 // Construction
 
-void PlinthEditor::Content::setUpTopBar()
+void Content::setUpTopBar()
 {
     aboutBadge.onClick = [this] { editor.showBuildInformation(); };
     addAndMakeVisible(aboutBadge);
@@ -102,13 +101,10 @@ void PlinthEditor::Content::setUpTopBar()
     };
     addAndMakeVisible(presetBox);
 
-    logo = juce::ImageCache::getFromMemory(PlinthBinaryData::RIZURozoriOfficial_png,
-                                           PlinthBinaryData::RIZURozoriOfficial_pngSize);
-
     syncModeButton.setRadioGroupId(1);
     kickModeButton.setRadioGroupId(1);
-    syncModeButton.setExplicitFocusOrder(6);
-    kickModeButton.setExplicitFocusOrder(7);
+    syncModeButton.setExplicitFocusOrder(focus::syncMode);
+    kickModeButton.setExplicitFocusOrder(focus::kickMode);
     setButtonTexts(syncModeButton, "Sync mode", "Repeat the ducking curve on the host beat grid.");
     const juce::String kickHelp = help::kickMode;
     setButtonTexts(kickModeButton, "Kick mode", kickHelp);
@@ -118,15 +114,15 @@ void PlinthEditor::Content::setUpTopBar()
     {
         const bool isB = slot == &slotBButton;
         slot->setRadioGroupId(4);
-        slot->setExplicitFocusOrder(isB ? 3 : 2);
+        slot->setExplicitFocusOrder(isB ? focus::slotB : focus::slotA);
         slot->setTitle("Compare settings " + slot->getButtonText());
         slot->tooltipProvider = [this, isB] { return session.getSlots().summary(isB); };
         slot->onClick = [this, isB] { switchSlot(isB); };
     }
-    copySlotButton.setExplicitFocusOrder(4);
+    copySlotButton.setExplicitFocusOrder(focus::copySlot);
     copySlotButton.onClick = [this] { copyActiveSlot(); };
     referenceButton.setClickingTogglesState(false);
-    referenceButton.setExplicitFocusOrder(15);
+    referenceButton.setExplicitFocusOrder(focus::reference);
     referenceButton.onClick = [this]
     {
         session.toggleReference();
@@ -138,7 +134,7 @@ void PlinthEditor::Content::setUpTopBar()
                                  "Wave: Output", "Input + Output", "Output + Key"},
                                 1);
     syncWaveformBox.setTitle("Sync Waveform");
-    syncWaveformBox.setExplicitFocusOrder(26);
+    syncWaveformBox.setExplicitFocusOrder(focus::syncWaveform);
     syncWaveformBox.setTooltip(help::syncWaveform);
     syncWaveformBox.onChange = [this]
     {
@@ -165,7 +161,7 @@ void PlinthEditor::Content::setUpTopBar()
 
     zoomSelector.setTitle("Editor size");
     zoomSelector.setDescription("Editor zoom presets and custom window size.");
-    zoomSelector.setExplicitFocusOrder(5);
+    zoomSelector.setExplicitFocusOrder(focus::zoom);
     zoomSelector.setTooltip(help::editorSize);
     zoomSelector.onChange = [this]
     {
@@ -175,7 +171,7 @@ void PlinthEditor::Content::setUpTopBar()
 
     syncDivisionBox.addItemList({"1/8", "1/4", "1/2", "1 Bar"}, 1);
     syncDivisionBox.setTitle("Sync Division");
-    syncDivisionBox.setExplicitFocusOrder(28);
+    syncDivisionBox.setExplicitFocusOrder(focus::syncDivision);
     syncDivisionBox.setDescription("Length of one ducking cycle on the host grid.");
     syncDivisionBox.setTooltip(help::syncDivision + menuHelp);
 
@@ -184,7 +180,7 @@ void PlinthEditor::Content::setUpTopBar()
         syncSnapBox.addItem("Snap 1/" + juce::String(steps), steps);
     syncSnapBox.setSelectedId(1, juce::dontSendNotification);
     syncSnapBox.setTitle("Sync Snap");
-    syncSnapBox.setExplicitFocusOrder(29);
+    syncSnapBox.setExplicitFocusOrder(focus::syncSnap);
     syncSnapBox.setDescription("Timing grid for moving the Sync curve and its handles.");
     syncSnapBox.setTooltip(help::syncSnap + menuHelp);
     syncSnapBox.onChange = [this]
@@ -208,7 +204,7 @@ void PlinthEditor::Content::setUpTopBar()
         c->setVisible(true);
 }
 
-void PlinthEditor::Content::setUpKickEditors()
+void Content::setUpKickEditors()
 {
     const EditCallbacks shared{[this]
                                {
@@ -233,18 +229,16 @@ void PlinthEditor::Content::setUpKickEditors()
 
     // The dial and its inner slider both carry the order: Tab sorts a parent's children first, then
     // walks into the one it reached.
-    for (auto [dial, order] : {std::pair<juce::Component*, int>{&holdDial, 12},
-                               {&returnDial, 13},
-                               {&pointDial1, 12},
-                               {&pointDial2, 13}})
+    for (auto [dial, slider, order] : {std::tuple<juce::Component*, juce::Component*, int>{
+                                           &holdDial, &holdDial.getSlider(), focus::holdHandle},
+                                       {&returnDial, &returnDial.getSlider(), focus::returnHandle},
+                                       {&pointDial1, &pointDial1.getSlider(), focus::holdHandle},
+                                       {&pointDial2, &pointDial2.getSlider(), focus::returnHandle}})
     {
         dial->setExplicitFocusOrder(order);
         dial->setWantsKeyboardFocus(false);
+        slider->setExplicitFocusOrder(order);
     }
-    holdDial.getSlider().setExplicitFocusOrder(12);
-    returnDial.getSlider().setExplicitFocusOrder(13);
-    pointDial1.getSlider().setExplicitFocusOrder(12);
-    pointDial2.getSlider().setExplicitFocusOrder(13);
 
     multipointButton.setTooltip(help::multipoint);
     multipointButton.setTitle("Enable multi-point envelope");
@@ -282,22 +276,22 @@ void PlinthEditor::Content::setUpKickEditors()
         addChildComponent(c);
 }
 
-void PlinthEditor::Content::setUpSyncControls()
+void Content::setUpSyncControls()
 {
     const std::pair<ShapeButton*, const char*> shapes[] = {
         {&tightButton, "Shortest hold and fastest return"},
         {&smoothButton, "Moderate hold and gradual return"},
         {&longButton, "Longest hold and slowest return"}};
-    int focus = 33;
+    int place = focus::firstShape;
     for (const auto& [button, tip] : shapes)
     {
         button->setTitle(button->getButtonText() + " sync shape");
         button->setTooltip(tip);
-        button->setExplicitFocusOrder(focus++);
+        button->setExplicitFocusOrder(place++);
     }
     customButton.setTitle("Custom sync shape");
     customButton.setTooltip(help::customShape);
-    customButton.setExplicitFocusOrder(36);
+    customButton.setExplicitFocusOrder(focus::customShape);
     for (int i = 0; i < 4; ++i)
     {
         auto& b = getShapeButton(i);
@@ -310,15 +304,15 @@ void PlinthEditor::Content::setUpSyncControls()
     customButton.onClick = [this] { chooseCustomShape(); };
 
     addNodeButton.setTitle("Add or remove a Sync recovery node");
-    addNodeButton.setExplicitFocusOrder(8);
+    addNodeButton.setExplicitFocusOrder(focus::addNode);
     addNodeButton.onClick = [this] { toggleRecoveryNode(); };
-    invertButton.setExplicitFocusOrder(11);
+    invertButton.setExplicitFocusOrder(focus::invert);
     invertButton.onClick = [this] { setInvert(invertButton.getToggleState()); };
 
     undoButton.setButtonText("Undo");
     redoButton.setButtonText("Redo");
-    undoButton.setExplicitFocusOrder(37);
-    redoButton.setExplicitFocusOrder(38);
+    undoButton.setExplicitFocusOrder(focus::undo);
+    redoButton.setExplicitFocusOrder(focus::redo);
     undoButton.onClick = [this] { undo(); };
     redoButton.onClick = [this] { redo(); };
     for (auto* b : {&undoButton, &redoButton})
@@ -340,17 +334,18 @@ void PlinthEditor::Content::setUpSyncControls()
     addChildComponent(syncEditing.getNode());
 }
 
-void PlinthEditor::Content::setUpKnobs()
+void Content::setUpKnobs()
 {
-    const std::tuple<NumericSlider*, const char*, int> knobs[] = {{&depthKnob, "Depth", 27},
-                                                                  {&thresholdKnob, "Threshold", 31},
-                                                                  {&returnKnob, "Return", 32},
-                                                                  {&offsetSlider, "Sync Offset", 30}};
-    for (const auto& [slider, name, focus] : knobs)
+    const std::tuple<NumericSlider*, const char*, int> knobs[] = {
+        {&depthKnob, "Depth", focus::depth},
+        {&thresholdKnob, "Threshold", focus::threshold},
+        {&returnKnob, "Return", focus::returnTime},
+        {&offsetSlider, "Sync Offset", focus::syncOffset}};
+    for (const auto& [slider, name, place] : knobs)
     {
         slider->setName(name);
         slider->setTitle(name);
-        slider->setExplicitFocusOrder(focus);
+        slider->setExplicitFocusOrder(place);
         slider->setWantsKeyboardFocus(true);
         slider->setSliderStyle(juce::Slider::LinearHorizontal);
         slider->setTextBoxStyle(juce::Slider::TextBoxRight, false, 81, 30);
@@ -374,7 +369,7 @@ void PlinthEditor::Content::setUpKnobs()
 }
 
 // A right-click on a control that edits one parameter opens the host's menu for it.
-void PlinthEditor::Content::installHostMenus()
+void Content::installHostMenus()
 {
     auto& state = plinth.parameters;
     const std::pair<NumericSlider*, const char*> sliders[] = {{&depthKnob, "depth"},
@@ -402,7 +397,7 @@ void PlinthEditor::Content::installHostMenus()
         };
 }
 
-void PlinthEditor::Content::bindParameters()
+void Content::bindParameters()
 {
     auto& state = plinth.parameters;
     installHostMenus();
@@ -420,7 +415,7 @@ void PlinthEditor::Content::bindParameters()
         finishGestures();
         timing.refresh();
         session.updateReference();
-        repaint(16, 492, 1088, 178);
+        repaint(display::controlRows);
     };
 
     EditRecorder& recorder = session;
@@ -481,7 +476,7 @@ void PlinthEditor::Content::bindParameters()
 //==============================================================================
 // Layout and painting
 
-void PlinthEditor::Content::resized()
+void Content::resized()
 {
     presetBox.setBounds(407, 19, 290, 44);
     aboutBadge.setBounds(244, 54, 144, 13);
@@ -520,7 +515,7 @@ void PlinthEditor::Content::resized()
     findHitButton.setBounds(824, 145, 110, 17);
     previousHitArrow.setBounds(410, 121, 28, 25);
     nextHitArrow.setBounds(444, 121, 28, 25);
-    scopeOverview.setBounds(92, 331, 976, 14);
+    scopeOverview.setBounds(display::plotLeft, 331, display::plotWidth, 14);
     liveReduction.setBounds(display::readoutBounds);
     depthKnob.setBounds(84, 523, 234, 142);
     thresholdKnob.setBounds(394, 523, 234, 142);
@@ -542,7 +537,7 @@ void PlinthEditor::Content::resized()
 //==============================================================================
 // Refresh
 
-void PlinthEditor::Content::tick(double nowMs)
+void Content::tick(double nowMs)
 {
     const auto elapsed = frameClock.advance(nowMs);
 
@@ -584,8 +579,8 @@ void PlinthEditor::Content::tick(double nowMs)
     const bool barDivision = syncDivisionBox.getSelectedItemIndex() == 3;
     if (poll.hostBpm != shownBpm || (barDivision && poll.signature != shownSignature))
     {
-        repaint(16, 492, 1088, 178); // the cycle length under "Host-synced"
-        syncView.repaint();          // the ruler and the snap step
+        repaint(display::controlRows); // the cycle length under "Host-synced"
+        syncView.repaint();            // the ruler and the snap step
     }
     shownBpm = poll.hostBpm;
     shownSignature = poll.signature;

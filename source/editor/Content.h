@@ -52,13 +52,13 @@ namespace quill
 // The whole interface on the fixed 1120 x 776 canvas; the editor scales it into the window. Content owns
 // every control and is where they meet: it builds and places them, binds them to the parameters, shows
 // the ones the mode calls for, and hands every edit to the edit session (history, A/B slots, presets).
-class PlinthEditor::Content : public juce::Component,
-                              private display::FrameClock::Client,
-                              private EditSession::Host,
-                              private CurveTimingEntry::Host,
-                              private SyncEnvelopeView::Source,
-                              private KickScopeView::Host,
-                              private MeterStripView::Source
+class Content : public juce::Component,
+                private display::FrameClock::Client,
+                private EditSession::Host,
+                private CurveTimingEntry::Host,
+                private SyncEnvelopeView::Source,
+                private KickScopeView::Host,
+                private MeterStripView::Source
 {
 public:
     Content(PlinthProcessor& processor, PlinthEditor& editor);
@@ -105,7 +105,6 @@ public:
     {
         scopeView.setSpan(index, overviewFrame, pointerFraction);
     }
-    void selectScopeHit(int index) { scopeView.selectHit(index); }
     void stepScopeHit(bool next) { scopeView.stepHit(next); }
     void findSelectedHit() { scopeView.findSelectedHit(); }
     void toggleNextHitCapture() { scopeView.toggleNextHitCapture(); }
@@ -117,7 +116,6 @@ public:
     using HistoryMessage = display::HistoryMessage;
     const HistoryMessage& getHistoryMessage() const noexcept { return session.getHistoryMessage(); }
     const EditHistory& getHistory() const noexcept { return session.getHistory(); }
-    const ControlState& getControlState() const noexcept { return controlState; }
     const std::optional<ReferenceCurve>& getReferenceCurve() const noexcept
     {
         return session.getReferenceCurve();
@@ -266,7 +264,6 @@ private:
 
     juce::ComboBox presetBox;
     BuildInfoBadge aboutBadge;
-    juce::Image logo;
 
     ModeButton syncModeButton{ModeButton::Kind::sync}, kickModeButton{ModeButton::Kind::kick};
     ComparisonButton slotAButton{"A"}, slotBButton{"B"};

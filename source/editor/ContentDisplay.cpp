@@ -8,7 +8,7 @@ namespace quill
 {
 namespace hp = historyPosition;
 
-display::PanelLabelState PlinthEditor::Content::currentLabelState() const
+display::PanelLabelState Content::currentLabelState() const
 {
     display::PanelLabelState s;
     s.kick = controlState.kickMode;
@@ -23,7 +23,7 @@ display::PanelLabelState PlinthEditor::Content::currentLabelState() const
     return s;
 }
 
-display::SyncEnvelopeInputs PlinthEditor::Content::currentEnvelopeInputs() const
+display::SyncEnvelopeInputs Content::currentEnvelopeInputs() const
 {
     display::SyncEnvelopeInputs in;
     in.curve = timing.currentCurve();
@@ -43,13 +43,13 @@ display::SyncEnvelopeInputs PlinthEditor::Content::currentEnvelopeInputs() const
 }
 
 // The views paint the living parts over this layer.
-void PlinthEditor::Content::paint(juce::Graphics& g)
+void Content::paint(juce::Graphics& g)
 {
     background.paint(g, currentLabelState());
 }
 
 // What an opaque view over the display covers: the face, and the readout that is painted over it.
-void PlinthEditor::Content::paintUnderneath(juce::Graphics& g, bool withReadout)
+void Content::paintUnderneath(juce::Graphics& g, bool withReadout)
 {
     background.paint(g, currentLabelState());
     if (withReadout && g.clipRegionIntersects(display::readoutBounds))
@@ -61,22 +61,22 @@ void PlinthEditor::Content::paintUnderneath(juce::Graphics& g, bool withReadout)
     }
 }
 
-float PlinthEditor::Content::nodePosition() const
+float Content::nodePosition() const
 {
     return historyParameters.realValue(hp::syncNodePosition);
 }
 
-bool PlinthEditor::Content::inverted() const
+bool Content::inverted() const
 {
     return historyParameters.value(hp::syncInvert) >= 0.5f;
 }
 
-float PlinthEditor::Content::thresholdDb() const
+float Content::thresholdDb() const
 {
     return historyParameters.realValue(hp::threshold);
 }
 
-float PlinthEditor::Content::depthDb() const
+float Content::depthDb() const
 {
     return historyParameters.realValue(hp::depth);
 }
@@ -84,13 +84,13 @@ float PlinthEditor::Content::depthDb() const
 //==============================================================================
 // Refresh
 
-void PlinthEditor::Content::resetModeDisplay()
+void Content::resetModeDisplay()
 {
     meterView.resetMode();
     syncView.resetPlayhead();
 }
 
-void PlinthEditor::Content::updatePlayhead(double nowMs)
+void Content::updatePlayhead(double nowMs)
 {
     if (controlState.kickMode)
         syncView.resetPlayhead();

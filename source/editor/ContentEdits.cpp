@@ -9,7 +9,7 @@ namespace hp = historyPosition;
 //==============================================================================
 // Edits of the buttons
 
-void PlinthEditor::Content::finishGestures()
+void Content::finishGestures()
 {
     for (auto* a : {depthAttachment.get(), thresholdAttachment.get(), recoveryAttachment.get()})
         if (a != nullptr)
@@ -23,7 +23,7 @@ void PlinthEditor::Content::finishGestures()
     syncEditing.finishDrags();
 }
 
-void PlinthEditor::Content::applyRestoredEditorSettings()
+void Content::applyRestoredEditorSettings()
 {
     scopeView.restoredState();
     const auto settings = plinth.getEditorSettings();
@@ -32,7 +32,7 @@ void PlinthEditor::Content::applyRestoredEditorSettings()
     editor.applyEditorWidth(settings.width);
 }
 
-void PlinthEditor::Content::chooseReadyShape(int shapeIndex)
+void Content::chooseReadyShape(int shapeIndex)
 {
     syncEditing.finishDrags();
     EditStep step;
@@ -42,13 +42,13 @@ void PlinthEditor::Content::chooseReadyShape(int shapeIndex)
     updateShapeToggles(); // a click on the shape already shown changes nothing, but the toggle must hold
 }
 
-void PlinthEditor::Content::chooseCustomShape()
+void Content::chooseCustomShape()
 {
     session.commitSingleEdit(hp::customShape, 1.0f);
     updateShapeToggles();
 }
 
-void PlinthEditor::Content::toggleRecoveryNode()
+void Content::toggleRecoveryNode()
 {
     if (controlState.kickMode || !controlState.customSync)
         return;
@@ -57,7 +57,7 @@ void PlinthEditor::Content::toggleRecoveryNode()
                              historyParameters.value(hp::syncNodeEnabled) >= 0.5f ? 0.0f : 1.0f);
 }
 
-void PlinthEditor::Content::setInvert(bool inverted)
+void Content::setInvert(bool inverted)
 {
     syncEditing.finishDrags();
     if (!controlState.kickMode && controlState.customSync)
@@ -66,7 +66,7 @@ void PlinthEditor::Content::setInvert(bool inverted)
     invertButton.setToggleState(historyParameters.value(hp::syncInvert) >= 0.5f, juce::dontSendNotification);
 }
 
-void PlinthEditor::Content::toggleMultipoint()
+void Content::toggleMultipoint()
 {
     session.commitSingleEdit(hp::patternEnabled, controlState.patternOn ? 0.0f : 1.0f);
     updatePatternControls();

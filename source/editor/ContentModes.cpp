@@ -7,7 +7,7 @@ namespace quill
 {
 namespace hp = historyPosition;
 
-ShapeButton& PlinthEditor::Content::getShapeButton(int index) noexcept
+ShapeButton& Content::getShapeButton(int index) noexcept
 {
     switch (index)
     {
@@ -22,7 +22,7 @@ ShapeButton& PlinthEditor::Content::getShapeButton(int index) noexcept
     }
 }
 
-void PlinthEditor::Content::applyVisibility()
+void Content::applyVisibility()
 {
     controlState.nodeEnabled = historyParameters.value(hp::syncNodeEnabled) >= 0.5f;
     const auto v = visibilityFor(controlState);
@@ -68,7 +68,7 @@ void PlinthEditor::Content::applyVisibility()
     redoButton.setVisible(true);
 }
 
-void PlinthEditor::Content::updateModeControls(bool kick)
+void Content::updateModeControls(bool kick)
 {
     if (constructed && kick != controlState.kickMode)
     {
@@ -105,7 +105,7 @@ void PlinthEditor::Content::updateModeControls(bool kick)
     repaint();
 }
 
-void PlinthEditor::Content::updatePatternControls()
+void Content::updatePatternControls()
 {
     controlState.patternOn = historyParameters.value(hp::patternEnabled) >= 0.5f;
     multipointButton.setToggleState(controlState.patternOn, juce::dontSendNotification);
@@ -122,7 +122,7 @@ void PlinthEditor::Content::updatePatternControls()
     repaint();
 }
 
-void PlinthEditor::Content::updateCurveControls()
+void Content::updateCurveControls()
 {
     const bool nodeOn = historyParameters.value(hp::syncNodeEnabled) >= 0.5f;
     if (nodeOn)
@@ -148,7 +148,7 @@ void PlinthEditor::Content::updateCurveControls()
     refreshTimingLabels();
 }
 
-void PlinthEditor::Content::updateShapeToggles()
+void Content::updateShapeToggles()
 {
     for (int i = 0; i < 3; ++i)
         getShapeButton(i).setToggleState(!controlState.customSync && cachedShape == i,
@@ -157,14 +157,14 @@ void PlinthEditor::Content::updateShapeToggles()
     repaint();
 }
 
-void PlinthEditor::Content::updateCaptureSwitches()
+void Content::updateCaptureSwitches()
 {
     auto& metering = plinth.getMetering();
     metering.setLevelsEnabled(controlState.kickMode && kickWaveform != 0);
     metering.setWaveformMode(static_cast<WaveformMode>(controlState.kickMode ? 0 : syncWaveform));
 }
 
-void PlinthEditor::Content::setSyncWaveform(int choice)
+void Content::setSyncWaveform(int choice)
 {
     syncWaveformBox.setSelectedId(choice + 1, juce::dontSendNotification);
     if (choice == syncWaveform)
@@ -175,7 +175,7 @@ void PlinthEditor::Content::setSyncWaveform(int choice)
     repaint();
 }
 
-void PlinthEditor::Content::applyEditorSettings(const EditorSettings& s)
+void Content::applyEditorSettings(const EditorSettings& s)
 {
     setSyncWaveform(juce::jlimit(0, numWaveformModes - 1, s.waveform));
     kickWaveform = juce::jlimit(0, numWaveformModes - 1, s.kickWaveform);
@@ -194,7 +194,7 @@ void PlinthEditor::Content::applyEditorSettings(const EditorSettings& s)
         session.updateReference();
 }
 
-void PlinthEditor::Content::storeEditorSettings()
+void Content::storeEditorSettings()
 {
     auto s = plinth.getEditorSettings();
     s.snap = snap;

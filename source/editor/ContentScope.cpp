@@ -1,12 +1,14 @@
 // Content: the Kick scope's controls and how they meet the scope view.
 #include "editor/Content.h"
 
+#include "editor/controls/FocusOrder.h"
+
 namespace quill
 {
 
-void PlinthEditor::Content::setUpScopeControls()
+void Content::setUpScopeControls()
 {
-    int focus = 16;
+    int place = focus::firstSpan;
     for (int i = 0; i < 3; ++i)
     {
         auto& b = *spanButtons[(size_t)i];
@@ -14,10 +16,10 @@ void PlinthEditor::Content::setUpScopeControls()
         b.setTitle(title);
         b.setTooltip(title);
         b.setRadioGroupId(3);
-        b.setExplicitFocusOrder(focus++);
+        b.setExplicitFocusOrder(place++);
         b.onClick = [this, i] { setScopeSpan(i); };
     }
-    freezeButton.setExplicitFocusOrder(19);
+    freezeButton.setExplicitFocusOrder(focus::freeze);
     freezeButton.onClick = [this] { setScopeFrozen(!getScopeModel().freezeSnapshot().isFrozen()); };
 
     const juce::String reportHelp =
@@ -27,21 +29,21 @@ void PlinthEditor::Content::setUpScopeControls()
     copyReportButton.setTitle("Copy frozen Kick scope report");
     copyReportButton.setTooltip(reportHelp);
     copyReportButton.setDescription(reportHelp);
-    copyReportButton.setExplicitFocusOrder(21);
+    copyReportButton.setExplicitFocusOrder(focus::copyReport);
     copyReportButton.onClick = [this] { copyScopeReport(); };
 
-    nextHitButton.setExplicitFocusOrder(20);
+    nextHitButton.setExplicitFocusOrder(focus::nextHitCapture);
     nextHitButton.onClick = [this] { toggleNextHitCapture(); };
 
     previousHitArrow.setTitle("Previous Kick hit");
     previousHitArrow.setTooltip("Previous Kick hit (Ctrl+Left). Start at the newest hit.");
-    previousHitArrow.setExplicitFocusOrder(22);
+    previousHitArrow.setExplicitFocusOrder(focus::previousHit);
     previousHitArrow.onClick = [this] { stepScopeHit(false); };
     nextHitArrow.setTitle("Next Kick hit");
     nextHitArrow.setTooltip("Next Kick hit (Ctrl+Right). Start at the oldest hit.");
-    nextHitArrow.setExplicitFocusOrder(23);
+    nextHitArrow.setExplicitFocusOrder(focus::nextHit);
     nextHitArrow.onClick = [this] { stepScopeHit(true); };
-    findHitButton.setExplicitFocusOrder(24);
+    findHitButton.setExplicitFocusOrder(focus::findHit);
     findHitButton.onClick = [this] { findSelectedHit(); };
 
     for (auto* c : std::initializer_list<juce::Component*>{&span500Button, &span1000Button, &span2000Button,
@@ -57,7 +59,7 @@ void PlinthEditor::Content::setUpScopeControls()
     scopeView.updateButtons();
 }
 
-void PlinthEditor::Content::scopeStateChanged(bool frozen, bool selectedHitOutOfView)
+void Content::scopeStateChanged(bool frozen, bool selectedHitOutOfView)
 {
     controlState.hitSelected = selectedHitOutOfView;
     if (frozen != controlState.scopeFrozen)
@@ -70,7 +72,7 @@ void PlinthEditor::Content::scopeStateChanged(bool frozen, bool selectedHitOutOf
     findHitButton.setVisible(visibilityFor(controlState).findHit);
 }
 
-bool PlinthEditor::Content::beginThresholdDrag()
+bool Content::beginThresholdDrag()
 {
     if (thresholdAttachment == nullptr)
         return false;
@@ -78,7 +80,7 @@ bool PlinthEditor::Content::beginThresholdDrag()
     return true;
 }
 
-void PlinthEditor::Content::endThresholdDrag()
+void Content::endThresholdDrag()
 {
     if (thresholdAttachment != nullptr)
         thresholdAttachment->endOutsideDrag();

@@ -1,5 +1,7 @@
 #include "editor/FactoryPresetBox.h"
 
+#include "editor/controls/FocusOrder.h"
+
 #include "processor/FactoryPresets.h"
 
 namespace quill
@@ -14,7 +16,7 @@ FactoryPresetBox::FactoryPresetBox(juce::ComboBox& b, juce::AudioProcessorValueT
 void FactoryPresetBox::configure()
 {
     box.setTitle("Factory preset");
-    box.setExplicitFocusOrder(1);
+    box.setExplicitFocusOrder(focus::presetBox);
     box.setWantsKeyboardFocus(true);
     box.setTextWhenNothingSelected("Modified");
     box.setTooltip(

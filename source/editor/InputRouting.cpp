@@ -1,5 +1,7 @@
 #include "editor/InputRouting.h"
 
+#include "editor/display/DisplayGeometry.h"
+
 namespace quill
 {
 
@@ -83,7 +85,7 @@ void InputRouting::mouseDoubleClick(const juce::MouseEvent& e)
 
 NumericSlider* InputRouting::knobForWheel(juce::Point<int> p)
 {
-    if (!juce::Rectangle<int>(16, 492, 1088, 178).contains(p))
+    if (!display::controlRows.contains(p))
         return nullptr;
     auto takes = [p](NumericSlider& s)
     { return s.isVisible() && s.isEnabled() && p.x >= s.getX() && p.x < s.getRight(); };

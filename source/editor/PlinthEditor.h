@@ -10,6 +10,9 @@ namespace quill
 {
 
 class PlinthProcessor;
+class Theme;
+class Content;
+class BuildInfoOverlay;
 
 // The plug-in window. Everything is laid out once on a 1120 x 776 canvas (Content) that is scaled
 // uniformly into the window; the window keeps a fixed aspect ratio between 50 % and 150 %, and its width
@@ -20,9 +23,10 @@ public:
     static constexpr int designWidth = editorsize::designWidth;
     static constexpr int designHeight = editorsize::designHeight;
 
-    class Theme;
-    class Content;
-    class BuildInfoOverlay;
+    // The window's parts, under the names its callers have always used.
+    using Theme = quill::Theme;
+    using Content = quill::Content;
+    using BuildInfoOverlay = quill::BuildInfoOverlay;
 
     // The constrainer: notices the start and end of a corner drag so that the width is stored once, and
     // stores widths that reach it from elsewhere (hosts that go through it).

@@ -98,7 +98,7 @@ void drawThemeButtonSurface(juce::Graphics& g, juce::Button& button, float hover
     }
 }
 
-PlinthEditor::Theme::Theme()
+Theme::Theme()
 {
     setColour(juce::ComboBox::textColourId, ivory);
     setColour(juce::ComboBox::backgroundColourId, inkBlack);
@@ -113,20 +113,20 @@ PlinthEditor::Theme::Theme()
     setColour(juce::TextEditor::focusedOutlineColourId, amber);
 }
 
-juce::Typeface::Ptr PlinthEditor::Theme::getTypefaceForFont(const juce::Font& font)
+juce::Typeface::Ptr Theme::getTypefaceForFont(const juce::Font& font)
 {
     if (auto substitute = substituteTypefaceFor(font))
         return substitute;
     return juce::LookAndFeel_V4::getTypefaceForFont(font);
 }
 
-bool PlinthEditor::Theme::isFactoryPresetBox(const juce::Component& c)
+bool Theme::isFactoryPresetBox(const juce::Component& c)
 {
     return c.getTitle() == "Factory preset";
 }
 
-void PlinthEditor::Theme::drawButtonBackground(juce::Graphics& g, juce::Button& button, const juce::Colour&,
-                                               bool highlighted, bool down)
+void Theme::drawButtonBackground(juce::Graphics& g, juce::Button& button, const juce::Colour&,
+                                 bool highlighted, bool down)
 {
     float hover = highlighted ? 1.0f : 0.0f;
     float press = down ? 1.0f : 0.0f;
@@ -141,7 +141,7 @@ void PlinthEditor::Theme::drawButtonBackground(juce::Graphics& g, juce::Button& 
     drawThemeButtonSurface(g, button, hover, press, on);
 }
 
-void PlinthEditor::Theme::drawButtonText(juce::Graphics& g, juce::TextButton& button, bool highlighted, bool)
+void Theme::drawButtonText(juce::Graphics& g, juce::TextButton& button, bool highlighted, bool)
 {
     auto* animated = dynamic_cast<AnimatedButton*>(&button);
     const auto hover = animated != nullptr ? animated->hoverAmount : (highlighted ? 1.0f : 0.0f);
@@ -159,8 +159,7 @@ void PlinthEditor::Theme::drawButtonText(juce::Graphics& g, juce::TextButton& bu
     drawThemeText(g, button.getButtonText(), r, 14.0f, colour, juce::Justification::centred, true);
 }
 
-void PlinthEditor::Theme::fillTextEditorBackground(juce::Graphics& g, int width, int height,
-                                                   juce::TextEditor& editor)
+void Theme::fillTextEditorBackground(juce::Graphics& g, int width, int height, juce::TextEditor& editor)
 {
     if (!belongsToEntryControl(editor.getParentComponent()))
     {
@@ -172,8 +171,7 @@ void PlinthEditor::Theme::fillTextEditorBackground(juce::Graphics& g, int width,
     g.fillRoundedRectangle(0.0f, 0.0f, (float)width, (float)height, 3.0f);
 }
 
-void PlinthEditor::Theme::drawTextEditorOutline(juce::Graphics& g, int width, int height,
-                                                juce::TextEditor& editor)
+void Theme::drawTextEditorOutline(juce::Graphics& g, int width, int height, juce::TextEditor& editor)
 {
     if (!belongsToEntryControl(editor.getParentComponent()))
     {
@@ -188,8 +186,8 @@ void PlinthEditor::Theme::drawTextEditorOutline(juce::Graphics& g, int width, in
         g.fillRoundedRectangle(4.0f, h - 3.0f, juce::jmax(0.0f, w - 8.0f), 1.25f, 0.6f);
 }
 
-void PlinthEditor::Theme::drawComboBox(juce::Graphics& g, int width, int height, bool isButtonDown, int, int,
-                                       int, int, juce::ComboBox& box)
+void Theme::drawComboBox(juce::Graphics& g, int width, int height, bool isButtonDown, int, int, int, int,
+                         juce::ComboBox& box)
 {
     const auto w = (float)width, h = (float)height;
     const bool enabled = box.isEnabled();
@@ -239,7 +237,7 @@ void PlinthEditor::Theme::drawComboBox(juce::Graphics& g, int width, int height,
     }
 }
 
-juce::Font PlinthEditor::Theme::getComboBoxFont(juce::ComboBox& box)
+juce::Font Theme::getComboBoxFont(juce::ComboBox& box)
 {
     if (isFactoryPresetBox(box))
         return themeFont(18.0f);
@@ -248,7 +246,7 @@ juce::Font PlinthEditor::Theme::getComboBoxFont(juce::ComboBox& box)
     return themeFont(14.0f);
 }
 
-void PlinthEditor::Theme::positionComboBoxText(juce::ComboBox& box, juce::Label& label)
+void Theme::positionComboBoxText(juce::ComboBox& box, juce::Label& label)
 {
     const bool preset = isFactoryPresetBox(box);
     const int top = preset ? 13 : 0;
@@ -258,8 +256,7 @@ void PlinthEditor::Theme::positionComboBoxText(juce::ComboBox& box, juce::Label&
         label.setJustificationType(juce::Justification::centred);
 }
 
-void PlinthEditor::Theme::drawComboBoxTextWhenNothingSelected(juce::Graphics& g, juce::ComboBox& box,
-                                                              juce::Label& label)
+void Theme::drawComboBoxTextWhenNothingSelected(juce::Graphics& g, juce::ComboBox& box, juce::Label& label)
 {
     if (!isFactoryPresetBox(box))
     {
@@ -274,7 +271,7 @@ void PlinthEditor::Theme::drawComboBoxTextWhenNothingSelected(juce::Graphics& g,
                juce::Justification::centred, false);
 }
 
-void PlinthEditor::Theme::drawLabel(juce::Graphics& g, juce::Label& label)
+void Theme::drawLabel(juce::Graphics& g, juce::Label& label)
 {
     if (drawApproximateZoomText(g, label))
         return;
@@ -382,7 +379,7 @@ void PlinthEditor::Theme::drawLabel(juce::Graphics& g, juce::Label& label)
 
 // The size menu shows a custom size as "≈89%". The embedded stand-in face has no U+2248 and JUCE has no
 // per-glyph fallback for embedded faces, so that one sign is drawn as two waves in the label's colour.
-bool PlinthEditor::Theme::drawApproximateZoomText(juce::Graphics& g, juce::Label& label)
+bool Theme::drawApproximateZoomText(juce::Graphics& g, juce::Label& label)
 {
     const juce::juce_wchar approx = 0x2248;
     const auto text = label.getText();
@@ -427,9 +424,8 @@ bool PlinthEditor::Theme::drawApproximateZoomText(juce::Graphics& g, juce::Label
     return true;
 }
 
-void PlinthEditor::Theme::drawLinearSlider(juce::Graphics& g, int x, int y, int width, int height,
-                                           float sliderPos, float, float, juce::Slider::SliderStyle,
-                                           juce::Slider& slider)
+void Theme::drawLinearSlider(juce::Graphics& g, int x, int y, int width, int height, float sliderPos, float,
+                             float, juce::Slider::SliderStyle, juce::Slider& slider)
 {
     const auto fx = (float)x, fw = (float)width;
     const auto cy = (float)y + (float)height * 0.5f;
@@ -466,7 +462,7 @@ void PlinthEditor::Theme::drawLinearSlider(juce::Graphics& g, int x, int y, int 
     }
 }
 
-const juce::Image& PlinthEditor::Theme::getKnobTexture()
+const juce::Image& Theme::getKnobTexture()
 {
     static const juce::Image texture = []
     {
@@ -498,8 +494,8 @@ const juce::Image& PlinthEditor::Theme::getKnobTexture()
     return texture;
 }
 
-void PlinthEditor::Theme::drawRotarySlider(juce::Graphics& g, int x, int y, int width, int height,
-                                           float position, float a0, float a1, juce::Slider& slider)
+void Theme::drawRotarySlider(juce::Graphics& g, int x, int y, int width, int height, float position, float a0,
+                             float a1, juce::Slider& slider)
 {
     const auto area = juce::Rectangle<int>(x, y, width, height).toFloat();
     const auto cx = area.getCentreX(), cy = area.getCentreY();
@@ -589,7 +585,7 @@ void PlinthEditor::Theme::drawRotarySlider(juce::Graphics& g, int x, int y, int 
     }
 }
 
-juce::Label* PlinthEditor::Theme::createSliderTextBox(juce::Slider& slider)
+juce::Label* Theme::createSliderTextBox(juce::Slider& slider)
 {
     auto* label = juce::LookAndFeel_V4::createSliderTextBox(slider);
     label->setFont(monoFont(11.5f));
@@ -605,8 +601,7 @@ juce::Label* PlinthEditor::Theme::createSliderTextBox(juce::Slider& slider)
     return label;
 }
 
-void PlinthEditor::Theme::drawCornerResizer(juce::Graphics& g, int w, int h, bool isMouseOver,
-                                            bool isMouseDragging)
+void Theme::drawCornerResizer(juce::Graphics& g, int w, int h, bool isMouseOver, bool isMouseDragging)
 {
     const auto e = isMouseDragging ? 1.0f : (isMouseOver ? 0.55f : 0.0f);
     const auto accent = amberLight.interpolatedWith(ivory, 0.55f * e);
@@ -642,9 +637,8 @@ void PlinthEditor::Theme::drawCornerResizer(juce::Graphics& g, int w, int h, boo
     }
 }
 
-juce::Rectangle<int> PlinthEditor::Theme::getTooltipBounds(const juce::String& tipText,
-                                                           juce::Point<int> screenPos,
-                                                           juce::Rectangle<int> parentArea)
+juce::Rectangle<int> Theme::getTooltipBounds(const juce::String& tipText, juce::Point<int> screenPos,
+                                             juce::Rectangle<int> parentArea)
 {
     const auto layoutWidth = (float)juce::jmax(1, juce::jmin(parentArea.getWidth() - 24, 348));
     const auto layout = layoutTooltip(tipText, layoutWidth);
@@ -657,7 +651,7 @@ juce::Rectangle<int> PlinthEditor::Theme::getTooltipBounds(const juce::String& t
         .constrainedWithin(parentArea);
 }
 
-void PlinthEditor::Theme::drawTooltip(juce::Graphics& g, const juce::String& text, int width, int height)
+void Theme::drawTooltip(juce::Graphics& g, const juce::String& text, int width, int height)
 {
     const auto w = (float)width, h = (float)height;
     g.fillAll(charcoal);

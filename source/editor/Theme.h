@@ -10,7 +10,7 @@ namespace quill
 
 // The editor's look-and-feel: dark, warm surfaces, amber accents. Recognises the editor's own control
 // classes by type and the factory-preset box by its title; everything else gets LookAndFeel_V4.
-class PlinthEditor::Theme : public juce::LookAndFeel_V4
+class Theme : public juce::LookAndFeel_V4
 {
 public:
     Theme();

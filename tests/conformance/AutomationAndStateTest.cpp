@@ -10,32 +10,6 @@
 
 using namespace conformance;
 
-namespace
-{
-
-// Runs the plug-in on this thread (the audio thread) until stop is set, checking every output.
-void audioLoop(juce::AudioPluginInstance& plugin, MovingTransport& transport, std::atomic<bool>& stop,
-               int blockSize, bool& allFinite, std::atomic<int>* blocksDone = nullptr)
-{
-    juce::AudioBuffer<float> buffer(4, blockSize);
-    while (!stop.load())
-    {
-        for (int c = 0; c < 2; ++c)
-            juce::FloatVectorOperations::fill(buffer.getWritePointer(c), 0.5f, blockSize);
-        writeKick(buffer, transport.sample, transport.sampleRate);
-        processGuarded(plugin, buffer, false);
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < blockSize; ++i)
-                allFinite = allFinite && std::isfinite(buffer.getSample(c, i)) &&
-                            std::abs(buffer.getSample(c, i)) <= 0.5f;
-        transport.sample += blockSize;
-        if (blocksDone != nullptr)
-            blocksDone->fetch_add(1);
-    }
-}
-
-} // namespace
-
 TEST(AutomationAndState, RandomAutomationFromAnotherThreadWhileProcessing)
 {
     auto plugin = loadPlugin();
@@ -48,7 +22,7 @@ TEST(AutomationAndState, RandomAutomationFromAnotherThreadWhileProcessing)
     std::atomic<bool> stop{false};
     std::atomic<int> blocksDone{0};
     bool allFinite = true;
-    std::thread audio([&] { audioLoop(*plugin, transport, stop, 256, allFinite, &blocksDone); });
+    std::thread audio([&] { audioLoop(*plugin, transport, stop, 256, &allFinite, &blocksDone); });
     juce::Random random(99);
     const auto& params = plugin->getParameters();
     const auto until = juce::Time::getMillisecondCounterHiRes() + 3000.0;
@@ -121,7 +95,7 @@ TEST(AutomationAndState, SaveAndRestoreWhileProcessing)
 
     std::atomic<bool> stop{false};
     bool allFinite = true;
-    std::thread audio([&] { audioLoop(*plugin, transport, stop, 128, allFinite); });
+    std::thread audio([&] { audioLoop(*plugin, transport, stop, 128, &allFinite); });
     for (int round = 0; round < 200; ++round)
     {
         juce::MemoryBlock saved;

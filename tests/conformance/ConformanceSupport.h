@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <vector>
 
 namespace conformance
@@ -29,5 +31,13 @@ double largestGainStep(double sampleRate);
 
 // Fills the key channels (2, 3) with a kick train: a decaying thump every beat at 128 BPM.
 void writeKick(juce::AudioBuffer<float>& buffer, int64_t startSample, double sampleRate);
+
+// Runs the plug-in on this thread (the audio thread) until stop is set: the program at 0.5 on the main
+// pair, the kick train on the key, the transport moving on. allFinite, when given, stays true while every
+// output sample is finite and no louder than the program; blocksDone counts the blocks; pause is the rest
+// between blocks of a host that shares the machine with an open editor.
+void audioLoop(juce::AudioPluginInstance& plugin, MovingTransport& transport, std::atomic<bool>& stop,
+               int blockSize, bool* allFinite = nullptr, std::atomic<int>* blocksDone = nullptr,
+               std::chrono::microseconds pause = {});
 
 } // namespace conformance

@@ -17,21 +17,11 @@ TEST(EditorLifecycle, OpenCloseTwentyTimesWhileAudioRunsWithHostResizes)
     plugin->setPlayHead(&transport);
     plugin->prepareToPlay(48000.0, 256);
 
-    std::atomic<bool> stop {false};
-    std::thread audio([&] {
-        juce::AudioBuffer<float> buffer(4, 256);
-        while (!stop.load())
-        {
-            for (int c = 0; c < 2; ++c)
-                juce::FloatVectorOperations::fill(buffer.getWritePointer(c), 0.5f, 256);
-            writeKick(buffer, transport.sample, 48000.0);
-            processGuarded(*plugin, buffer, false);
-            transport.sample += 256;
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-    });
+    std::atomic<bool> stop{false};
+    std::thread audio(
+        [&] { audioLoop(*plugin, transport, stop, 256, nullptr, nullptr, std::chrono::microseconds(500)); });
 
-    const int widths[] {560, 1680, 840, 1120, 1400, 700};
+    const int widths[]{560, 1680, 840, 1120, 1400, 700};
     for (int round = 0; round < 20; ++round)
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());

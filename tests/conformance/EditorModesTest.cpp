@@ -27,18 +27,7 @@ TEST(EditorModes, OpensAndClosesInEveryMode)
         std::atomic<bool> stop{false};
         std::thread audio(
             [&]
-            {
-                juce::AudioBuffer<float> buffer(4, 256);
-                while (!stop.load())
-                {
-                    for (int c = 0; c < 2; ++c)
-                        juce::FloatVectorOperations::fill(buffer.getWritePointer(c), 0.5f, 256);
-                    writeKick(buffer, transport.sample, 48000.0);
-                    processGuarded(*plugin, buffer, false);
-                    transport.sample += 256;
-                    std::this_thread::sleep_for(std::chrono::microseconds(500));
-                }
-            });
+            { audioLoop(*plugin, transport, stop, 256, nullptr, nullptr, std::chrono::microseconds(500)); });
 
         for (int round = 0; round < 2; ++round)
         {

@@ -1,6 +1,7 @@
 #include "editor/controls/AnimatedButton.h"
 
 #include "editor/ThemeHelpers.h"
+#include "editor/controls/FocusOrder.h"
 #include "editor/controls/NumericSlider.h"
 #include "editor/controls/TimingLabel.h"
 
@@ -45,7 +46,7 @@ SyncInvertButton::SyncInvertButton() : AnimatedButton("Invert")
     setTooltip(
         "Flip the Custom curve between full volume and full cut. Timing and maximum Depth stay the same.");
     setWantsKeyboardFocus(true);
-    setExplicitFocusOrder(11);
+    setExplicitFocusOrder(focus::invert);
 }
 
 bool SyncInvertButton::keyPressed(const juce::KeyPress& key)

@@ -50,15 +50,11 @@ void ChoiceBox::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheel
 
     const double delta = wheel.isReversed ? -wheel.deltaY : wheel.deltaY;
     const auto now = clock();
-    const bool reversed = (delta > 0.0 && wheelRemainder < 0.0) || (delta < 0.0 && wheelRemainder > 0.0);
-    if (now - lastWheelMs > 250.0 || reversed)
-        wheelRemainder = 0.0;
+    const bool newGesture = now - lastWheelMs > 250.0;
     lastWheelEventTime = e.eventTime;
     lastWheelMs = now;
 
-    wheelRemainder += wheelNotches(delta, wheel);
-    const auto whole = std::trunc(wheelRemainder);
-    wheelRemainder -= whole;
+    const auto whole = wheelSteps.take(wheelNotches(delta, wheel), newGesture);
     if (whole == 0.0)
         return;
     const auto n = getNumItems();

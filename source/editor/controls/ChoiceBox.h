@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/controls/EditorClock.h"
+#include "editor/controls/WheelRemainder.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -22,7 +23,7 @@ public:
     void mouseEnter(const juce::MouseEvent& e) override;
     void mouseExit(const juce::MouseEvent& e) override;
 
-    double getWheelRemainder() const noexcept { return wheelRemainder; }
+    double getWheelRemainder() const noexcept { return wheelSteps.fraction(); }
     EditorClock clock = systemEditorClock();
 
     static constexpr double standardNotch = 0.234375;
@@ -30,7 +31,7 @@ public:
 private:
     juce::Time lastWheelEventTime;
     double lastWheelMs = -250.0;
-    double wheelRemainder = 0.0;
+    WheelRemainder wheelSteps;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ChoiceBox)
 };

@@ -225,10 +225,8 @@ void NumericSlider::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseW
         return;
 
     const auto now = clock();
-    const bool reversed = (delta > 0.0 && wheelRemainder < 0.0) || (delta < 0.0 && wheelRemainder > 0.0);
-    if (source != lastWheelSource || fine != lastWheelFine || smooth != lastWheelSmooth ||
-        now - lastWheelMs > 250.0 || reversed)
-        wheelRemainder = 0.0;
+    const bool newGesture = source != lastWheelSource || fine != lastWheelFine || smooth != lastWheelSmooth ||
+                            now - lastWheelMs > 250.0;
 
     lastWheelEventTime = e.eventTime;
     lastWheelSource = source;
@@ -243,18 +241,15 @@ void NumericSlider::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseW
     const auto v = getValue();
     double change = 0.0;
 
-    if (fine || smooth || notches != std::floor(notches) || wheelRemainder != 0.0)
-    {
-        wheelRemainder += notches;
-        const auto k = std::trunc(wheelRemainder);
-        wheelRemainder -= k;
-        if (k == 0.0)
-            return;
-        if (fine)
-            change = k * interval;
-        else
-            delta = k * standardNotch;
-    }
+    // Whole notches of a stepped wheel pass straight through; fractions (fine steps, smooth scrolling)
+    // add up over the gesture.
+    const auto k = wheelSteps.take(notches, newGesture);
+    if (k == 0.0)
+        return;
+    if (fine)
+        change = k * interval;
+    else
+        delta = k * standardNotch;
 
     if (!fine)
     {
@@ -350,7 +345,7 @@ void NumericSlider::updateAnimation(double nowMs, double elapsedMs)
     {
         flashUntilMs = 0.0;
         flashAmount = hoverAmount = activeAmount = 0.0f;
-        wheelRemainder = 0.0;
+        wheelSteps.reset();
         return;
     }
     const auto elapsed = (float)juce::jmax(0.0, elapsedMs);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/controls/EditorClock.h"
+#include "editor/controls/WheelRemainder.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -38,7 +39,7 @@ public:
     float getFlashAmount() const noexcept { return flashAmount; }
     float getHoverAmount() const noexcept { return hoverAmount; }
     float getActiveAmount() const noexcept { return activeAmount; }
-    double getWheelRemainder() const noexcept { return wheelRemainder; }
+    double getWheelRemainder() const noexcept { return wheelSteps.fraction(); }
 
     // Called by the Theme each time JUCE creates a new value box for this slider.
     void adoptValueBox(juce::Label& box);
@@ -97,7 +98,7 @@ private:
     int lastWheelSource = -1;
     double lastWheelDelta = 0.0;
     double lastWheelMs = -250.0;
-    double wheelRemainder = 0.0;
+    WheelRemainder wheelSteps;
     bool lastWheelFine = false;
     bool lastWheelSmooth = false;
 

@@ -1,6 +1,7 @@
 #include "editor/controls/TimingLabel.h"
 
 #include "editor/ThemeHelpers.h"
+#include "editor/controls/FocusOrder.h"
 
 namespace quill
 {
@@ -14,7 +15,7 @@ void TimingLabel::configure(bool isFullVolume)
     setEditable(true, false, true);
     setMouseCursor(juce::MouseCursor::IBeamCursor);
     setWantsKeyboardFocus(true);
-    setExplicitFocusOrder(isFullVolume ? 10 : 9);
+    setExplicitFocusOrder(isFullVolume ? focus::fullVolumeTiming : focus::holdTiming);
     setFont(themeFont(12.5f));
     setJustificationType(juce::Justification::centredLeft);
     setBorderSize(juce::BorderSize<int>(0, 5, 0, 5));

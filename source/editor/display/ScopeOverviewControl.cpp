@@ -1,6 +1,7 @@
 #include "editor/display/ScopeOverviewControl.h"
 
 #include "editor/ThemeHelpers.h"
+#include "editor/controls/FocusOrder.h"
 #include "editor/scope/ScopeTexts.h"
 
 namespace quill
@@ -57,7 +58,7 @@ ScopeOverviewControl::ScopeOverviewControl(Owner& o) : owner(o)
 {
     setTitle("Frozen scope overview");
     setWantsKeyboardFocus(true);
-    setExplicitFocusOrder(25);
+    setExplicitFocusOrder(focus::scopeOverview);
 }
 
 void ScopeOverviewControl::viewChanged()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/display/DisplayGeometry.h"
 #include "metering/WaveformSnapshot.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -7,8 +8,8 @@
 namespace quill::display
 {
 
-// The lane under the Sync plot (92, 282, 976, 40).
-inline const juce::Rectangle<int> waveformLane{92, 282, 976, 40};
+// The lane under the Sync plot.
+inline const juce::Rectangle<int> waveformLane{plotLeft, 282, plotWidth, 40};
 
 // The amplitude the lane's scale reaches for its largest peak m: quarter steps from 0.125, 1 for silence.
 float waveformLaneScale(float largestPeak) noexcept;

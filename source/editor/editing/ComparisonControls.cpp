@@ -1,12 +1,14 @@
 #include "editor/editing/ComparisonControls.h"
 
+#include "editor/display/DisplayGeometry.h"
+
 namespace quill
 {
 
 namespace
 {
 // The width of one cycle of the curve in the main display.
-constexpr double curveAreaWidth = 976.0;
+constexpr double curveAreaWidth = display::plotWidth;
 
 void announceTitleChange(juce::Component& c)
 {

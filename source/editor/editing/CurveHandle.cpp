@@ -1,6 +1,7 @@
 #include "editor/editing/CurveHandle.h"
 
 #include "editor/ThemeHelpers.h"
+#include "editor/controls/FocusOrder.h"
 #include "editor/editing/SyncCurveEditing.h"
 
 namespace quill
@@ -49,7 +50,7 @@ CurveHandle::CurveHandle(SyncCurveEditing& o, bool returnHandle) : owner(o), isR
 {
     setBufferedToImage(true);
     setWantsKeyboardFocus(true);
-    setExplicitFocusOrder(isReturn ? 13 : 12);
+    setExplicitFocusOrder(isReturn ? focus::returnHandle : focus::holdHandle);
     setMouseCursor(juce::MouseCursor::LeftRightResizeCursor);
     setSize(size, size);
     updateTitle(false);

@@ -2,6 +2,7 @@
 #include "editor/controls/GrabCursor.h"
 
 #include "editor/ThemeHelpers.h"
+#include "editor/controls/FocusOrder.h"
 #include "editor/display/DisplayGeometry.h"
 #include "editor/editing/SnapGrid.h"
 #include "editor/editing/SyncCurveEditing.h"
@@ -39,7 +40,7 @@ RecoveryNode::RecoveryNode(SyncCurveEditing& o) : owner(o)
     setDescription(nodeHelp);
     setBufferedToImage(true);
     setWantsKeyboardFocus(true);
-    setExplicitFocusOrder(14);
+    setExplicitFocusOrder(focus::recoveryNode);
     setMouseCursor(grabCursor());
     setSize(size, size);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/controls/WheelNotches.h"
+#include "editor/controls/WheelRemainder.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -39,16 +40,13 @@ public:
         if (delta == 0.0 || !std::isfinite(delta) || !std::isfinite(nowMs))
             return 0;
         const double notches = wheelNotches(delta, wheel);
-        if (!(context == last) || !hasEvent || nowMs - lastMs > gestureMs || nowMs < lastMs ||
-            (remainder != 0.0 && (remainder > 0.0) != (notches > 0.0)))
-            remainder = 0.0;
+        const bool newGesture =
+            !(context == last) || !hasEvent || nowMs - lastMs > gestureMs || nowMs < lastMs;
         last = context;
         lastMs = nowMs;
         lastPosition = position;
         hasEvent = true;
-        remainder += notches;
-        const double whole = std::trunc(remainder);
-        remainder -= whole;
+        const double whole = remainder.take(notches, newGesture);
         return (int)juce::jlimit(-(double)maxSteps, (double)maxSteps, whole);
     }
 
@@ -64,13 +62,13 @@ public:
     void reset() noexcept
     {
         hasEvent = false;
-        remainder = 0.0;
+        remainder.reset();
     }
 
 private:
     Context last;
     double lastMs = 0.0;
-    double remainder = 0.0;
+    WheelRemainder remainder;
     juce::Point<float> lastPosition;
     bool hasEvent = false;
 };

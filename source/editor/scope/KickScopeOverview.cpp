@@ -9,7 +9,7 @@ namespace quill
 
 void KickScopeView::moveOverviewTo(float x, bool pressed)
 {
-    const double f = juce::jlimit(0.0, 1.0, (double)(x - 92.0f) / 976.0) * 240.0;
+    const double f = display::plotFraction(x) * 240.0;
     if (pressed)
     {
         const bool inside = f >= navigation.getViewStart() && f <= navigation.getViewEnd();

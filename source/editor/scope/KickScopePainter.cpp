@@ -1,6 +1,7 @@
 #include "editor/scope/KickScopePainter.h"
 
 #include "editor/ThemeHelpers.h"
+#include "editor/display/DisplayGeometry.h"
 #include "editor/scope/ScopeStatusPainter.h"
 #include "editor/scope/ScopeTexts.h"
 
@@ -585,7 +586,7 @@ void KickScopePainter::paintTimeAxis(juce::Graphics& g, const ScopePaintState& s
     const float size = frozen ? 10.5f : 11.5f;
     for (int k = 0; k <= 4; ++k)
     {
-        const float x = 92.0f + (float)k * 976.0f / 4.0f;
+        const float x = (float)display::plotLeft + (float)k * (float)display::plotWidth / 4.0f;
         const auto text = timeAxisLabel(k, nav.getSpanFrames(), end, frozen);
         juce::Rectangle<float> r;
         Justification j = Justification::centred;

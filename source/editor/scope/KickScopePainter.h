@@ -45,15 +45,15 @@ struct ScopePaintState
 // The scope's fixed places, design pixels.
 namespace geometry
 {
-inline const juce::Rectangle<float> plotFull{92.0f, 166.0f, 976.0f, 106.0f};
-inline const juce::Rectangle<float> plotWithLane{92.0f, 166.0f, 976.0f, 62.0f};
-inline const juce::Rectangle<float> waveLane{92.0f, 237.0f, 976.0f, 30.0f};
-inline const juce::Rectangle<float> keyLane{92.0f, 286.0f, 976.0f, 36.0f};
-inline const juce::Rectangle<float> scopeArea{92.0f, 166.0f, 976.0f, 156.0f};
-inline const juce::Rectangle<float> markerRow{92.0f, 158.0f, 976.0f, 10.0f};
+inline const juce::Rectangle<float> plotFull = display::plot.toFloat();
+inline const juce::Rectangle<float> plotWithLane = display::plotRow(166.0f, 62.0f);
+inline const juce::Rectangle<float> waveLane = display::plotRow(237.0f, 30.0f);
+inline const juce::Rectangle<float> keyLane = display::plotRow(286.0f, 36.0f);
+inline const juce::Rectangle<float> scopeArea = display::plotRow(166.0f, 156.0f);
+inline const juce::Rectangle<float> markerRow = display::plotRow(158.0f, 10.0f);
 // Frozen, the time axis takes the row under the key lane and the overview strip the one below it.
-inline const juce::Rectangle<float> frozenTimeAxisRow{92.0f, 322.5f, 976.0f, 10.5f};
-inline const juce::Rectangle<float> overviewStrip{92.0f, 334.0f, 976.0f, 8.0f};
+inline const juce::Rectangle<float> frozenTimeAxisRow = display::plotRow(322.5f, 10.5f);
+inline const juce::Rectangle<float> overviewStrip = display::plotRow(334.0f, 8.0f);
 inline const juce::Rectangle<int> captureStatus{820, 145, 114, 17};
 inline const juce::Rectangle<int> hitCounter{824, 145, 110, 17};
 inline const juce::Rectangle<int> frozenBadge{52, 120, 210, 32};

@@ -687,9 +687,9 @@ bool KickScopeView::wheel(const juce::MouseEvent& e, const juce::MouseWheelDetai
         return true;
     const int index = juce::jlimit(0, 2, navigation.getSpanIndex() - steps);
     if (area == overviewArea)
-        setSpan(index, juce::jlimit(0.0, 1.0, (double)(p.x - 92.0f) / 976.0) * 240.0, {});
+        setSpan(index, display::plotFraction(p.x) * 240.0, {});
     else
-        setSpan(index, {}, juce::jlimit(0.0, 1.0, (double)(p.x - 92.0f) / 976.0));
+        setSpan(index, {}, display::plotFraction(p.x));
     return true;
 }
 

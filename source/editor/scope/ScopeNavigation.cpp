@@ -160,16 +160,13 @@ int ScopeNavigation::takeWheel(WheelKind kind, int area, double amount, double n
 {
     if (amount == 0.0 || !std::isfinite(amount) || !std::isfinite(nowMs))
         return 0;
-    if (!wheel.active || wheel.kind != kind || wheel.area != area || nowMs - wheel.lastMs > wheelGestureMs ||
-        nowMs < wheel.lastMs || (wheel.remainder != 0.0 && (wheel.remainder > 0.0) != (amount > 0.0)))
-        wheel.remainder = 0.0;
+    const bool newGesture = !wheel.active || wheel.kind != kind || wheel.area != area ||
+                            nowMs - wheel.lastMs > wheelGestureMs || nowMs < wheel.lastMs;
     wheel.active = true;
     wheel.kind = kind;
     wheel.area = area;
     wheel.lastMs = nowMs;
-    wheel.remainder += amount;
-    const double whole = std::trunc(wheel.remainder);
-    wheel.remainder -= whole;
+    const double whole = wheel.remainder.take(amount, newGesture);
     return (int)std::clamp(whole, -1000.0, 1000.0);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/controls/WheelRemainder.h"
+#include "editor/display/DisplayGeometry.h"
 #include "metering/ScopeWindow.h"
 
 #include <array>
@@ -17,8 +19,8 @@ public:
     static constexpr int windowFrames = ScopeWindow::numFrames;
     static constexpr std::array<int, 3> spanFrames{60, 120, 240};
     static constexpr std::array<int, 3> spanMs{500, 1000, 2000};
-    static constexpr float plotX = 92.0f;
-    static constexpr float plotWidth = 976.0f;
+    static constexpr float plotX = (float)display::plotLeft;
+    static constexpr float plotWidth = (float)display::plotWidth;
     static constexpr double wheelGestureMs = 250.0;
 
     struct Ruler
@@ -112,7 +114,7 @@ private:
         WheelKind kind = WheelKind::zoom;
         int area = 0;
         double lastMs = 0.0;
-        double remainder = 0.0;
+        WheelRemainder remainder;
     };
 
     static int nearestValidTowards(int from, int to, const ScopeWindow& window) noexcept;

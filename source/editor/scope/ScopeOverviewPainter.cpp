@@ -1,6 +1,7 @@
 #include "editor/scope/ScopeOverviewPainter.h"
 
 #include "editor/ThemeHelpers.h"
+#include "editor/display/DisplayGeometry.h"
 #include "editor/scope/ScopeRangeStats.h"
 #include "editor/scope/ScopeTexts.h"
 
@@ -9,12 +10,12 @@ namespace quill::scope
 namespace
 {
 using juce::Justification;
-constexpr float frameWidth = 976.0f / 240.0f;
+constexpr float frameWidth = (float)display::plotWidth / 240.0f;
 constexpr int maxMarks = 720;
 
 float frameX(double frame) noexcept
 {
-    return 92.0f + (float)frame * frameWidth;
+    return (float)display::plotLeft + (float)frame * frameWidth;
 }
 } // namespace
 
@@ -211,7 +212,7 @@ void paintCapturedInspection(juce::Graphics& g, const ScopePaintState& s)
         const int hit = preview >= 0 && preview < snap.retainedHitCount() ? preview : snap.getSelectedHit();
         if (hit < 0)
             drawThemeText(g, "Select a retained hit above, or drag a time range to measure.",
-                          {92.0f, 402.0f, 976.0f, 24.0f}, 14.0f, Palette::stone, Justification::centredLeft);
+                          display::plotRow(402.0f, 24.0f), 14.0f, Palette::stone, Justification::centredLeft);
         else
         {
             const bool selected = hit != preview;
@@ -244,11 +245,11 @@ void paintCapturedInspection(juce::Graphics& g, const ScopePaintState& s)
             g,
             "Partial curve capture. Values use retained scope frames; current controls do not rewrite "
             "this capture.",
-            {92.0f, 444.0f, 976.0f, 20.0f}, 12.0f, Palette::amberLight, Justification::centredLeft);
+            display::plotRow(444.0f, 20.0f), 12.0f, Palette::amberLight, Justification::centredLeft);
     else
         drawThemeText(
             g, "Values use retained scope frames (120 Hz). Current controls do not rewrite this capture.",
-            {92.0f, 444.0f, 976.0f, 20.0f}, 12.0f, Palette::stone, Justification::centredLeft);
+            display::plotRow(444.0f, 20.0f), 12.0f, Palette::stone, Justification::centredLeft);
 }
 
 } // namespace quill::scope

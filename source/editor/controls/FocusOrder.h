@@ -1,0 +1,55 @@
+#pragma once
+
+namespace quill::focus
+{
+
+// The face's Tab order, first to last: the header, the display and its controls, the control panel, the
+// history buttons. The curve's handles share their places with the timing dials that stand in for them.
+enum Place : int
+{
+    presetBox = 1,
+    slotA,
+    slotB,
+    copySlot,
+    zoom,
+    syncMode,
+    kickMode,
+    addNode,
+    holdTiming,
+    fullVolumeTiming,
+    invert,
+    holdHandle,
+    returnHandle,
+    recoveryNode,
+    reference,
+    firstSpan, // the three span buttons, shortest first
+    freeze = firstSpan + 3,
+    nextHitCapture,
+    copyReport,
+    previousHit,
+    nextHit,
+    findHit,
+    scopeOverview,
+    syncWaveform,
+    depth,
+    syncDivision,
+    syncSnap,
+    syncOffset,
+    threshold,
+    returnTime,
+    firstShape, // Tight, Smooth, Long
+    customShape = firstShape + 3,
+    undo,
+    redo
+};
+
+// The About panel's own order, counted within the panel.
+enum AboutPlace : int
+{
+    aboutText = 1,
+    aboutCopy,
+    aboutGuide,
+    aboutClose
+};
+
+} // namespace quill::focus
