@@ -90,7 +90,13 @@ void KickScopePainter::paint(juce::Graphics& g, const ScopePaintState& s)
     if (!nav.isFrozen() && paths.firstValid > nav.getViewStart())
         paintUnrecordedShade(g, plot, plot.getX(), geo.left(paths.firstValid)); // frames never recorded
 
-    paths.draw(g, plot, geometry::keyLane.getX(), geometry::keyLane.getRight());
+    // A stroke's outline is built for the whole path before it is clipped: a repaint that misses the traces
+    // (the live readout above a frozen scope changes many times a second) must not pay for it. The margin
+    // covers the wider stroke's half width and its mitred corners.
+    if (g.clipRegionIntersects(plot.expanded(4.0f).toNearestInt()))
+        paths.drawCut(g, plot);
+    if (g.clipRegionIntersects(geometry::keyLane.expanded(4.0f).toNearestInt()))
+        paths.drawKey(g, geometry::keyLane.getX(), geometry::keyLane.getRight());
     paintHits(g, s, geo, plot);
     paintDetectorLines(g, s);
 

@@ -117,6 +117,12 @@ void TracePaths::build(const ScopeWindow& w, const FrameGeometry& geo, const juc
 void TracePaths::draw(juce::Graphics& g, const juce::Rectangle<float>& plot, float trackLeft,
                       float trackRight) const
 {
+    drawCut(g, plot);
+    drawKey(g, trackLeft, trackRight);
+}
+
+void TracePaths::drawCut(juce::Graphics& g, const juce::Rectangle<float>& plot) const
+{
     juce::ColourGradient wash(Palette::amber.withAlpha(0.035f), 0.0f, plot.getY(),
                               Palette::amber.withAlpha(0.10f), 0.0f, plot.getBottom(), false);
     wash.addColour(0.55, Palette::amber.withAlpha(0.055f));
@@ -128,7 +134,10 @@ void TracePaths::draw(juce::Graphics& g, const juce::Rectangle<float>& plot, flo
     g.setColour(Palette::ivory.withAlpha(0.94f));
     g.strokePath(cutLine,
                  juce::PathStrokeType(1.9f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+}
 
+void TracePaths::drawKey(juce::Graphics& g, float trackLeft, float trackRight) const
+{
     const auto& lane = geometry::keyLane;
     {
         const juce::Graphics::ScopedSaveState clip(g);

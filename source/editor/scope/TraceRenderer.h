@@ -51,6 +51,9 @@ struct TracePaths
                float columnWidth, int first, int cutFrom, int last);
     // The gate's track runs along the key lane's top from trackLeft to trackRight.
     void draw(juce::Graphics& g, const juce::Rectangle<float>& plot, float trackLeft, float trackRight) const;
+    // The two halves of draw(): the applied cut in the plot, the key level and gate in the key lane.
+    void drawCut(juce::Graphics& g, const juce::Rectangle<float>& plot) const;
+    void drawKey(juce::Graphics& g, float trackLeft, float trackRight) const;
 };
 
 // Frames never recorded: the plot and the key lane shaded from `from` (the plot's left edge) to x, with a
