@@ -39,8 +39,12 @@ const juce::Image& FaceBackground::layerFor(float scale, const PanelLabelState& 
         return layer;
     layerScale = scale;
     layerLabels = labels;
-    layer = juce::Image(juce::Image::RGB, juce::roundToInt(editorsize::designWidth * scale),
-                        juce::roundToInt(editorsize::designHeight * scale), false);
+    const int width = juce::roundToInt(editorsize::designWidth * scale);
+    const int height = juce::roundToInt(editorsize::designHeight * scale);
+    // Captions follow parameters (automation redraws this layer): keep the pixels' memory when the size
+    // stays, rather than a fresh 3-MB allocation whose pages fault in again on every redraw.
+    if (!layer.isValid() || layer.getWidth() != width || layer.getHeight() != height)
+        layer = juce::Image(juce::Image::RGB, width, height, false);
     juce::Graphics g(layer);
     g.addTransform(juce::AffineTransform::scale(scale));
     g.fillAll(Palette::charcoal);
