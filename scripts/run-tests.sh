@@ -46,7 +46,8 @@ phase "fuzzers (entry)" "$root/scripts/run-fuzz.sh" "${PLINTH_FUZZ_SECONDS:-45}"
 # The unit tests and the conformance suite under ASan+UBSan, the concurrency tests under TSan.
 phase "ASan+UBSan pass" "$root/scripts/run-sanitizers.sh" address
 phase "TSan pass" "$root/scripts/run-sanitizers.sh" thread
-# A busy two-minute session with the built VST3 under ASan+UBSan with leak checking (an hour by hand:
-# run-soak.sh 3600 address; under ThreadSanitizer by hand: run-soak.sh 120 thread).
+# A busy two-minute session with the built VST3 under ASan+UBSan with leak checking, then under
+# ThreadSanitizer (an hour by hand: run-soak.sh 3600 address).
 phase "soak ASan+UBSan" "$root/scripts/run-soak.sh" "${PLINTH_SOAK_SECONDS:-120}" address
+phase "soak TSan" "$root/scripts/run-soak.sh" "${PLINTH_SOAK_SECONDS:-120}" thread
 echo "all tests passed"

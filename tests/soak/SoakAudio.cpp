@@ -1,5 +1,6 @@
 #include "SoakAudio.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -44,12 +45,14 @@ void SoakAudio::run(double sampleRate, int blockSize)
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     int nextParameter = 0;
     const auto period = std::chrono::duration<double>(blockSize / sampleRate);
+    const float writeChance = (float)std::min(1.0, 25.0 * blockSize / sampleRate);
     auto next = std::chrono::steady_clock::now();
 
     while (running.load())
     {
-        // Automation: about one write in four blocks, every parameter in turn (the host's bypass too).
-        if (!parameters.isEmpty() && unit(random) < 0.25f)
+        // Automation: about 25 writes a second whatever the block size (a busy lane, not one that grows
+        // with the block rate), every parameter in turn (the host's bypass too).
+        if (!parameters.isEmpty() && unit(random) < writeChance)
         {
             parameters[nextParameter]->setValue(unit(random));
             nextParameter = (nextParameter + 1) % parameters.size();
