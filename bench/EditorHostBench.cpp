@@ -11,6 +11,7 @@
 #include "HostedState.h"
 #include "SimulatedTransport.h"
 #include "editor/WindowManagerAtoms.h"
+#include "editor/display/DisplayRefreshCap.h"
 #include "processor/ParameterIds.h"
 
 #include <benchmark/benchmark.h>
@@ -351,6 +352,10 @@ void runState(benchmark::State& bench, const EditorState& s)
     }
     if (editor != nullptr)
     {
+        // The host's own window, built on the framework here, would run its frame timer at 100 Hz on the
+        // virtual display: a host that is not (Ardour, REAPER) runs none for its window. Capped like the
+        // editor's, so that "added" measures the editor.
+        quill::display::capDisplayRefreshRate();
         editor->setTopLeftPosition(0, 0);
         editor->addToDesktop(0);
         editor->setVisible(true);

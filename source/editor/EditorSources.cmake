@@ -28,6 +28,7 @@ set(PLINTH_EDITOR_SOURCES
   editor/controls/TimingLabel.cpp
   editor/display/CycleRuler.cpp
   editor/display/FaceBackground.cpp
+  editor/display/DisplayRefreshCap.cpp
   editor/display/FrameClock.cpp
   editor/display/HistoryMessage.cpp
   editor/display/HostRoutingLines.cpp

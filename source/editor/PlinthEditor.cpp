@@ -4,6 +4,7 @@
 #include "editor/Content.h"
 #include "editor/Theme.h"
 #include "editor/WindowManagerAtoms.h"
+#include "editor/display/DisplayRefreshCap.h"
 #include "processor/BuildInfo.h"
 #include "processor/PlinthProcessor.h"
 
@@ -37,6 +38,7 @@ PlinthEditor::PlinthEditor(PlinthProcessor& owner)
 {
     // Before anything of ours opens a window on the host's display (the host may have no window manager).
     ensureWindowManagerAtoms();
+    display::capDisplayRefreshRate(); // before the window (and its frame timer) exists
     limits->setSizeLimits(editorsize::minWidth, editorsize::minHeight, editorsize::maxWidth,
                           editorsize::maxHeight);
     limits->setFixedAspectRatio(editorsize::aspectRatio);
@@ -102,6 +104,7 @@ void PlinthEditor::resized()
     const auto width = getWidth(), height = getHeight();
     if (width < 1 || height < 1)
         return;
+    display::capDisplayRefreshRate(); // the window reads the rate again when it is moved or resized
 
     const auto scale = editorsize::fitScale(width, height);
     content->setTransform(
