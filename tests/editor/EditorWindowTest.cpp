@@ -216,6 +216,27 @@ TEST_F(EditorFixture, CornerDragStoresOnceAtTheEnd)
     EXPECT_EQ(processor.getEditorSettings().width, 0);
 }
 
+// A virtual display reports no refresh rate, and the framework then runs a window's frame timer at 100 Hz:
+// the editor draws at most 60 frames a second, so its window must not wake more often than that.
+TEST_F(EditorFixture, TheWindowWakesForAtMostSixtyFramesASecond)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "no display";
+    auto editor = open(0);
+    editor->addToDesktop(0);
+    editor->setVisible(true);
+    int frames = 0;
+    juce::VBlankAttachment counter(editor.get(), [&frames] { ++frames; });
+    auto* mm = juce::MessageManager::getInstance();
+    mm->runDispatchLoopUntil(200);
+    frames = 0;
+    const double start = juce::Time::getMillisecondCounterHiRes();
+    mm->runDispatchLoopUntil(1000);
+    const double seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+    EXPECT_GT(frames, 0);
+    EXPECT_LE((double)frames / seconds, 64.0); // a 60 Hz timer ticks every 16 ms
+}
+
 TEST_F(EditorFixture, ConstrainerKeepsLimitsAndAspect)
 {
     auto editor = open(0);
