@@ -1,5 +1,7 @@
 #include "processor/StateTextCheck.h"
 
+#include "processor/Utf8Text.h"
+
 #include <cstring>
 
 namespace quill
@@ -8,33 +10,6 @@ namespace
 {
 
 constexpr int maxDepth = 32;
-
-bool isValidUtf8(const unsigned char* s, std::size_t n) noexcept
-{
-    std::size_t i = 0;
-    while (i < n)
-    {
-        const unsigned char c = s[i];
-        std::size_t extra = 0;
-        if (c < 0x80)
-            extra = 0;
-        else if (c >= 0xc2 && c <= 0xdf)
-            extra = 1;
-        else if (c >= 0xe0 && c <= 0xef)
-            extra = 2;
-        else if (c >= 0xf0 && c <= 0xf4)
-            extra = 3;
-        else
-            return false;
-        if (extra > 0 && i + extra >= n)
-            return false;
-        for (std::size_t k = 1; k <= extra; ++k)
-            if ((s[i + k] & 0xc0) != 0x80)
-                return false;
-        i += extra + 1;
-    }
-    return true;
-}
 
 class Scanner
 {
@@ -177,10 +152,7 @@ bool isReadableStateText(const char* text, std::size_t length) noexcept
     // The stored text may end with its terminating zero.
     while (length > 0 && text[length - 1] == '\0')
         --length;
-    if (length == 0 || std::memchr(text, '\0', length) != nullptr)
-        return false;
-    return isValidUtf8(reinterpret_cast<const unsigned char*>(text), length) &&
-           Scanner(text, length).document();
+    return length > 0 && isWellFormedUtf8(text, length) && Scanner(text, length).document();
 }
 
 } // namespace quill

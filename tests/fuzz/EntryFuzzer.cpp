@@ -8,6 +8,7 @@
 // inside what the caller can take; anything else aborts.
 #include "editor/controls/EntryGrammar.h"
 #include "editor/scope/ScopeTexts.h"
+#include "processor/Utf8Text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -21,49 +22,6 @@ namespace
 {
     std::fprintf(stderr, "invariant violated: %s for \"%s\"\n", what, text.toRawUTF8());
     std::abort();
-}
-
-// Well-formed UTF-8 without NUL: no stray continuation bytes, no overlong forms, no surrogates, nothing
-// above U+10FFFF.
-bool isWellFormedText(const unsigned char* s, size_t n)
-{
-    size_t i = 0;
-    while (i < n)
-    {
-        const unsigned c = s[i];
-        size_t extra = 0;
-        unsigned lo = 0x80, hi = 0xbf; // the allowed range of the first continuation byte
-        if (c == 0)
-            return false;
-        if (c < 0x80)
-            extra = 0;
-        else if (c >= 0xc2 && c <= 0xdf)
-            extra = 1;
-        else if (c >= 0xe0 && c <= 0xef)
-        {
-            extra = 2;
-            lo = c == 0xe0 ? 0xa0 : 0x80;
-            hi = c == 0xed ? 0x9f : 0xbf;
-        }
-        else if (c >= 0xf0 && c <= 0xf4)
-        {
-            extra = 3;
-            lo = c == 0xf0 ? 0x90 : 0x80;
-            hi = c == 0xf4 ? 0x8f : 0xbf;
-        }
-        else
-            return false;
-        if (n - i - 1 < extra)
-            return false;
-        for (size_t k = 1; k <= extra; ++k)
-        {
-            const unsigned b = s[i + k];
-            if (k == 1 ? (b < lo || b > hi) : (b < 0x80 || b > 0xbf))
-                return false;
-        }
-        i += extra + 1;
-    }
-    return true;
 }
 
 double takeDouble(const uint8_t*& data, size_t& size)
@@ -91,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const double hostBpm = takeDouble(data, size);
     const double beatsPerBar = takeDouble(data, size);
-    if (!isWellFormedText(data, size))
+    if (!quill::isWellFormedUtf8(reinterpret_cast<const char*>(data), size))
         return -1; // not something a text editor can hand out; keep it out of the corpus
     const auto text = juce::String::fromUTF8(reinterpret_cast<const char*>(data), (int)size);
 

@@ -4,6 +4,7 @@
 // a crash, a sanitizer report or an accepted value outside its documented range aborts.
 #include "AudioFiles.h"
 #include "RenderOptions.h"
+#include "processor/Utf8Text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -43,6 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     if (arguments)
     {
+        if (!quill::isWellFormedUtf8(reinterpret_cast<const char*>(data), size))
+            return -1; // the tool refuses such an argument before it becomes text; kept out of the corpus
         const auto text = juce::String::fromUTF8(reinterpret_cast<const char*>(data), (int)size);
         juce::StringArray args;
         args.addTokens(text, "\n", {});

@@ -1,6 +1,7 @@
 #include "processor/ParameterIds.h"
 #include "processor/PlinthProcessor.h"
 #include "processor/StateTextCheck.h"
+#include "processor/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -373,6 +374,9 @@ TEST(SessionState, TextOutsideWhatWeWriteIsTurnedAway)
         {"attribute without space", "<PLINTH a=\"1\"b=\"2\"/>", false},
         {"two roots", "<A/><B/>", false},
         {"truncated UTF-8", std::string("<PLINTH a=\"") + "\xe2\x82" + "\"/>", false},
+        {"overlong NUL in three bytes", std::string("<PLINTH a=\"") + "\xe0\x80\x80" + "\"/>", false},
+        {"a surrogate", std::string("<PLINTH a=\"") + "\xed\xa0\x80" + "\"/>", false},
+        {"a typographic minus", std::string("<PLINTH a=\"") + "\xe2\x88\x92" + "3\"/>", true},
         {"too deep", std::string(40, '<') + "A", false},
     };
     for (const auto& c : cases)
@@ -384,6 +388,38 @@ TEST(SessionState, TextOutsideWhatWeWriteIsTurnedAway)
     for (int i = 0; i < 40; ++i)
         deep += "</A>";
     EXPECT_FALSE(quill::isReadableStateText(deep.data(), deep.size()));
+}
+
+// What comes from outside becomes a juce::String only when the framework's string code can hold it.
+TEST(TextFromOutside, OnlyWellFormedUtf8IsTaken)
+{
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        bool taken;
+    };
+    const Case cases[]{
+        {"empty", "", true},
+        {"ASCII", "depth=12", true},
+        {"two, three and four bytes", "\xc3\xa9 \xe2\x88\x92 \xf0\x9f\x8e\xb5", true},
+        {"the last code point", "\xf4\x8f\xbf\xbf", true},
+        {"a NUL", std::string("a\0b", 3), false},
+        {"a lone continuation byte", "\x80", false},
+        {"a broken lead byte", "\xf9", false},
+        {"overlong NUL in two bytes", "\xc0\x80", false},
+        {"overlong NUL in three bytes", "\xe0\x80\x80", false},
+        {"overlong in four bytes", "\xf0\x80\x80\xaf", false},
+        {"a surrogate", "\xed\xa0\x80", false},
+        {"above U+10FFFF", "\xf4\x90\x80\x80", false},
+        {"a sequence cut short at the end", "ab\xe2\x88", false},
+        {"a sequence cut short by ASCII",
+         "\xe2\x88"
+         "a",
+         false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(quill::isWellFormedUtf8(c.bytes.data(), c.bytes.size()), c.taken) << c.what;
 }
 
 // A host writes a switch, a choice and the count between two of their steps: the sound takes the nearest

@@ -10,10 +10,12 @@
 #include "Renderer.h"
 #include "SignalGenerators.h"
 #include "processor/FactoryPresets.h"
+#include "processor/Utf8Text.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
+#include <cstring>
 #include <iostream>
 
 using namespace quill::render;
@@ -274,7 +276,13 @@ int main(int argc, char* argv[])
 
     juce::StringArray args;
     for (int i = 1; i < argc; ++i)
+    {
+        // A name in another encoding (Latin-1 on a UTF-8 system) is refused, not guessed at: the framework's
+        // strings would read past the end of a broken sequence.
+        if (!quill::isWellFormedUtf8(argv[i], std::strlen(argv[i])))
+            return fail("argument " + juce::String(i) + " is not valid UTF-8 text", exitUsage);
         args.add(juce::String::fromUTF8(argv[i]));
+    }
     if (args.isEmpty() || args.contains("--help") || args.contains("-h"))
     {
         std::cout << usageText;
