@@ -60,6 +60,36 @@ juce::MemoryBlock handMadeWav(uint16_t channels, uint32_t rate, uint32_t dataByt
     return out.getMemoryBlock();
 }
 
+// A WAVE_FORMAT_EXTENSIBLE header without speaker positions: the framework's reader names such channels one
+// by one from its own list of channel types, whose end it passes beyond 128 of them.
+juce::MemoryBlock extensibleWav(uint16_t channels)
+{
+    juce::MemoryOutputStream out;
+    const auto u32 = [&](uint32_t v) { out.writeInt((int)v); };
+    const auto u16 = [&](uint16_t v) { out.writeShort((short)v); };
+    constexpr uint32_t dataBytes = 64;
+    out.write("RIFF", 4);
+    u32(60 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    u32(40);
+    u16(0xfffe);
+    u16(channels);
+    u32(48000);
+    u32(48000u * channels * 2u);
+    u16((uint16_t)(channels * 2));
+    u16(16);
+    u16(22); // the extension's size
+    u16(16); // valid bits
+    u32(0);  // no speaker positions
+    const unsigned char pcm[16]{1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xaa, 0, 0x38, 0x9b, 0x71};
+    out.write(pcm, sizeof pcm);
+    out.write("data", 4);
+    u32(dataBytes);
+    for (uint32_t i = 0; i < dataBytes; ++i)
+        out.writeByte((char)(i * 3));
+    return out.getMemoryBlock();
+}
+
 juce::MemoryBlock truncated(juce::MemoryBlock block, size_t bytes)
 {
     block.setSize(std::min(bytes, block.getSize()));
@@ -97,6 +127,9 @@ TEST(RenderInput, WavFilesAreReadWholeOrRefusedWithAReason)
         {"no channels", handMadeWav(0, 48000, 64, 64), false, 0, 0.0, ""},
         {"a rate of zero", handMadeWav(1, 0, 64, 64), false, 0, 0.0, ""},
         {"a rate of four billion", handMadeWav(1, 0xfffffff0u, 64, 64), false, 0, 0.0, ""},
+        {"four channels without speaker positions", extensibleWav(4), true, 4, 48000.0, ""},
+        {"two hundred channels without speaker positions", extensibleWav(200), false, 0, 0.0,
+         "unusable header (200 channels)"},
     };
     for (const auto& c : cases)
     {

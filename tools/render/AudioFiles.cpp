@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace quill::render
 {
@@ -16,6 +17,37 @@ bool replaceWith(const juce::TemporaryFile& temp, const juce::File& target, juce
         return false;
     }
     return true;
+}
+
+constexpr int maxChannels = 64;
+
+// The largest channel count that any format chunk among the header's chunks gives, or -1 when the stream
+// does not start like a RIFF or RF64 WAVE file. Read before the framework's reader sees the header: its
+// channel-layout code steps past the end of its own list of channel types for more than 128 channels.
+int largestHeaderChannelCount(juce::InputStream& in)
+{
+    const auto bytesLeft = [&in] { return in.getTotalLength() - in.getPosition(); };
+    char id[4] = {};
+    if (in.read(id, 4) != 4 || (std::memcmp(id, "RIFF", 4) != 0 && std::memcmp(id, "RF64", 4) != 0))
+        return -1;
+    in.skipNextBytes(4);
+    if (in.read(id, 4) != 4 || std::memcmp(id, "WAVE", 4) != 0)
+        return -1;
+    int largest = -1;
+    for (int chunk = 0; chunk < 256 && bytesLeft() >= 8; ++chunk)
+    {
+        in.read(id, 4);
+        const auto size = (juce::uint32)in.readInt();
+        if (std::memcmp(id, "fmt ", 4) == 0 && size >= 4 && bytesLeft() >= 4)
+        {
+            in.skipNextBytes(2); // the format tag
+            largest = std::max(largest, (int)(juce::uint16)in.readShort());
+            in.skipNextBytes((juce::int64)size - 4 + (size & 1));
+        }
+        else
+            in.skipNextBytes((juce::int64)size + (size & 1));
+    }
+    return largest;
 }
 
 } // namespace
@@ -41,6 +73,18 @@ bool readWav(std::unique_ptr<juce::InputStream> stream, const juce::String& name
              juce::AudioBuffer<float>& buffer, double& sampleRate, juce::String& error)
 {
     const auto fileBytes = stream->getTotalLength();
+    const auto start = stream->getPosition();
+    const int headerChannels = largestHeaderChannelCount(*stream);
+    if (!stream->setPosition(start))
+    {
+        error = "could not read " + name;
+        return false;
+    }
+    if (headerChannels > maxChannels)
+    {
+        error = "WAV file has an unusable header (" + juce::String(headerChannels) + " channels): " + name;
+        return false;
+    }
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatReader> reader(wav.createReaderFor(stream.release(), true));
     if (reader == nullptr)
@@ -55,7 +99,8 @@ bool readWav(std::unique_ptr<juce::InputStream> stream, const juce::String& name
     }
     // The header's channel count and rate are the file's word only: a damaged one must not size the buffer
     // or reach the render.
-    if (reader->numChannels > 64 || !(reader->sampleRate >= 1.0 && reader->sampleRate <= 1.0e7))
+    if (reader->numChannels > (unsigned)maxChannels ||
+        !(reader->sampleRate >= 1.0 && reader->sampleRate <= 1.0e7))
     {
         error = "WAV file has an unusable header (" + juce::String(reader->numChannels) + " channels at " +
                 juce::String(reader->sampleRate) + " Hz): " + name;
