@@ -184,6 +184,9 @@ TEST(RenderInput, CommandLinesAreTakenInRangeOrRefusedWithAReason)
         {"--preset 11", "unknown preset"},
         {"--rate", "needs a value"},
         {"--start-ppq 1e400", "not a number"},
+        {"--rate 6666661e666666666600", "not a number"}, // overflowed the framework's exponent
+        {"--tempo 12abc", "not a number"},
+        {"--tempo +124 --generate 1 --output o.wav", nullptr},
         {"--frobnicate", "unknown option"},
     };
     for (const auto& c : cases)

@@ -2,21 +2,29 @@
 
 #include "processor/FactoryPresets.h"
 #include "processor/ParameterIds.h"
+#include "processor/StrictNumbers.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace quill::render
 {
 namespace
 {
 
+// The whole text must be the number (a leading "+" allowed). The framework's own reader overflows its
+// exponent on "1e999999999999" and half-reads "12abc".
 bool parseNumber(const juce::String& text, double& out)
 {
-    const auto t = text.trim();
-    if (t.isEmpty() || !(t.containsOnly("0123456789.-+eE")))
+    auto t = text.trim();
+    if (t.startsWithChar('+'))
+        t = t.substring(1);
+    const auto* utf8 = t.toRawUTF8();
+    const auto value = parseStrictDouble({utf8, std::strlen(utf8)});
+    if (!value)
         return false;
-    out = t.getDoubleValue();
-    return std::isfinite(out);
+    out = *value;
+    return true;
 }
 
 } // namespace
