@@ -206,21 +206,13 @@ void Content::setUpTopBar()
 
 void Content::setUpKickEditors()
 {
-    const EditCallbacks shared{[this]
-                               {
-                                   pointDial1.finishGesture();
-                                   pointDial2.finishGesture();
-                                   session.beginPendingStep();
-                               },
-                               [this](int position, float before, float after)
-                               { session.notePendingChange(position, before, after); },
-                               [this] { session.commitPendingStep(); }};
-    kickTargetEditor.callbacks = shared;
-    multipointEditor.callbacks = shared;
-    pointDial1.callbacks = shared;
-    pointDial2.callbacks = shared;
-    holdDial.callbacks = shared;
-    returnDial.callbacks = shared;
+    // A point dial's turn ends before another control's gesture begins, so their steps stay apart and in
+    // the order the user made them.
+    session.onGestureBegin = [this]
+    {
+        pointDial1.finishGesture();
+        pointDial2.finishGesture();
+    };
     multipointEditor.onSelectionChanged = [this]
     {
         pointDial1.refresh(multipointEditor.getSelectedPoint());

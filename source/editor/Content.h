@@ -301,15 +301,11 @@ private:
     ScopeOverviewControl scopeOverview{scopeView};
     LiveReductionReadout liveReduction;
     NumericSlider depthKnob, thresholdKnob, returnKnob, offsetSlider;
-    EnvelopeTimingDial holdDial{plinth, false}, returnDial{plinth, true};
     AnimatedButton followButton{"Follow"}, curveButton{"Curve"};
 
     juce::TooltipWindow tooltips{this, 700};
 
     juce::ComboBox kickBehaviorBox, kickCurveDurationBox;
-    KickTargetEditor kickTargetEditor{plinth};
-    MultipointEditor multipointEditor{plinth};
-    PointValueDial pointDial1{plinth, false}, pointDial2{plinth, true};
     AnimatedButton multipointButton{"Multi-point"};
 
     // Parameters and bindings.
@@ -322,6 +318,13 @@ private:
         presets,
         *this,
         {undoButton, redoButton, {slotAButton, slotBButton, copySlotButton, referenceButton}}};
+    // The controls that drive their parameters themselves, each with a gesture of its own.
+    EnvelopeTimingDial holdDial{historyParameters, session, false},
+        returnDial{historyParameters, session, true};
+    KickTargetEditor kickTargetEditor{historyParameters, session};
+    MultipointEditor multipointEditor{plinth, historyParameters, session};
+    PointValueDial pointDial1{historyParameters, session, false},
+        pointDial2{historyParameters, session, true};
     SyncCurveEditing syncEditing{*this, session, historyParameters};
     CurveTimingEntry timing{*this, plinth, historyParameters, session};
     InputRouting input{{*this, controlState, session, undoButton, redoButton, syncEditing, scopeView, timing,

@@ -51,6 +51,7 @@ set(PLINTH_EDITOR_SOURCES
   editor/editing/CurveTimingEntry.cpp
   editor/editing/CurveHandle.cpp
   editor/editing/DirectEdits.cpp
+  editor/editing/EditGesture.cpp
   editor/editing/EditHistory.cpp
   editor/editing/EditSession.cpp
   editor/editing/EnvelopeTimingDial.cpp

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/controls/NumericSlider.h"
-#include "editor/editing/EditRecorder.h"
+#include "editor/editing/EditGesture.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -40,7 +40,7 @@ private:
     juce::RangedAudioParameter& parameter;
     const int position;
     juce::ParameterAttachment attachment;
-    EditStep step;
+    EditGesture gesture;
     bool updating = false, dragging = false, gestureOpen = false, ignore = false;
 };
 
