@@ -1,6 +1,7 @@
 #include "editor/Content.h"
 
 #include "editor/ControlHelp.h"
+#include "editor/FaceLayout.h"
 #include "editor/ThemeHelpers.h"
 #include "editor/controls/FocusOrder.h"
 #include "editor/display/DisplayGeometry.h"
@@ -470,60 +471,64 @@ void Content::bindParameters()
 
 void Content::resized()
 {
-    presetBox.setBounds(407, 19, 290, 44);
-    aboutBadge.setBounds(244, 54, 144, 13);
+    const std::pair<juce::Component*, juce::Rectangle<int>> places[] = {
+        {&presetBox, face::presetBox},
+        {&aboutBadge, face::aboutBadge},
+        {&slotAButton, face::slotA},
+        {&slotBButton, face::slotB},
+        {&copySlotButton, face::copySlot},
+        {&referenceButton, face::reference},
+        {&zoomSelector, face::zoom},
+        {&syncDivisionBox, face::division},
+        {&syncSnapBox, face::syncSnap},
+        {&syncWaveformBox, face::syncWaveform},
+        {&kickWaveformBox, face::kickWaveform},
+        {&tightButton, face::shapeButton(0)},
+        {&smoothButton, face::shapeButton(1)},
+        {&longButton, face::shapeButton(2)},
+        {&customButton, face::shapeButton(3)},
+        {&undoButton, face::undo},
+        {&redoButton, face::redo},
+        {&addNodeButton, face::addNode},
+        {&invertButton, face::invert},
+        {&span500Button, face::firstSpan},
+        {&span1000Button, face::firstSpan.translated(face::spanPitch, 0)},
+        {&span2000Button, face::firstSpan.translated(2 * face::spanPitch, 0)},
+        {&freezeButton, face::freeze},
+        {&copyReportButton, face::copyReport},
+        {&nextHitButton, face::copyReport}, // the two take turns in one place
+        {&findHitButton, face::findHit},
+        {&previousHitArrow, face::previousHit},
+        {&nextHitArrow, face::nextHit},
+        {&scopeOverview, face::scopeOverview},
+        {&liveReduction, display::readoutBounds},
+        {&depthKnob, face::depthKnob},
+        {&thresholdKnob, face::thresholdKnob},
+        {&returnKnob, face::returnKnob},
+        {&offsetSlider, face::offset},
+        {&holdDial, face::holdDial},
+        {&returnDial, face::returnDial},
+        {&followButton, face::followButton},
+        {&curveButton, face::curveButton},
+        {&kickBehaviorBox, face::kickBehaviorBox},
+        {&kickCurveDurationBox, face::division},
+        {&kickTargetEditor, face::lowerEditor},
+        {&multipointEditor, face::lowerEditor},
+        {&pointDial1, face::firstPointDial},
+        {&pointDial2, face::secondPointDial},
+        {&multipointButton, face::multipointButton},
+    };
+    for (const auto& [component, place] : places)
+        component->setBounds(place);
+
     const auto modeArea = display::modePair;
-    const int syncWidth = juce::jmin(modeArea.getWidth(), 110);
+    const int syncWidth = juce::jmin(modeArea.getWidth(), face::syncModeWidth);
     syncModeButton.setBounds(modeArea.withWidth(syncWidth));
-    kickModeButton.setBounds(modeArea.withTrimmedLeft(syncWidth + 4));
-    slotAButton.setBounds(717, 22, 43, 39);
-    slotBButton.setBounds(763, 22, 43, 39);
-    copySlotButton.setBounds(814, 22, 40, 39);
-    referenceButton.setBounds(942, 326, 126, 18);
-    zoomSelector.setBounds(942, 80, 126, 24);
-    syncDivisionBox.setBounds(966, 547, 102, 34);
-    syncSnapBox.setBounds(942, 415, 126, 27);
-    syncWaveformBox.setBounds(792, 80, 140, 24);
-    kickWaveformBox.setBounds(270, 121, 132, 25);
-    tightButton.setBounds(92, 398, 168, 62);
-    smoothButton.setBounds(272, 398, 168, 62);
-    longButton.setBounds(452, 398, 168, 62);
-    customButton.setBounds(632, 398, 88, 62);
+    kickModeButton.setBounds(modeArea.withTrimmedLeft(syncWidth + face::modeGap));
+    // In Kick Curve mode the timings stand beside the dials, otherwise in the display's tool row.
     const bool kickCurveMode = controlState.kickMode && controlState.kickCurve;
-    timing.getLabel(false).setBounds(kickCurveMode ? juce::Rectangle<int>(810, 541, 108, 28)
-                                                   : juce::Rectangle<int>(594, 121, 114, 24));
-    timing.getLabel(true).setBounds(kickCurveMode ? juce::Rectangle<int>(810, 612, 108, 28)
-                                                  : juce::Rectangle<int>(714, 121, 125, 24));
-    undoButton.setBounds(858, 365, 101, 25);
-    redoButton.setBounds(967, 365, 101, 25);
-    addNodeButton.setBounds(420, 121, 82, 25);
-    invertButton.setBounds(848, 121, 76, 25);
-    span500Button.setBounds(480, 121, 50, 25);
-    span1000Button.setBounds(536, 121, 50, 25);
-    span2000Button.setBounds(592, 121, 50, 25);
-    freezeButton.setBounds(654, 121, 96, 25);
-    copyReportButton.setBounds(760, 121, 164, 25);
-    nextHitButton.setBounds(copyReportButton.getBounds());
-    findHitButton.setBounds(824, 145, 110, 17);
-    previousHitArrow.setBounds(410, 121, 28, 25);
-    nextHitArrow.setBounds(444, 121, 28, 25);
-    scopeOverview.setBounds(display::plotLeft, 331, display::plotWidth, 14);
-    liveReduction.setBounds(display::readoutBounds);
-    depthKnob.setBounds(84, 523, 234, 142);
-    thresholdKnob.setBounds(394, 523, 234, 142);
-    returnKnob.setBounds(666, 523, 234, 142);
-    offsetSlider.setBounds(735, 415, 176, 30);
-    holdDial.setBounds(735, 518, 72, 72);
-    returnDial.setBounds(735, 590, 72, 72);
-    followButton.setBounds(218, 79, 90, 26);
-    curveButton.setBounds(314, 79, 90, 26);
-    kickBehaviorBox.setBounds(218, 80, 170, 25);
-    kickCurveDurationBox.setBounds(966, 547, 102, 34);
-    kickTargetEditor.setBounds(48, 365, 1024, 106);
-    multipointEditor.setBounds(48, 365, 1024, 106);
-    pointDial1.setBounds(735, 518, 183, 72);
-    pointDial2.setBounds(735, 590, 183, 72);
-    multipointButton.setBounds(416, 79, 116, 26);
+    timing.getLabel(false).setBounds(kickCurveMode ? face::holdTimingBesideDial : face::holdTiming);
+    timing.getLabel(true).setBounds(kickCurveMode ? face::returnTimingBesideDial : face::returnTiming);
 }
 
 //==============================================================================
