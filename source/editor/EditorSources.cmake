@@ -26,25 +26,19 @@ set(PLINTH_EDITOR_SOURCES
   editor/controls/ScopeCaptureButton.cpp
   editor/controls/ShapeButton.cpp
   editor/controls/TimingLabel.cpp
-  editor/display/CycleRuler.cpp
   editor/display/FaceBackground.cpp
   editor/display/FrameClock.cpp
   editor/display/HistoryMessage.cpp
   editor/display/HostRoutingLines.cpp
   editor/display/KickStatus.cpp
   editor/display/LayerCache.cpp
-  editor/display/LegendChip.cpp
   editor/display/LiveReductionReadout.cpp
   editor/display/ModeCrossFade.cpp
   editor/display/MeterPainter.cpp
   editor/display/MeterStripView.cpp
-  editor/display/OffsetCaption.cpp
   editor/display/PanelLabels.cpp
   editor/display/PanelPainter.cpp
-  editor/display/PlayheadTracker.cpp
   editor/display/ScopeOverviewControl.cpp
-  editor/display/SyncEnvelopePainter.cpp
-  editor/display/SyncEnvelopeView.cpp
   editor/display/WaveformLanePainter.cpp
   editor/editing/ComparisonControls.cpp
   editor/editing/ComparisonSlots.cpp
@@ -76,4 +70,10 @@ set(PLINTH_EDITOR_SOURCES
   editor/scope/ScopeStatusPainter.cpp
   editor/scope/ScopeTexts.cpp
   editor/scope/TraceRenderer.cpp
-  editor/scope/TraceRing.cpp)
+  editor/scope/TraceRing.cpp
+  editor/sync/CycleRuler.cpp
+  editor/sync/LegendChip.cpp
+  editor/sync/OffsetCaption.cpp
+  editor/sync/PlayheadTracker.cpp
+  editor/sync/SyncEnvelopePainter.cpp
+  editor/sync/SyncEnvelopeView.cpp)
