@@ -51,7 +51,7 @@ Content::Content(PlinthProcessor& processor, PlinthEditor& owner) : plinth(proce
     setSize(PlinthEditor::designWidth, PlinthEditor::designHeight);
 
     patternAttachment =
-        std::make_unique<juce::ParameterAttachment>(*plinth.parameters.getParameter("patternEnabled"),
+        std::make_unique<juce::ParameterAttachment>(historyParameters.parameter(hp::patternEnabled),
                                                     [this](float v)
                                                     {
                                                         controlState.patternOn = v >= 0.5f;
@@ -59,7 +59,7 @@ Content::Content(PlinthProcessor& processor, PlinthEditor& owner) : plinth(proce
                                                         session.markHistoryButtonsDirty();
                                                     });
     kickBehaviorAttachment =
-        std::make_unique<juce::ParameterAttachment>(*plinth.parameters.getParameter("kickBehavior"),
+        std::make_unique<juce::ParameterAttachment>(historyParameters.parameter(hp::kickBehavior),
                                                     [this](float)
                                                     {
                                                         updateModeControls(controlState.kickMode);
@@ -253,11 +253,11 @@ void Content::setUpKickEditors()
     kickCurveDurationBox.setTitle("Kick Curve duration");
     kickCurveDurationBox.setTooltip(help::kickCurveDuration);
     divisionAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment>(
-        plinth.parameters, "division", syncDivisionBox);
+        plinth.parameters, historyOrder[hp::division], syncDivisionBox);
     durationAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment>(
-        plinth.parameters, "division", kickCurveDurationBox);
+        plinth.parameters, historyOrder[hp::division], kickCurveDurationBox);
     kickBehaviorBoxAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment>(
-        plinth.parameters, "kickBehavior", kickBehaviorBox);
+        plinth.parameters, historyOrder[hp::kickBehavior], kickBehaviorBox);
 
     for (auto* c :
          std::initializer_list<juce::Component*>{&followButton, &curveButton, &kickCurveDurationBox,
@@ -364,29 +364,28 @@ void Content::setUpKnobs()
 // A right-click on a control that edits one parameter opens the host's menu for it.
 void Content::installHostMenus()
 {
-    auto& state = plinth.parameters;
-    const std::pair<NumericSlider*, const char*> sliders[] = {{&depthKnob, "depth"},
-                                                              {&thresholdKnob, "threshold"},
-                                                              {&returnKnob, "recovery"},
-                                                              {&offsetSlider, "syncOffset"},
-                                                              {&holdDial.getSlider(), "syncHold"},
-                                                              {&returnDial.getSlider(), "syncReturn"}};
-    for (auto [slider, id] : sliders)
-        slider->onHostMenu = [this, slider = slider, parameter = state.getParameter(id)](juce::Point<int> at)
-        { hostMenu.show(parameter, *slider, at); };
-    const std::pair<TimingLabel*, const char*> labels[] = {{&timing.getLabel(false), "syncHold"},
-                                                           {&timing.getLabel(true), "syncReturn"}};
-    for (auto [label, id] : labels)
-        label->onHostMenu = [this, label = label, parameter = state.getParameter(id)](juce::Point<int> at)
-        { hostMenu.show(parameter, *label, at); };
+    const std::pair<NumericSlider*, int> sliders[] = {{&depthKnob, hp::depth},
+                                                      {&thresholdKnob, hp::threshold},
+                                                      {&returnKnob, hp::recovery},
+                                                      {&offsetSlider, hp::syncOffset},
+                                                      {&holdDial.getSlider(), hp::syncHold},
+                                                      {&returnDial.getSlider(), hp::syncReturn}};
+    for (auto [slider, position] : sliders)
+        slider->onHostMenu = [this, slider = slider, parameter = historyParameters.at(position).parameter](
+                                 juce::Point<int> at) { hostMenu.show(parameter, *slider, at); };
+    const std::pair<TimingLabel*, int> labels[] = {{&timing.getLabel(false), hp::syncHold},
+                                                   {&timing.getLabel(true), hp::syncReturn}};
+    for (auto [label, position] : labels)
+        label->onHostMenu = [this, label = label, parameter = historyParameters.at(position).parameter](
+                                juce::Point<int> at) { hostMenu.show(parameter, *label, at); };
     // A point dial's parameter follows the selected point, so it is looked up at the click.
     for (auto* dial : {&pointDial1, &pointDial2})
         dial->getSlider().onHostMenu = [this, dial](juce::Point<int> at)
         {
             dial->finishGesture();
-            const auto id = "patternP" + juce::String(dial->getSelectedPoint() + 1) +
-                            (dial->isCutDial() ? "Cut" : "Phase");
-            hostMenu.show(plinth.parameters.getParameter(id), dial->getSlider(), at, true);
+            const int position =
+                hp::firstPatternPoint + 3 * dial->getSelectedPoint() + (dial->isCutDial() ? 1 : 0);
+            hostMenu.show(historyParameters.at(position).parameter, dial->getSlider(), at, true);
         };
 }
 
@@ -394,7 +393,7 @@ void Content::bindParameters()
 {
     auto& state = plinth.parameters;
     installHostMenus();
-    modeAttachment = std::make_unique<juce::ParameterAttachment>(*state.getParameter("mode"),
+    modeAttachment = std::make_unique<juce::ParameterAttachment>(historyParameters.parameter(hp::mode),
                                                                  [this](float v)
                                                                  {
                                                                      updateModeControls(v >= 0.5f);
@@ -411,18 +410,17 @@ void Content::bindParameters()
         repaint(display::controlRows);
     };
 
-    EditRecorder& recorder = session;
-    depthAttachment = std::make_unique<HistorySliderAttachment>(recorder, depthKnob,
-                                                                *state.getParameter("depth"), hp::depth);
-    thresholdAttachment = std::make_unique<HistorySliderAttachment>(
-        recorder, thresholdKnob, *state.getParameter("threshold"), hp::threshold);
-    recoveryAttachment = std::make_unique<HistorySliderAttachment>(
-        recorder, returnKnob, *state.getParameter("recovery"), hp::recovery);
+    depthAttachment =
+        std::make_unique<HistorySliderAttachment>(session, depthKnob, historyParameters.at(hp::depth));
+    thresholdAttachment = std::make_unique<HistorySliderAttachment>(session, thresholdKnob,
+                                                                    historyParameters.at(hp::threshold));
+    recoveryAttachment =
+        std::make_unique<HistorySliderAttachment>(session, returnKnob, historyParameters.at(hp::recovery));
     offsetAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(
-        state, "syncOffset", offsetSlider);
+        state, historyOrder[hp::syncOffset], offsetSlider);
 
     shapeAttachment =
-        std::make_unique<juce::ParameterAttachment>(*state.getParameter("shape"),
+        std::make_unique<juce::ParameterAttachment>(historyParameters.parameter(hp::shape),
                                                     [this](float v)
                                                     {
                                                         cachedShape = juce::jlimit(0, 2, juce::roundToInt(v));
@@ -431,7 +429,7 @@ void Content::bindParameters()
                                                         session.markHistoryButtonsDirty();
                                                     });
     customShapeAttachment =
-        std::make_unique<juce::ParameterAttachment>(*state.getParameter("customShape"),
+        std::make_unique<juce::ParameterAttachment>(historyParameters.parameter(hp::customShape),
                                                     [this](float v)
                                                     {
                                                         controlState.customSync = v >= 0.5f;
@@ -439,10 +437,10 @@ void Content::bindParameters()
                                                         updateModeControls(controlState.kickMode);
                                                         session.markHistoryButtonsDirty();
                                                     });
-    for (const char* id : {"syncHold", "syncReturn", "syncNodeEnabled", "syncNodePosition", "syncNodeDepth",
-                           "syncInvert", "syncOffset", "depth"})
+    for (int position : {hp::syncHold, hp::syncReturn, hp::syncNodeEnabled, hp::syncNodePosition,
+                         hp::syncNodeDepth, hp::syncInvert, hp::syncOffset, hp::depth})
         curveAttachments.push_back(
-            std::make_unique<juce::ParameterAttachment>(*state.getParameter(id),
+            std::make_unique<juce::ParameterAttachment>(historyParameters.parameter(position),
                                                         [this](float)
                                                         {
                                                             session.markHistoryButtonsDirty();

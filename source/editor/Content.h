@@ -20,10 +20,7 @@
 #include "editor/display/MeterStripView.h"
 #include "editor/display/ModeCrossFade.h"
 #include "editor/display/PanelLabels.h"
-#include "editor/sync/PlayheadTracker.h"
 #include "editor/display/ScopeOverviewControl.h"
-#include "editor/sync/SyncEnvelopePainter.h"
-#include "editor/sync/SyncEnvelopeView.h"
 #include "editor/editing/CurveTimingEntry.h"
 #include "editor/editing/EditSession.h"
 #include "editor/editing/EnvelopeTimingDial.h"
@@ -34,6 +31,9 @@
 #include "editor/editing/PointValueDial.h"
 #include "editor/editing/SyncCurveEditing.h"
 #include "editor/scope/KickScopeView.h"
+#include "editor/sync/PlayheadTracker.h"
+#include "editor/sync/SyncEnvelopePainter.h"
+#include "editor/sync/SyncEnvelopeView.h"
 #include "metering/LiveReductionHold.h"
 #include "metering/PeakLane.h"
 #include "metering/WaveformPoller.h"
@@ -136,7 +136,6 @@ public:
     ZoomSelector& getZoomSelector() noexcept { return zoomSelector; }
     HostMenu& getHostMenu() noexcept { return hostMenu; }
     BuildInfoBadge& getAboutBadge() noexcept { return aboutBadge; }
-    PlinthProcessor& getProcessor() noexcept { return plinth; }
 
     // The controls, by the names a producer sees.
     juce::ComboBox& getPresetBox() noexcept { return presetBox; }

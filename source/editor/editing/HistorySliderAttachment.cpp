@@ -34,9 +34,9 @@ juce::NormalisableRange<double> sliderRangeOf(const juce::RangedAudioParameter& 
 } // namespace
 
 HistorySliderAttachment::HistorySliderAttachment(EditRecorder& recorder, NumericSlider& s,
-                                                 juce::RangedAudioParameter& p, int historyPosition)
-    : owner(recorder), slider(s), parameter(p), position(historyPosition),
-      attachment(p, [this](float v) { setSliderFromParameter(v); }), gesture(recorder)
+                                                 const HistoryParameter& handle)
+    : owner(recorder), slider(s), parameter(*handle.parameter), position(handle.position),
+      attachment(*handle.parameter, [this](float v) { setSliderFromParameter(v); }), gesture(recorder)
 {
     slider.setNormalisableRange(sliderRangeOf(parameter));
     slider.setDoubleClickReturnValue(true, parameter.convertFrom0to1(parameter.getDefaultValue()));

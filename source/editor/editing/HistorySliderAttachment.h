@@ -13,8 +13,7 @@ namespace quill
 class HistorySliderAttachment : private juce::Slider::Listener
 {
 public:
-    HistorySliderAttachment(EditRecorder& owner, NumericSlider& slider, juce::RangedAudioParameter& parameter,
-                            int historyPosition);
+    HistorySliderAttachment(EditRecorder& owner, NumericSlider& slider, const HistoryParameter& parameter);
     ~HistorySliderAttachment() override;
 
     // Ends an open gesture and commits its step. When the user still holds the slider (a finish forced by
