@@ -9,6 +9,8 @@
 #include "editor/editing/HistoryButtons.h"
 #include "editor/editing/HistoryParameters.h"
 
+#include <functional>
+
 namespace quill
 {
 
