@@ -52,7 +52,6 @@ public:
     // A host restored a state since begin().
     bool restoredSince() const { return recorder.restoreGeneration() != generation; }
     bool isRestorePending() const { return recorder.isRestorePending(); }
-    EditRecorder& getRecorder() noexcept { return recorder; }
 
 private:
     EditRecorder& recorder;

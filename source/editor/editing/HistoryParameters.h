@@ -35,13 +35,6 @@ public:
     // open gesture (the caller began it) or a complete gesture of its own. Returns whether it changed.
     bool recordEdit(EditStep& step, int position, float realValue, bool partOfGesture);
 
-    // Notes, without setting anything, a change the caller already made (editors that drive the
-    // parameters themselves report through this).
-    static void noteChange(EditStep& step, int position, float from, float to) noexcept
-    {
-        step.note(position, from, to);
-    }
-
     // Undo: every changed parameter holds its after value; redo: its before value.
     bool isApplicable(const EditStep& step, bool forUndo) const;
     // Sets every changed parameter to its before (undo) or after (redo) value, each a complete gesture.
