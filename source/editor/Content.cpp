@@ -1,6 +1,7 @@
 #include "editor/Content.h"
 
 #include "editor/ControlHelp.h"
+#include "editor/FaceLayout.h"
 #include "editor/ThemeHelpers.h"
 #include "editor/controls/FocusOrder.h"
 #include "editor/display/DisplayGeometry.h"
@@ -50,7 +51,7 @@ Content::Content(PlinthProcessor& processor, PlinthEditor& owner) : plinth(proce
     setSize(PlinthEditor::designWidth, PlinthEditor::designHeight);
 
     patternAttachment =
-        std::make_unique<juce::ParameterAttachment>(*plinth.parameters.getParameter("patternEnabled"),
+        std::make_unique<juce::ParameterAttachment>(historyParameters.parameter(hp::patternEnabled),
                                                     [this](float v)
                                                     {
                                                         controlState.patternOn = v >= 0.5f;
@@ -58,7 +59,7 @@ Content::Content(PlinthProcessor& processor, PlinthEditor& owner) : plinth(proce
                                                         session.markHistoryButtonsDirty();
                                                     });
     kickBehaviorAttachment =
-        std::make_unique<juce::ParameterAttachment>(*plinth.parameters.getParameter("kickBehavior"),
+        std::make_unique<juce::ParameterAttachment>(historyParameters.parameter(hp::kickBehavior),
                                                     [this](float)
                                                     {
                                                         updateModeControls(controlState.kickMode);
@@ -206,21 +207,13 @@ void Content::setUpTopBar()
 
 void Content::setUpKickEditors()
 {
-    const EditCallbacks shared{[this]
-                               {
-                                   pointDial1.finishGesture();
-                                   pointDial2.finishGesture();
-                                   session.beginPendingStep();
-                               },
-                               [this](int position, float before, float after)
-                               { session.notePendingChange(position, before, after); },
-                               [this] { session.commitPendingStep(); }};
-    kickTargetEditor.callbacks = shared;
-    multipointEditor.callbacks = shared;
-    pointDial1.callbacks = shared;
-    pointDial2.callbacks = shared;
-    holdDial.callbacks = shared;
-    returnDial.callbacks = shared;
+    // A point dial's turn ends before another control's gesture begins, so their steps stay apart and in
+    // the order the user made them.
+    session.onGestureBegin = [this]
+    {
+        pointDial1.finishGesture();
+        pointDial2.finishGesture();
+    };
     multipointEditor.onSelectionChanged = [this]
     {
         pointDial1.refresh(multipointEditor.getSelectedPoint());
@@ -260,11 +253,11 @@ void Content::setUpKickEditors()
     kickCurveDurationBox.setTitle("Kick Curve duration");
     kickCurveDurationBox.setTooltip(help::kickCurveDuration);
     divisionAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment>(
-        plinth.parameters, "division", syncDivisionBox);
+        plinth.parameters, historyOrder[hp::division], syncDivisionBox);
     durationAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment>(
-        plinth.parameters, "division", kickCurveDurationBox);
+        plinth.parameters, historyOrder[hp::division], kickCurveDurationBox);
     kickBehaviorBoxAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment>(
-        plinth.parameters, "kickBehavior", kickBehaviorBox);
+        plinth.parameters, historyOrder[hp::kickBehavior], kickBehaviorBox);
 
     for (auto* c :
          std::initializer_list<juce::Component*>{&followButton, &curveButton, &kickCurveDurationBox,
@@ -371,29 +364,28 @@ void Content::setUpKnobs()
 // A right-click on a control that edits one parameter opens the host's menu for it.
 void Content::installHostMenus()
 {
-    auto& state = plinth.parameters;
-    const std::pair<NumericSlider*, const char*> sliders[] = {{&depthKnob, "depth"},
-                                                              {&thresholdKnob, "threshold"},
-                                                              {&returnKnob, "recovery"},
-                                                              {&offsetSlider, "syncOffset"},
-                                                              {&holdDial.getSlider(), "syncHold"},
-                                                              {&returnDial.getSlider(), "syncReturn"}};
-    for (auto [slider, id] : sliders)
-        slider->onHostMenu = [this, slider = slider, parameter = state.getParameter(id)](juce::Point<int> at)
-        { hostMenu.show(parameter, *slider, at); };
-    const std::pair<TimingLabel*, const char*> labels[] = {{&timing.getLabel(false), "syncHold"},
-                                                           {&timing.getLabel(true), "syncReturn"}};
-    for (auto [label, id] : labels)
-        label->onHostMenu = [this, label = label, parameter = state.getParameter(id)](juce::Point<int> at)
-        { hostMenu.show(parameter, *label, at); };
+    const std::pair<NumericSlider*, int> sliders[] = {{&depthKnob, hp::depth},
+                                                      {&thresholdKnob, hp::threshold},
+                                                      {&returnKnob, hp::recovery},
+                                                      {&offsetSlider, hp::syncOffset},
+                                                      {&holdDial.getSlider(), hp::syncHold},
+                                                      {&returnDial.getSlider(), hp::syncReturn}};
+    for (auto [slider, position] : sliders)
+        slider->onHostMenu = [this, slider = slider, parameter = historyParameters.at(position).parameter](
+                                 juce::Point<int> at) { hostMenu.show(parameter, *slider, at); };
+    const std::pair<TimingLabel*, int> labels[] = {{&timing.getLabel(false), hp::syncHold},
+                                                   {&timing.getLabel(true), hp::syncReturn}};
+    for (auto [label, position] : labels)
+        label->onHostMenu = [this, label = label, parameter = historyParameters.at(position).parameter](
+                                juce::Point<int> at) { hostMenu.show(parameter, *label, at); };
     // A point dial's parameter follows the selected point, so it is looked up at the click.
     for (auto* dial : {&pointDial1, &pointDial2})
         dial->getSlider().onHostMenu = [this, dial](juce::Point<int> at)
         {
             dial->finishGesture();
-            const auto id = "patternP" + juce::String(dial->getSelectedPoint() + 1) +
-                            (dial->isCutDial() ? "Cut" : "Phase");
-            hostMenu.show(plinth.parameters.getParameter(id), dial->getSlider(), at, true);
+            const int position =
+                hp::firstPatternPoint + 3 * dial->getSelectedPoint() + (dial->isCutDial() ? 1 : 0);
+            hostMenu.show(historyParameters.at(position).parameter, dial->getSlider(), at, true);
         };
 }
 
@@ -401,7 +393,7 @@ void Content::bindParameters()
 {
     auto& state = plinth.parameters;
     installHostMenus();
-    modeAttachment = std::make_unique<juce::ParameterAttachment>(*state.getParameter("mode"),
+    modeAttachment = std::make_unique<juce::ParameterAttachment>(historyParameters.parameter(hp::mode),
                                                                  [this](float v)
                                                                  {
                                                                      updateModeControls(v >= 0.5f);
@@ -418,18 +410,17 @@ void Content::bindParameters()
         repaint(display::controlRows);
     };
 
-    EditRecorder& recorder = session;
-    depthAttachment = std::make_unique<HistorySliderAttachment>(recorder, depthKnob,
-                                                                *state.getParameter("depth"), hp::depth);
-    thresholdAttachment = std::make_unique<HistorySliderAttachment>(
-        recorder, thresholdKnob, *state.getParameter("threshold"), hp::threshold);
-    recoveryAttachment = std::make_unique<HistorySliderAttachment>(
-        recorder, returnKnob, *state.getParameter("recovery"), hp::recovery);
+    depthAttachment =
+        std::make_unique<HistorySliderAttachment>(session, depthKnob, historyParameters.at(hp::depth));
+    thresholdAttachment = std::make_unique<HistorySliderAttachment>(session, thresholdKnob,
+                                                                    historyParameters.at(hp::threshold));
+    recoveryAttachment =
+        std::make_unique<HistorySliderAttachment>(session, returnKnob, historyParameters.at(hp::recovery));
     offsetAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(
-        state, "syncOffset", offsetSlider);
+        state, historyOrder[hp::syncOffset], offsetSlider);
 
     shapeAttachment =
-        std::make_unique<juce::ParameterAttachment>(*state.getParameter("shape"),
+        std::make_unique<juce::ParameterAttachment>(historyParameters.parameter(hp::shape),
                                                     [this](float v)
                                                     {
                                                         cachedShape = juce::jlimit(0, 2, juce::roundToInt(v));
@@ -438,7 +429,7 @@ void Content::bindParameters()
                                                         session.markHistoryButtonsDirty();
                                                     });
     customShapeAttachment =
-        std::make_unique<juce::ParameterAttachment>(*state.getParameter("customShape"),
+        std::make_unique<juce::ParameterAttachment>(historyParameters.parameter(hp::customShape),
                                                     [this](float v)
                                                     {
                                                         controlState.customSync = v >= 0.5f;
@@ -446,10 +437,10 @@ void Content::bindParameters()
                                                         updateModeControls(controlState.kickMode);
                                                         session.markHistoryButtonsDirty();
                                                     });
-    for (const char* id : {"syncHold", "syncReturn", "syncNodeEnabled", "syncNodePosition", "syncNodeDepth",
-                           "syncInvert", "syncOffset", "depth"})
+    for (int position : {hp::syncHold, hp::syncReturn, hp::syncNodeEnabled, hp::syncNodePosition,
+                         hp::syncNodeDepth, hp::syncInvert, hp::syncOffset, hp::depth})
         curveAttachments.push_back(
-            std::make_unique<juce::ParameterAttachment>(*state.getParameter(id),
+            std::make_unique<juce::ParameterAttachment>(historyParameters.parameter(position),
                                                         [this](float)
                                                         {
                                                             session.markHistoryButtonsDirty();
@@ -478,60 +469,64 @@ void Content::bindParameters()
 
 void Content::resized()
 {
-    presetBox.setBounds(407, 19, 290, 44);
-    aboutBadge.setBounds(244, 54, 144, 13);
+    const std::pair<juce::Component*, juce::Rectangle<int>> places[] = {
+        {&presetBox, face::presetBox},
+        {&aboutBadge, face::aboutBadge},
+        {&slotAButton, face::slotA},
+        {&slotBButton, face::slotB},
+        {&copySlotButton, face::copySlot},
+        {&referenceButton, face::reference},
+        {&zoomSelector, face::zoom},
+        {&syncDivisionBox, face::division},
+        {&syncSnapBox, face::syncSnap},
+        {&syncWaveformBox, face::syncWaveform},
+        {&kickWaveformBox, face::kickWaveform},
+        {&tightButton, face::shapeButton(0)},
+        {&smoothButton, face::shapeButton(1)},
+        {&longButton, face::shapeButton(2)},
+        {&customButton, face::shapeButton(3)},
+        {&undoButton, face::undo},
+        {&redoButton, face::redo},
+        {&addNodeButton, face::addNode},
+        {&invertButton, face::invert},
+        {&span500Button, face::firstSpan},
+        {&span1000Button, face::firstSpan.translated(face::spanPitch, 0)},
+        {&span2000Button, face::firstSpan.translated(2 * face::spanPitch, 0)},
+        {&freezeButton, face::freeze},
+        {&copyReportButton, face::copyReport},
+        {&nextHitButton, face::copyReport}, // the two take turns in one place
+        {&findHitButton, face::findHit},
+        {&previousHitArrow, face::previousHit},
+        {&nextHitArrow, face::nextHit},
+        {&scopeOverview, face::scopeOverview},
+        {&liveReduction, display::readoutBounds},
+        {&depthKnob, face::depthKnob},
+        {&thresholdKnob, face::thresholdKnob},
+        {&returnKnob, face::returnKnob},
+        {&offsetSlider, face::offset},
+        {&holdDial, face::holdDial},
+        {&returnDial, face::returnDial},
+        {&followButton, face::followButton},
+        {&curveButton, face::curveButton},
+        {&kickBehaviorBox, face::kickBehaviorBox},
+        {&kickCurveDurationBox, face::division},
+        {&kickTargetEditor, face::lowerEditor},
+        {&multipointEditor, face::lowerEditor},
+        {&pointDial1, face::firstPointDial},
+        {&pointDial2, face::secondPointDial},
+        {&multipointButton, face::multipointButton},
+    };
+    for (const auto& [component, place] : places)
+        component->setBounds(place);
+
     const auto modeArea = display::modePair;
-    const int syncWidth = juce::jmin(modeArea.getWidth(), 110);
+    const int syncWidth = juce::jmin(modeArea.getWidth(), face::syncModeWidth);
     syncModeButton.setBounds(modeArea.withWidth(syncWidth));
-    kickModeButton.setBounds(modeArea.withTrimmedLeft(syncWidth + 4));
-    slotAButton.setBounds(717, 22, 43, 39);
-    slotBButton.setBounds(763, 22, 43, 39);
-    copySlotButton.setBounds(814, 22, 40, 39);
-    referenceButton.setBounds(942, 326, 126, 18);
-    zoomSelector.setBounds(942, 80, 126, 24);
-    syncDivisionBox.setBounds(966, 547, 102, 34);
-    syncSnapBox.setBounds(942, 415, 126, 27);
-    syncWaveformBox.setBounds(792, 80, 140, 24);
-    kickWaveformBox.setBounds(270, 121, 132, 25);
-    tightButton.setBounds(92, 398, 168, 62);
-    smoothButton.setBounds(272, 398, 168, 62);
-    longButton.setBounds(452, 398, 168, 62);
-    customButton.setBounds(632, 398, 88, 62);
+    kickModeButton.setBounds(modeArea.withTrimmedLeft(syncWidth + face::modeGap));
+    // In Kick Curve mode the timings stand beside the dials, otherwise in the display's tool row.
     const bool kickCurveMode = controlState.kickMode && controlState.kickCurve;
-    timing.getLabel(false).setBounds(kickCurveMode ? juce::Rectangle<int>(810, 541, 108, 28)
-                                                   : juce::Rectangle<int>(594, 121, 114, 24));
-    timing.getLabel(true).setBounds(kickCurveMode ? juce::Rectangle<int>(810, 612, 108, 28)
-                                                  : juce::Rectangle<int>(714, 121, 125, 24));
-    undoButton.setBounds(858, 365, 101, 25);
-    redoButton.setBounds(967, 365, 101, 25);
-    addNodeButton.setBounds(420, 121, 82, 25);
-    invertButton.setBounds(848, 121, 76, 25);
-    span500Button.setBounds(480, 121, 50, 25);
-    span1000Button.setBounds(536, 121, 50, 25);
-    span2000Button.setBounds(592, 121, 50, 25);
-    freezeButton.setBounds(654, 121, 96, 25);
-    copyReportButton.setBounds(760, 121, 164, 25);
-    nextHitButton.setBounds(copyReportButton.getBounds());
-    findHitButton.setBounds(824, 145, 110, 17);
-    previousHitArrow.setBounds(410, 121, 28, 25);
-    nextHitArrow.setBounds(444, 121, 28, 25);
-    scopeOverview.setBounds(display::plotLeft, 331, display::plotWidth, 14);
-    liveReduction.setBounds(display::readoutBounds);
-    depthKnob.setBounds(84, 523, 234, 142);
-    thresholdKnob.setBounds(394, 523, 234, 142);
-    returnKnob.setBounds(666, 523, 234, 142);
-    offsetSlider.setBounds(735, 415, 176, 30);
-    holdDial.setBounds(735, 518, 72, 72);
-    returnDial.setBounds(735, 590, 72, 72);
-    followButton.setBounds(218, 79, 90, 26);
-    curveButton.setBounds(314, 79, 90, 26);
-    kickBehaviorBox.setBounds(218, 80, 170, 25);
-    kickCurveDurationBox.setBounds(966, 547, 102, 34);
-    kickTargetEditor.setBounds(48, 365, 1024, 106);
-    multipointEditor.setBounds(48, 365, 1024, 106);
-    pointDial1.setBounds(735, 518, 183, 72);
-    pointDial2.setBounds(735, 590, 183, 72);
-    multipointButton.setBounds(416, 79, 116, 26);
+    timing.getLabel(false).setBounds(kickCurveMode ? face::holdTimingBesideDial : face::holdTiming);
+    timing.getLabel(true).setBounds(kickCurveMode ? face::returnTimingBesideDial : face::returnTiming);
 }
 
 //==============================================================================

@@ -20,10 +20,7 @@
 #include "editor/display/MeterStripView.h"
 #include "editor/display/ModeCrossFade.h"
 #include "editor/display/PanelLabels.h"
-#include "editor/display/PlayheadTracker.h"
 #include "editor/display/ScopeOverviewControl.h"
-#include "editor/display/SyncEnvelopePainter.h"
-#include "editor/display/SyncEnvelopeView.h"
 #include "editor/editing/CurveTimingEntry.h"
 #include "editor/editing/EditSession.h"
 #include "editor/editing/EnvelopeTimingDial.h"
@@ -34,6 +31,9 @@
 #include "editor/editing/PointValueDial.h"
 #include "editor/editing/SyncCurveEditing.h"
 #include "editor/scope/KickScopeView.h"
+#include "editor/sync/PlayheadTracker.h"
+#include "editor/sync/SyncEnvelopePainter.h"
+#include "editor/sync/SyncEnvelopeView.h"
 #include "metering/LiveReductionHold.h"
 #include "metering/PeakLane.h"
 #include "metering/WaveformPoller.h"
@@ -136,7 +136,6 @@ public:
     ZoomSelector& getZoomSelector() noexcept { return zoomSelector; }
     HostMenu& getHostMenu() noexcept { return hostMenu; }
     BuildInfoBadge& getAboutBadge() noexcept { return aboutBadge; }
-    PlinthProcessor& getProcessor() noexcept { return plinth; }
 
     // The controls, by the names a producer sees.
     juce::ComboBox& getPresetBox() noexcept { return presetBox; }
@@ -301,15 +300,11 @@ private:
     ScopeOverviewControl scopeOverview{scopeView};
     LiveReductionReadout liveReduction;
     NumericSlider depthKnob, thresholdKnob, returnKnob, offsetSlider;
-    EnvelopeTimingDial holdDial{plinth, false}, returnDial{plinth, true};
     AnimatedButton followButton{"Follow"}, curveButton{"Curve"};
 
     juce::TooltipWindow tooltips{this, 700};
 
     juce::ComboBox kickBehaviorBox, kickCurveDurationBox;
-    KickTargetEditor kickTargetEditor{plinth};
-    MultipointEditor multipointEditor{plinth};
-    PointValueDial pointDial1{plinth, false}, pointDial2{plinth, true};
     AnimatedButton multipointButton{"Multi-point"};
 
     // Parameters and bindings.
@@ -322,6 +317,13 @@ private:
         presets,
         *this,
         {undoButton, redoButton, {slotAButton, slotBButton, copySlotButton, referenceButton}}};
+    // The controls that drive their parameters themselves, each with a gesture of its own.
+    EnvelopeTimingDial holdDial{historyParameters, session, false},
+        returnDial{historyParameters, session, true};
+    KickTargetEditor kickTargetEditor{historyParameters, session};
+    MultipointEditor multipointEditor{plinth, historyParameters, session};
+    PointValueDial pointDial1{historyParameters, session, false},
+        pointDial2{historyParameters, session, true};
     SyncCurveEditing syncEditing{*this, session, historyParameters};
     CurveTimingEntry timing{*this, plinth, historyParameters, session};
     InputRouting input{{*this, controlState, session, undoButton, redoButton, syncEditing, scopeView, timing,

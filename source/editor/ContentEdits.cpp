@@ -35,10 +35,10 @@ void Content::applyRestoredEditorSettings()
 void Content::chooseReadyShape(int shapeIndex)
 {
     syncEditing.finishDrags();
-    EditStep step;
-    session.recordEdit(step, hp::shape, (float)shapeIndex, false);
-    session.recordEdit(step, hp::customShape, 0.0f, false);
-    session.pushHistoryStep(step);
+    EditGesture choice{session};
+    choice.set(hp::shape, (float)shapeIndex, false);
+    choice.set(hp::customShape, 0.0f, false);
+    choice.commit();
     updateShapeToggles(); // a click on the shape already shown changes nothing, but the toggle must hold
 }
 

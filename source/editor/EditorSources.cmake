@@ -26,7 +26,6 @@ set(PLINTH_EDITOR_SOURCES
   editor/controls/ScopeCaptureButton.cpp
   editor/controls/ShapeButton.cpp
   editor/controls/TimingLabel.cpp
-  editor/display/CycleRuler.cpp
   editor/display/FaceBackground.cpp
   editor/display/DisplayRefreshCap.cpp
   editor/display/FrameClock.cpp
@@ -34,24 +33,20 @@ set(PLINTH_EDITOR_SOURCES
   editor/display/HostRoutingLines.cpp
   editor/display/KickStatus.cpp
   editor/display/LayerCache.cpp
-  editor/display/LegendChip.cpp
   editor/display/LiveReductionReadout.cpp
   editor/display/ModeCrossFade.cpp
   editor/display/MeterPainter.cpp
   editor/display/MeterStripView.cpp
-  editor/display/OffsetCaption.cpp
   editor/display/PanelLabels.cpp
   editor/display/PanelPainter.cpp
-  editor/display/PlayheadTracker.cpp
   editor/display/ScopeOverviewControl.cpp
-  editor/display/SyncEnvelopePainter.cpp
-  editor/display/SyncEnvelopeView.cpp
   editor/display/WaveformLanePainter.cpp
   editor/editing/ComparisonControls.cpp
   editor/editing/ComparisonSlots.cpp
   editor/editing/CurveTimingEntry.cpp
   editor/editing/CurveHandle.cpp
   editor/editing/DirectEdits.cpp
+  editor/editing/EditGesture.cpp
   editor/editing/EditHistory.cpp
   editor/editing/EditSession.cpp
   editor/editing/EnvelopeTimingDial.cpp
@@ -76,4 +71,10 @@ set(PLINTH_EDITOR_SOURCES
   editor/scope/ScopeStatusPainter.cpp
   editor/scope/ScopeTexts.cpp
   editor/scope/TraceRenderer.cpp
-  editor/scope/TraceRing.cpp)
+  editor/scope/TraceRing.cpp
+  editor/sync/CycleRuler.cpp
+  editor/sync/LegendChip.cpp
+  editor/sync/OffsetCaption.cpp
+  editor/sync/PlayheadTracker.cpp
+  editor/sync/SyncEnvelopePainter.cpp
+  editor/sync/SyncEnvelopeView.cpp)

@@ -8,7 +8,4 @@ namespace quill
 // The 53 automatable parameters, in the order the host lists them.
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
-// "patternP" + N + "Phase" etc., N from 1 to 12 without leading zeros.
-juce::String patternPointId(int pointNumber, const char* suffix);
-
 } // namespace quill

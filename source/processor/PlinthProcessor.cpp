@@ -32,30 +32,9 @@ PlinthProcessor::PlinthProcessor()
                                .withInput("Kick Key", juce::AudioChannelSet::stereo(), true)),
       parameters(*this, nullptr, juce::Identifier("PLINTH"), createParameterLayout())
 {
-    raw.mode = lookUp(parameters, "mode");
-    raw.division = lookUp(parameters, "division");
-    raw.shape = lookUp(parameters, "shape");
-    raw.depth = lookUp(parameters, "depth");
-    raw.recovery = lookUp(parameters, "recovery");
-    raw.threshold = lookUp(parameters, "threshold");
-    raw.customShape = lookUp(parameters, "customShape");
-    raw.syncHold = lookUp(parameters, "syncHold");
-    raw.syncReturn = lookUp(parameters, "syncReturn");
-    raw.syncOffset = lookUp(parameters, "syncOffset");
-    raw.syncNodeEnabled = lookUp(parameters, "syncNodeEnabled");
-    raw.syncNodePosition = lookUp(parameters, "syncNodePosition");
-    raw.syncNodeDepth = lookUp(parameters, "syncNodeDepth");
-    raw.syncInvert = lookUp(parameters, "syncInvert");
-    // Cached like the others: a lookup by ID on the audio thread walks a map of strings.
-    raw.kickBehavior = lookUp(parameters, "kickBehavior");
-    raw.patternEnabled = lookUp(parameters, "patternEnabled");
-    raw.patternCount = lookUp(parameters, "patternCount");
-    for (int n = 1; n <= numPatternPoints; ++n)
-    {
-        raw.points[(size_t)(n - 1) * 3 + 0] = lookUp(parameters, patternPointId(n, "Phase"));
-        raw.points[(size_t)(n - 1) * 3 + 1] = lookUp(parameters, patternPointId(n, "Cut"));
-        raw.points[(size_t)(n - 1) * 3 + 2] = lookUp(parameters, patternPointId(n, "Curve"));
-    }
+    // Cached: a lookup by ID on the audio thread walks a map of strings.
+    for (size_t i = 0; i < raw.size(); ++i)
+        raw[i] = lookUp(parameters, presetOrder[i]);
 
     // The Standalone's player gives no tempo, metre or position: its transport bar does, as this play head.
     if (wrapperType == wrapperType_Standalone)
@@ -126,25 +105,26 @@ void PlinthProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juc
 RawParameters PlinthProcessor::readParameters() const noexcept
 {
     RawParameters p;
-    p.mode = load(raw.mode);
-    p.division = load(raw.division);
-    p.shape = load(raw.shape);
-    p.depth = load(raw.depth);
-    p.recovery = load(raw.recovery);
-    p.threshold = load(raw.threshold);
-    p.customShape = load(raw.customShape);
-    p.syncHold = load(raw.syncHold);
-    p.syncReturn = load(raw.syncReturn);
-    p.syncOffset = load(raw.syncOffset);
-    p.syncNodeEnabled = load(raw.syncNodeEnabled);
-    p.syncNodePosition = load(raw.syncNodePosition);
-    p.syncNodeDepth = load(raw.syncNodeDepth);
-    p.syncInvert = load(raw.syncInvert);
-    p.kickBehavior = load(raw.kickBehavior);
-    p.patternEnabled = load(raw.patternEnabled);
-    p.patternCount = load(raw.patternCount);
+    namespace place = presetPlace;
+    p.mode = load(raw[place::mode]);
+    p.division = load(raw[place::division]);
+    p.shape = load(raw[place::shape]);
+    p.depth = load(raw[place::depth]);
+    p.recovery = load(raw[place::recovery]);
+    p.threshold = load(raw[place::threshold]);
+    p.customShape = load(raw[place::customShape]);
+    p.syncHold = load(raw[place::syncHold]);
+    p.syncReturn = load(raw[place::syncReturn]);
+    p.syncOffset = load(raw[place::syncOffset]);
+    p.syncNodeEnabled = load(raw[place::syncNodeEnabled]);
+    p.syncNodePosition = load(raw[place::syncNodePosition]);
+    p.syncNodeDepth = load(raw[place::syncNodeDepth]);
+    p.syncInvert = load(raw[place::syncInvert]);
+    p.kickBehavior = load(raw[place::kickBehavior]);
+    p.patternEnabled = load(raw[place::patternEnabled]);
+    p.patternCount = load(raw[place::patternCount]);
     for (size_t i = 0; i < p.points.size(); ++i)
-        p.points[i] = load(raw.points[i]);
+        p.points[i] = load(raw[place::firstPatternPoint + i]);
     return p;
 }
 

@@ -88,34 +88,14 @@ private:
     static HostPosition fillHostPosition(const juce::AudioPlayHead::PositionInfo& info,
                                          HostPosition h) noexcept;
 
-    // Raw-value pointers, looked up once: the audio thread never searches by ID.
-    struct RawPointers
-    {
-        std::atomic<float>* mode = nullptr;
-        std::atomic<float>* division = nullptr;
-        std::atomic<float>* shape = nullptr;
-        std::atomic<float>* depth = nullptr;
-        std::atomic<float>* recovery = nullptr;
-        std::atomic<float>* threshold = nullptr;
-        std::atomic<float>* customShape = nullptr;
-        std::atomic<float>* syncHold = nullptr;
-        std::atomic<float>* syncReturn = nullptr;
-        std::atomic<float>* syncOffset = nullptr;
-        std::atomic<float>* syncNodeEnabled = nullptr;
-        std::atomic<float>* syncNodePosition = nullptr;
-        std::atomic<float>* syncNodeDepth = nullptr;
-        std::atomic<float>* syncInvert = nullptr;
-        std::atomic<float>* kickBehavior = nullptr;
-        std::atomic<float>* patternEnabled = nullptr;
-        std::atomic<float>* patternCount = nullptr;
-        std::array<std::atomic<float>*, 36> points{};
-    } raw;
+    // Raw-value pointers in preset order, looked up once: the audio thread never searches by ID.
+    std::array<std::atomic<float>*, numParameters> raw{};
 
     static double systemMilliseconds() { return juce::Time::getMillisecondCounterHiRes(); }
 
     double hostSampleRate = 44100.0;
     std::atomic<MillisecondClock> blockClock{&systemMilliseconds};
-    Lv2PositionAdapter lv2Position; // LV2 hosts only: see the adapter
+    Lv2PositionAdapter lv2Position;                           // LV2 hosts only: see the adapter
     std::unique_ptr<StandaloneTransport> standaloneTransport; // the Standalone only
     DuckingEngine engine;
     juce::CriticalSection stateLock;

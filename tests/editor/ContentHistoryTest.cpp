@@ -1,5 +1,6 @@
 // The edit history of the active A/B slot, driven through the editor's own controls.
 #include "ContentFixture.h"
+#include "editor/editing/EditGesture.h"
 #include "editor/editing/EditHistory.h"
 
 namespace quill
@@ -55,6 +56,74 @@ struct ContentHistory : ContentFixture
             ASSERT_TRUE(press(c().getDepthKnob(), K::upKey));
     }
 };
+
+// A recorder that keeps the steps it is handed and a restore generation the test moves.
+struct KeptSteps : EditRecorder
+{
+    explicit KeptSteps(HistoryParameters& p) : parameters(p) {}
+    bool recordEdit(EditStep& step, int position, float realValue, bool partOfGesture) override
+    {
+        return parameters.recordEdit(step, position, realValue, partOfGesture);
+    }
+    void pushHistoryStep(EditStep& step) override
+    {
+        if (step.hasChanges())
+            steps.push_back(step);
+        step = {};
+    }
+    bool isRestorePending() const override { return false; }
+    int restoreGeneration() const override { return generation; }
+    void markHistoryButtonsDirty() override {}
+    void gestureBegins() override { ++begun; }
+
+    HistoryParameters& parameters;
+    std::vector<EditStep> steps;
+    int generation = 0;
+    int begun = 0;
+};
+
+TEST(EditGesture, OneGestureIsOneStepWhateverWritesIt)
+{
+    PlinthProcessor processor;
+    HistoryParameters parameters{processor.parameters};
+    KeptSteps recorder{parameters};
+    EditGesture gesture{recorder};
+    namespace hp = historyPosition;
+
+    gesture.begin();
+    EXPECT_EQ(recorder.begun, 1) << "the owner hears of an explicit begin";
+    EXPECT_TRUE(gesture.set(hp::depth, 12.0f, false));
+    EXPECT_TRUE(gesture.write(parameters.at(hp::syncHold), 1000.0f, false));
+    EXPECT_FLOAT_EQ(parameters.realValue(hp::syncHold), 98.5f) << "a direct write is clamped to the range";
+    EXPECT_FALSE(gesture.write(parameters.at(hp::syncHold), std::numeric_limits<float>::quiet_NaN(), false));
+    EXPECT_FLOAT_EQ(parameters.realValue(hp::syncHold), 98.5f) << "and a non-finite one refused";
+    gesture.commit();
+    ASSERT_EQ(recorder.steps.size(), 1u);
+    EXPECT_TRUE(recorder.steps[0].entries[(size_t)hp::depth].changed);
+    EXPECT_TRUE(recorder.steps[0].entries[(size_t)hp::syncHold].changed);
+
+    gesture.begin();
+    gesture.write(parameters.at(hp::syncReturn), 80.04f, false);
+    EXPECT_FLOAT_EQ(parameters.realValue(hp::syncReturn), 80.0f) << "and snapped to the parameter's step";
+    gesture.cancel();
+    gesture.commit();
+    EXPECT_EQ(recorder.steps.size(), 1u) << "a cancelled gesture leaves no step";
+}
+
+TEST(EditGesture, KnowsWhetherAStateWasRestoredSinceItBegan)
+{
+    PlinthProcessor processor;
+    HistoryParameters parameters{processor.parameters};
+    KeptSteps recorder{parameters};
+    EditGesture gesture{recorder};
+
+    gesture.begin();
+    EXPECT_FALSE(gesture.restoredSince());
+    ++recorder.generation;
+    EXPECT_TRUE(gesture.restoredSince());
+    gesture.begin();
+    EXPECT_FALSE(gesture.restoredSince()) << "a new gesture starts from the state now loaded";
+}
 
 TEST_F(ContentHistory, ThirtyThreeEditsLeaveThirtyTwoSteps)
 {

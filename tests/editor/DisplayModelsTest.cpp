@@ -1,9 +1,9 @@
 // The display's plain models: the Kick status decision, the playhead, the cycle ruler.
 #include "editor/ThemeHelpers.h"
-#include "editor/display/CycleRuler.h"
+#include "editor/sync/CycleRuler.h"
 #include "editor/display/KickStatus.h"
-#include "editor/display/OffsetCaption.h"
-#include "editor/display/PlayheadTracker.h"
+#include "editor/sync/OffsetCaption.h"
+#include "editor/sync/PlayheadTracker.h"
 #include "editor/display/WaveformLanePainter.h"
 
 #include <gtest/gtest.h>

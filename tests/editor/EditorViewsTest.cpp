@@ -2,7 +2,7 @@
 // and the legend, ruler and routing texts that must stay readable.
 #include "ContentFixture.h"
 #include "editor/display/DisplayGeometry.h"
-#include "editor/display/LegendChip.h"
+#include "editor/sync/LegendChip.h"
 
 #include <vector>
 

@@ -1,3 +1,4 @@
+#include "editor/editing/EditStep.h"
 #include "processor/ParameterIds.h"
 #include "processor/PlinthProcessor.h"
 #include "processor/SteppedParameter.h"
@@ -173,6 +174,42 @@ TEST(ParameterModel, TheThreeOrdersArePermutationsOfTheSameIds)
         EXPECT_STREQ(quill::snapshotOrder[i], quill::presetOrder[i]);
         EXPECT_STREQ(quill::historyOrder[i], quill::presetOrder[i]);
     }
+}
+
+// An undo step notes each parameter at its place in the history order; the editor names those places.
+TEST(ParameterModel, HistoryPositionsNameTheirParameters)
+{
+    namespace hp = quill::historyPosition;
+    const struct
+    {
+        int position;
+        int released;
+        const char* id;
+    } positions[]{{hp::shape, 0, "shape"},
+                  {hp::syncHold, 1, "syncHold"},
+                  {hp::syncReturn, 2, "syncReturn"},
+                  {hp::depth, 3, "depth"},
+                  {hp::customShape, 4, "customShape"},
+                  {hp::syncOffset, 5, "syncOffset"},
+                  {hp::syncNodeEnabled, 6, "syncNodeEnabled"},
+                  {hp::syncNodePosition, 7, "syncNodePosition"},
+                  {hp::syncNodeDepth, 8, "syncNodeDepth"},
+                  {hp::threshold, 9, "threshold"},
+                  {hp::recovery, 10, "recovery"},
+                  {hp::syncInvert, 11, "syncInvert"},
+                  {hp::mode, 12, "mode"},
+                  {hp::division, 13, "division"},
+                  {hp::kickBehavior, 14, "kickBehavior"},
+                  {hp::patternEnabled, 15, "patternEnabled"},
+                  {hp::patternCount, 16, "patternCount"},
+                  {hp::firstPatternPoint, 17, "patternP1Phase"}};
+    for (const auto& p : positions)
+    {
+        SCOPED_TRACE(p.id);
+        EXPECT_EQ(p.position, p.released);
+        EXPECT_STREQ(quill::historyOrder[(size_t)p.position], p.id);
+    }
+    EXPECT_EQ(hp::numAttached, 12);
 }
 
 TEST(ParameterModel, OneBarNormalisedReadsAsIndexThree)

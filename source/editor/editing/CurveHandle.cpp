@@ -46,7 +46,8 @@ private:
 };
 } // namespace
 
-CurveHandle::CurveHandle(SyncCurveEditing& o, bool returnHandle) : owner(o), isReturn(returnHandle)
+CurveHandle::CurveHandle(SyncCurveEditing& o, bool returnHandle)
+    : owner(o), isReturn(returnHandle), gesture(o.getRecorder())
 {
     setBufferedToImage(true);
     setWantsKeyboardFocus(true);
@@ -110,10 +111,9 @@ bool CurveHandle::applyValue(double percent)
     if (!std::isfinite(percent))
         return false;
     const auto range = owner.handleRange(isReturn);
-    EditStep s;
-    const bool changed =
-        owner.getRecorder().recordEdit(s, position(), (float)range.clipValue(percent), false);
-    owner.getRecorder().pushHistoryStep(s);
+    EditGesture single{owner.getRecorder()};
+    const bool changed = single.set(position(), (float)range.clipValue(percent), false);
+    single.commit();
     return changed;
 }
 
@@ -123,8 +123,7 @@ void CurveHandle::finishDrag()
         return;
     dragging = false;
     owner.getParameters().parameter(position()).endChangeGesture();
-    owner.getRecorder().pushHistoryStep(step);
-    step = {};
+    gesture.commit();
     repaint();
 }
 
@@ -156,7 +155,7 @@ void CurveHandle::mouseDown(const juce::MouseEvent& e)
     grabKeyboardFocus();
     previousX = e.getEventRelativeTo(&owner.getOwner()).position.x;
     dragValue = owner.getParameters().realValue(position());
-    step = {};
+    gesture.cancel();
     dragging = true;
     owner.getParameters().parameter(position()).beginChangeGesture();
     repaint();
@@ -175,7 +174,7 @@ void CurveHandle::mouseDrag(const juce::MouseEvent& e)
     dragValue = range.clipValue(dragValue + delta);
     const double snapped =
         owner.snapTiming(dragValue, range.getStart(), range.getEnd(), e.mods.isShiftDown());
-    owner.getRecorder().recordEdit(step, position(), (float)snapped, true);
+    gesture.set(position(), (float)snapped, true);
 }
 
 void CurveHandle::mouseUp(const juce::MouseEvent&)

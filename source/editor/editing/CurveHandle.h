@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/editing/EditStep.h"
+#include "editor/editing/EditGesture.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -63,7 +63,7 @@ private:
     float previousX = 0.0f;
     double dragValue = 0.0;
     float value = 0.0f;
-    EditStep step;
+    EditGesture gesture;
     juce::Point<float> point;
     juce::Point<float> subPixel;
     bool flipped = false;

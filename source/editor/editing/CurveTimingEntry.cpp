@@ -110,22 +110,22 @@ void CurveTimingEntry::apply(TimingLabel& label, bool isFullVolume)
     }
 
     const auto& controls = host.shownControls();
-    EditStep step;
+    EditGesture gesture{recorder};
     if (controls.kickMode && controls.kickCurve && !controls.customSync)
     {
         // A ready shape becomes the same curve as Custom first, so the other point does not jump.
         const auto ready = makePresetCurve(host.readyShape());
-        recorder.recordEdit(step, hp::syncHold, (float)(ready.hold * 100.0), false);
-        recorder.recordEdit(step, hp::syncReturn, (float)(ready.returnPhase * 100.0), false);
-        recorder.recordEdit(step, hp::syncNodeEnabled, 0.0f, false);
-        recorder.recordEdit(step, hp::syncInvert, 0.0f, false);
-        recorder.recordEdit(step, hp::customShape, 1.0f, false);
+        gesture.set(hp::syncHold, (float)(ready.hold * 100.0), false);
+        gesture.set(hp::syncReturn, (float)(ready.returnPhase * 100.0), false);
+        gesture.set(hp::syncNodeEnabled, 0.0f, false);
+        gesture.set(hp::syncInvert, 0.0f, false);
+        gesture.set(hp::customShape, 1.0f, false);
     }
     const auto curve = currentCurve();
     const auto limits = timingLimits(isFullVolume, curve.hold, curve.returnPhase);
     const auto percent = juce::jlimit(limits.getStart(), limits.getEnd(), entry.value);
-    recorder.recordEdit(step, isFullVolume ? hp::syncReturn : hp::syncHold, (float)percent, false);
-    recorder.pushHistoryStep(step);
+    gesture.set(isFullVolume ? hp::syncReturn : hp::syncHold, (float)percent, false);
+    gesture.commit();
     refresh();
 }
 

@@ -2,7 +2,7 @@
 
 #include "editor/ControlVisibility.h"
 #include "editor/controls/TimingLabel.h"
-#include "editor/editing/EditRecorder.h"
+#include "editor/editing/EditGesture.h"
 #include "editor/editing/HistoryParameters.h"
 #include "engine/DuckCurve.h"
 

@@ -1,51 +1,19 @@
 #include "editor/editing/DirectEdits.h"
 
-#include "editor/editing/EditStep.h"
-#include "editor/editing/HistoryParameters.h"
-
-#include <cmath>
-
 namespace quill
 {
+namespace hp = historyPosition;
 
-DirectParameter::DirectParameter(juce::AudioProcessorValueTreeState& state, const juce::String& id)
-    : parameter(state.getParameter(id)), position(HistoryParameters::positionOf(id))
+static_assert(hp::firstPatternPoint + 3 * maxPatternPoints == numParameters,
+              "the pattern's points close the history order");
+
+PatternParameters::PatternParameters(const HistoryParameters& parameters)
+    : enabled(parameters.at(hp::patternEnabled)), count(parameters.at(hp::patternCount)),
+      depth(parameters.at(hp::depth))
 {
-    jassert(parameter != nullptr && position >= 0);
-}
-
-bool DirectParameter::write(float realValue, const EditCallbacks& callbacks, bool partOfGesture) const
-{
-    if (parameter == nullptr || !std::isfinite(realValue))
-        return false;
-    const auto& range = parameter->getNormalisableRange();
-    const float legal = range.snapToLegalValue(juce::jlimit(range.start, range.end, realValue));
-    const float target = parameter->convertTo0to1(legal);
-    const float before = parameter->getValue();
-    if (!std::isfinite(target) || sameHistoryValue(before, target))
-        return false;
-
-    if (!partOfGesture)
-        parameter->beginChangeGesture();
-    parameter->setValueNotifyingHost(target);
-    const float after = parameter->getValue();
-    if (callbacks.onParameterSet)
-        callbacks.onParameterSet(position, before, after);
-    if (!partOfGesture)
-        parameter->endChangeGesture();
-    return !sameHistoryValue(before, after);
-}
-
-//==============================================================================
-
-PatternParameters::PatternParameters(juce::AudioProcessorValueTreeState& state)
-    : enabled(state, "patternEnabled"), count(state, "patternCount"), depth(state, "depth")
-{
-    static constexpr const char* suffixes[] = {"Phase", "Cut", "Curve"};
-    for (int k = 0; k < maxPatternPoints; ++k)
-        for (int f = 0; f < 3; ++f)
-            points[(size_t)(3 * k + f)] =
-                DirectParameter(state, "patternP" + juce::String(k + 1) + suffixes[f]);
+    // Phase, Cut and Curve of each point follow one another in the history order.
+    for (size_t i = 0; i < points.size(); ++i)
+        points[i] = parameters.at(hp::firstPatternPoint + (int)i);
 }
 
 MultipointPattern PatternParameters::read() const
@@ -58,17 +26,17 @@ MultipointPattern PatternParameters::read() const
     return pattern;
 }
 
-void PatternParameters::write(const MultipointPattern& pattern, const EditCallbacks& callbacks) const
+void PatternParameters::write(const MultipointPattern& pattern, EditGesture& gesture) const
 {
     const int n = juce::jlimit(minPatternPoints, maxPatternPoints, pattern.count);
     for (int k = 0; k < n; ++k)
     {
         const auto& p = pattern.points[(size_t)k];
-        point(k, PointField::phase).write(p.phase * 100.0f, callbacks, false);
-        point(k, PointField::cut).write(p.cut * 100.0f, callbacks, false);
-        point(k, PointField::segment).write((float)p.segment, callbacks, false);
+        gesture.write(point(k, PointField::phase), p.phase * 100.0f, false);
+        gesture.write(point(k, PointField::cut), p.cut * 100.0f, false);
+        gesture.write(point(k, PointField::segment), (float)p.segment, false);
     }
-    count.write((float)n, callbacks, false);
+    gesture.write(count, (float)n, false);
 }
 
 juce::Array<juce::AudioProcessorParameter*> PatternParameters::all() const
@@ -95,11 +63,12 @@ bool samePattern(const MultipointPattern& a, const MultipointPattern& b, bool co
 
 //==============================================================================
 
-TargetParameters::TargetParameters(juce::AudioProcessorValueTreeState& state)
-    : shape(state, "shape"), customShape(state, "customShape"), syncHold(state, "syncHold"),
-      syncReturn(state, "syncReturn"), nodeEnabled(state, "syncNodeEnabled"),
-      nodePosition(state, "syncNodePosition"), nodeDepth(state, "syncNodeDepth"), invert(state, "syncInvert"),
-      depthParameter(state, "depth")
+TargetParameters::TargetParameters(const HistoryParameters& parameters)
+    : shape(parameters.at(hp::shape)), customShape(parameters.at(hp::customShape)),
+      syncHold(parameters.at(hp::syncHold)), syncReturn(parameters.at(hp::syncReturn)),
+      nodeEnabled(parameters.at(hp::syncNodeEnabled)), nodePosition(parameters.at(hp::syncNodePosition)),
+      nodeDepth(parameters.at(hp::syncNodeDepth)), invert(parameters.at(hp::syncInvert)),
+      depthParameter(parameters.at(hp::depth))
 {
 }
 
@@ -111,16 +80,16 @@ DuckCurve TargetParameters::curve() const
                            nodePosition.real(), nodeDepth.real(), invert.normalised() >= 0.5f);
 }
 
-void TargetParameters::convertToCustom(const EditCallbacks& callbacks) const
+void TargetParameters::convertToCustom(EditGesture& gesture) const
 {
     if (isCustom())
         return;
     const auto ready = curve();
-    syncHold.write((float)(ready.hold * 100.0), callbacks, false);
-    syncReturn.write((float)(ready.returnPhase * 100.0), callbacks, false);
-    nodeEnabled.write(0.0f, callbacks, false);
-    invert.write(0.0f, callbacks, false);
-    customShape.write(1.0f, callbacks, false);
+    gesture.write(syncHold, (float)(ready.hold * 100.0), false);
+    gesture.write(syncReturn, (float)(ready.returnPhase * 100.0), false);
+    gesture.write(nodeEnabled, 0.0f, false);
+    gesture.write(invert, 0.0f, false);
+    gesture.write(customShape, 1.0f, false);
 }
 
 juce::Range<float> TargetParameters::limits(bool isReturn) const

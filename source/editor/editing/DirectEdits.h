@@ -1,6 +1,7 @@
 #pragma once
 
-#include "editor/editing/EditCallbacks.h"
+#include "editor/editing/EditGesture.h"
+#include "editor/editing/HistoryParameters.h"
 #include "engine/DuckCurve.h"
 #include "engine/MultipointPattern.h"
 
@@ -11,37 +12,8 @@
 namespace quill
 {
 
-// The editors that drive parameters themselves (the multi-point editor, the Kick target editor and the
-// dials) write through these helpers: each write is clamped to the parameter's range and step, refuses
-// non-finite values and reports the old and new normalised values to the edit history.
-
-// One parameter together with its place in the history order.
-struct DirectParameter
-{
-    DirectParameter() = default;
-    DirectParameter(juce::AudioProcessorValueTreeState& state, const juce::String& id);
-
-    juce::RangedAudioParameter* parameter = nullptr;
-    int position = -1;
-
-    float real() const { return parameter->convertFrom0to1(parameter->getValue()); }
-    float normalised() const { return parameter->getValue(); }
-    float defaultReal() const { return parameter->convertFrom0to1(parameter->getDefaultValue()); }
-
-    // Sets the value in the parameter's own units and reports the change through onParameterSet. Without an
-    // open gesture the write is a complete host gesture of its own. Returns whether the parameter moved.
-    bool write(float realValue, const EditCallbacks& callbacks, bool partOfGesture) const;
-};
-
-// Runs one user action as one history step: the step starts, the action writes, the step is committed.
-template <typename Action> void asOneStep(const EditCallbacks& callbacks, Action&& action)
-{
-    if (callbacks.onEditStart)
-        callbacks.onEditStart();
-    action();
-    if (callbacks.onEditEnd)
-        callbacks.onEditEnd();
-}
+// The parameters the editors that drive them directly (the multi-point editor, the Kick target editor and
+// the dials) read and write, as handles of the history order; every write goes through an EditGesture.
 
 enum class PointField
 {
@@ -54,31 +26,31 @@ enum class PointField
 class PatternParameters
 {
 public:
-    explicit PatternParameters(juce::AudioProcessorValueTreeState& state);
+    explicit PatternParameters(const HistoryParameters& parameters);
 
     // The pattern as the engine reads it (quantised, normalised), but with the stored points even while the
     // pattern is switched off.
     MultipointPattern read() const;
 
-    const DirectParameter& point(int index, PointField field) const
+    const HistoryParameter& point(int index, PointField field) const
     {
         return points[(size_t)(3 * index + (int)field)];
     }
-    const DirectParameter& countParameter() const noexcept { return count; }
-    const DirectParameter& enabledParameter() const noexcept { return enabled; }
+    const HistoryParameter& countParameter() const noexcept { return count; }
+    const HistoryParameter& enabledParameter() const noexcept { return enabled; }
     // Depth, which the pattern's views show the cuts against.
-    const DirectParameter& depthParameter() const noexcept { return depth; }
+    const HistoryParameter& depthParameter() const noexcept { return depth; }
 
     // Writes the points in use (phase, cut and segment of each), then the count; every write a gesture of
     // its own. The parameters of points beyond the count keep their values.
-    void write(const MultipointPattern& pattern, const EditCallbacks& callbacks) const;
+    void write(const MultipointPattern& pattern, EditGesture& gesture) const;
 
     // Every parameter above, Depth included, for listening.
     juce::Array<juce::AudioProcessorParameter*> all() const;
 
 private:
-    DirectParameter enabled, count, depth;
-    std::array<DirectParameter, 3 * maxPatternPoints> points;
+    HistoryParameter enabled, count, depth;
+    std::array<HistoryParameter, 3 * maxPatternPoints> points;
 };
 
 // Whether two patterns have the same switch, count and point values (segments only when asked).
@@ -89,21 +61,21 @@ bool samePattern(const MultipointPattern& a, const MultipointPattern& b, bool co
 class TargetParameters
 {
 public:
-    explicit TargetParameters(juce::AudioProcessorValueTreeState& state);
+    explicit TargetParameters(const HistoryParameters& parameters);
 
     // The current curve, as the engine builds it.
     DuckCurve curve() const;
     bool isCustom() const { return customShape.normalised() >= 0.5f; }
     float depth() const { return depthParameter.real(); }
 
-    const DirectParameter& timing(bool isReturn) const noexcept { return isReturn ? syncReturn : syncHold; }
-    const DirectParameter& shapeParameter() const noexcept { return shape; }
-    const DirectParameter& customParameter() const noexcept { return customShape; }
+    const HistoryParameter& timing(bool isReturn) const noexcept { return isReturn ? syncReturn : syncHold; }
+    const HistoryParameter& shapeParameter() const noexcept { return shape; }
+    const HistoryParameter& customParameter() const noexcept { return customShape; }
 
     // A ready shape becomes the identical Custom curve first, so that editing one of its timings does not
     // make the other jump: writes its hold and return, no node, no invert, Custom on (each a gesture of its
-    // own, reported through the callbacks). Nothing for a Custom curve.
-    void convertToCustom(const EditCallbacks& callbacks) const;
+    // own, noted in the gesture's step). Nothing for a Custom curve.
+    void convertToCustom(EditGesture& gesture) const;
 
     // The range a timing may take in percent, the other timing being the current parameter value: Hold in
     // [0.2, Return - 1], Return in [Hold + 1, 99.5].
@@ -112,7 +84,7 @@ public:
     juce::Array<juce::AudioProcessorParameter*> all() const;
 
 private:
-    DirectParameter shape, customShape, syncHold, syncReturn, nodeEnabled, nodePosition, nodeDepth, invert,
+    HistoryParameter shape, customShape, syncHold, syncReturn, nodeEnabled, nodePosition, nodeDepth, invert,
         depthParameter;
 };
 

@@ -5,8 +5,8 @@
 namespace quill
 {
 
-// What the editor's controls need from the owner of the edit history: change a parameter as part of a
-// step, commit a step, and know whether a restored state is waiting to be handled.
+// The owner of the edit history, as the controls' gestures see it: it sets a parameter as part of a step,
+// commits a step, and counts the states a host restored.
 class EditRecorder
 {
 public:
@@ -18,8 +18,12 @@ public:
     virtual void pushHistoryStep(EditStep& step) = 0;
     // A host restored a state that the editor has not handled yet.
     virtual bool isRestorePending() const = 0;
+    // How many states the host has restored so far; it moves on with every restore.
+    virtual int restoreGeneration() const = 0;
     // A parameter changed: the history buttons must be checked again.
     virtual void markHistoryButtonsDirty() = 0;
+    // A control starts a gesture that spans several writes; the owner ends the ones it must not overlap.
+    virtual void gestureBegins() {}
 };
 
 } // namespace quill

@@ -46,26 +46,19 @@ void EditSession::pushHistoryStep(EditStep& step)
 
 bool EditSession::isRestorePending() const
 {
-    return plinth.getStateRestoreCount() != knownRestoreCount;
+    return restoreGeneration() != knownRestoreCount;
+}
+
+int EditSession::restoreGeneration() const
+{
+    return plinth.getStateRestoreCount();
 }
 
 void EditSession::commitSingleEdit(int position, float realValue)
 {
-    EditStep step;
-    recordEdit(step, position, realValue, false);
-    pushHistoryStep(step);
-}
-
-void EditSession::notePendingChange(int position, float before, float after)
-{
-    if (position >= 0 && position < numParameters)
-        pendingStep.note(position, before, after);
-}
-
-void EditSession::commitPendingStep()
-{
-    pushHistoryStep(pendingStep);
-    pendingStep = {};
+    EditGesture single{*this};
+    single.set(position, realValue, false);
+    single.commit();
 }
 
 //==============================================================================
@@ -173,8 +166,7 @@ void EditSession::expireMessages(double nowMs)
 void EditSession::handleRestoredState()
 {
     host.finishGestures();
-    knownRestoreCount = plinth.getStateRestoreCount();
-    pendingStep = {};
+    knownRestoreCount = restoreGeneration();
     history.clearAll();
     shownHistoryMessage = {};
     host.applyRestoredEditorSettings();

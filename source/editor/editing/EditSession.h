@@ -4,10 +4,12 @@
 #include "editor/display/HistoryMessage.h"
 #include "editor/editing/ComparisonControls.h"
 #include "editor/editing/ComparisonSlots.h"
+#include "editor/editing/EditGesture.h"
 #include "editor/editing/EditHistory.h"
-#include "editor/editing/EditRecorder.h"
 #include "editor/editing/HistoryButtons.h"
 #include "editor/editing/HistoryParameters.h"
+
+#include <functional>
 
 namespace quill
 {
@@ -48,14 +50,19 @@ public:
     bool recordEdit(EditStep& step, int position, float realValue, bool partOfGesture) override;
     void pushHistoryStep(EditStep& step) override;
     bool isRestorePending() const override;
+    int restoreGeneration() const override;
     void markHistoryButtonsDirty() override { historyButtonsDirty = true; }
+    void gestureBegins() override
+    {
+        if (onGestureBegin)
+            onGestureBegin();
+    }
+
+    // Runs when a control begins a gesture explicitly, before its step starts.
+    std::function<void()> onGestureBegin;
 
     // One edit of its own, committed as a step.
     void commitSingleEdit(int position, float realValue);
-    // Editors that drive the parameters themselves gather their changes in one pending step.
-    void beginPendingStep() { pendingStep = {}; }
-    void notePendingChange(int position, float before, float after);
-    void commitPendingStep();
 
     // Edit history of the active A/B slot; false when nothing was undone or redone.
     bool undo() { return undoOrRedo(false); }
@@ -97,7 +104,6 @@ private:
     ComparisonSlots slots{plinth, history};
     HistoryButtons historyButtons;
     ComparisonControls comparison;
-    EditStep pendingStep;
     display::HistoryMessage shownHistoryMessage;
     bool historyButtonsDirty = false;
     int knownRestoreCount = 0;

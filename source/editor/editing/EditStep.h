@@ -82,27 +82,27 @@ struct EditStep
     bool operator!=(const EditStep& o) const noexcept { return !(*this == o); }
 };
 
-// Positions of the parameters in an EditStep (the history order).
+// Positions of the parameters in an EditStep (the history order), from the parameter table.
 namespace historyPosition
 {
-inline constexpr int shape = 0;
-inline constexpr int syncHold = 1;
-inline constexpr int syncReturn = 2;
-inline constexpr int depth = 3;
-inline constexpr int customShape = 4;
-inline constexpr int syncOffset = 5;
-inline constexpr int syncNodeEnabled = 6;
-inline constexpr int syncNodePosition = 7;
-inline constexpr int syncNodeDepth = 8;
-inline constexpr int threshold = 9;
-inline constexpr int recovery = 10;
-inline constexpr int syncInvert = 11;
-inline constexpr int mode = 12;
-inline constexpr int division = 13;
-inline constexpr int kickBehavior = 14;
-inline constexpr int patternEnabled = 15;
-inline constexpr int patternCount = 16;
-inline constexpr int firstPatternPoint = 17;
+inline constexpr int shape = historyPlaceOf(presetPlace::shape);
+inline constexpr int syncHold = historyPlaceOf(presetPlace::syncHold);
+inline constexpr int syncReturn = historyPlaceOf(presetPlace::syncReturn);
+inline constexpr int depth = historyPlaceOf(presetPlace::depth);
+inline constexpr int customShape = historyPlaceOf(presetPlace::customShape);
+inline constexpr int syncOffset = historyPlaceOf(presetPlace::syncOffset);
+inline constexpr int syncNodeEnabled = historyPlaceOf(presetPlace::syncNodeEnabled);
+inline constexpr int syncNodePosition = historyPlaceOf(presetPlace::syncNodePosition);
+inline constexpr int syncNodeDepth = historyPlaceOf(presetPlace::syncNodeDepth);
+inline constexpr int threshold = historyPlaceOf(presetPlace::threshold);
+inline constexpr int recovery = historyPlaceOf(presetPlace::recovery);
+inline constexpr int syncInvert = historyPlaceOf(presetPlace::syncInvert);
+inline constexpr int mode = historyPlaceOf(presetPlace::mode);
+inline constexpr int division = historyPlaceOf(presetPlace::division);
+inline constexpr int kickBehavior = historyPlaceOf(presetPlace::kickBehavior);
+inline constexpr int patternEnabled = historyPlaceOf(presetPlace::patternEnabled);
+inline constexpr int patternCount = historyPlaceOf(presetPlace::patternCount);
+inline constexpr int firstPatternPoint = historyPlaceOf(presetPlace::firstPatternPoint);
 // Positions below this one keep a parameter attachment of their own in the editor.
 inline constexpr int numAttached = 12;
 } // namespace historyPosition

@@ -1,15 +1,13 @@
 #include "editor/editing/EnvelopeTimingDial.h"
 
-#include "editor/editing/EditStep.h"
-#include "processor/PlinthProcessor.h"
-
 #include <cmath>
 
 namespace quill
 {
 
-EnvelopeTimingDial::EnvelopeTimingDial(PlinthProcessor& p, bool returnDial)
-    : processor(p), isReturn(returnDial), target(p.parameters),
+EnvelopeTimingDial::EnvelopeTimingDial(const HistoryParameters& parameters, EditRecorder& recorder,
+                                       bool returnDial)
+    : GestureDial(recorder), isReturn(returnDial), target(parameters),
       watch({target.shapeParameter().parameter, target.customParameter().parameter}, [this] { refresh(); })
 {
     const auto& timing = target.timing(isReturn);
@@ -48,17 +46,15 @@ void EnvelopeTimingDial::refresh()
 
 bool EnvelopeTimingDial::beginGesture()
 {
-    if (callbacks.onEditStart)
-        callbacks.onEditStart();
-    target.convertToCustom(callbacks);
-    restoreCount = processor.getStateRestoreCount();
+    gesture.begin();
+    target.convertToCustom(gesture);
     attachment->beginGesture();
     return true;
 }
 
 void EnvelopeTimingDial::valueChanged()
 {
-    if (ignore || !isVisible() || (isGestureOpen() && processor.getStateRestoreCount() != restoreCount))
+    if (ignore || !isVisible() || (isGestureOpen() && gesture.restoredSince()))
     {
         dropGesture();
         refresh();
@@ -72,8 +68,8 @@ void EnvelopeTimingDial::valueChanged()
         const float before = timing.normalised();
         attachment->setValueAsPartOfGesture(value);
         const float after = timing.normalised();
-        if (callbacks.onParameterSet && !sameHistoryValue(before, after))
-            callbacks.onParameterSet(timing.position, before, after);
+        if (!sameHistoryValue(before, after))
+            gesture.note(timing.position, before, after);
     }
     refresh();
     closeUnlessDragging();

@@ -8,14 +8,12 @@
 namespace quill
 {
 
-class PlinthProcessor;
-
 // The Kick Curve target's Hold or Return timing as a knob beside the target editor. It shows the timing of
 // the curve that plays, so a ready shape shows its own; turning it makes the curve Custom first.
 class EnvelopeTimingDial : public GestureDial
 {
 public:
-    EnvelopeTimingDial(PlinthProcessor& processor, bool isReturn);
+    EnvelopeTimingDial(const HistoryParameters& parameters, EditRecorder& recorder, bool isReturn);
     ~EnvelopeTimingDial() override;
 
     bool isReturnDial() const noexcept { return isReturn; }
@@ -27,12 +25,10 @@ private:
     void endGesture() override { attachment->endGesture(); }
     void valueChanged() override;
 
-    PlinthProcessor& processor;
     const bool isReturn;
     TargetParameters target;
     std::unique_ptr<juce::ParameterAttachment> attachment;
     ParameterWatch watch;
-    int restoreCount = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EnvelopeTimingDial)
 };

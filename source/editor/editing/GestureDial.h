@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/controls/NumericSlider.h"
-#include "editor/editing/EditCallbacks.h"
+#include "editor/editing/EditGesture.h"
 
 namespace quill
 {
@@ -14,7 +14,7 @@ class GestureDial : public juce::Component
 public:
     NumericSlider& getSlider() noexcept { return slider; }
     bool isGestureOpen() const noexcept { return gestureOpen; }
-    // Ends an edit still open; its step is committed through the callbacks.
+    // Ends an edit still open, committing its step.
     void finishGesture()
     {
         if (gestureOpen)
@@ -27,10 +27,8 @@ public:
             closeGesture();
     }
 
-    EditCallbacks callbacks;
-
 protected:
-    GestureDial()
+    explicit GestureDial(EditRecorder& recorder) : gesture(recorder)
     {
         slider.onDragStart = [this]
         {
@@ -70,8 +68,7 @@ protected:
             return;
         gestureOpen = false;
         endGesture();
-        if (callbacks.onEditEnd)
-            callbacks.onEditEnd();
+        gesture.commit();
     }
     void dropGesture()
     {
@@ -87,6 +84,7 @@ protected:
     }
 
     NumericSlider slider;
+    EditGesture gesture;
     bool updating = false;
     bool dragging = false;
     bool ignore = false;

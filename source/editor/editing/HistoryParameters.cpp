@@ -7,23 +7,9 @@ HistoryParameters::HistoryParameters(juce::AudioProcessorValueTreeState& state)
 {
     for (size_t i = 0; i < params.size(); ++i)
     {
-        params[i] = state.getParameter(historyOrder[i]);
-        jassert(params[i] != nullptr);
+        params[i] = {state.getParameter(historyOrder[i]), (int)i};
+        jassert(params[i].parameter != nullptr);
     }
-}
-
-float HistoryParameters::realValue(int position) const
-{
-    const auto& p = parameter(position);
-    return p.convertFrom0to1(p.getValue());
-}
-
-int HistoryParameters::positionOf(const juce::String& parameterId) noexcept
-{
-    for (size_t i = 0; i < historyOrder.size(); ++i)
-        if (parameterId == historyOrder[i])
-            return (int)i;
-    return -1;
 }
 
 bool HistoryParameters::recordEdit(EditStep& step, int position, float realValue, bool partOfGesture)
@@ -58,7 +44,7 @@ bool HistoryParameters::isApplicable(const EditStep& step, bool forUndo) const
     for (size_t i = 0; i < step.entries.size(); ++i)
     {
         const auto& e = step.entries[i];
-        if (e.changed && !sameHistoryValue(params[i]->getValue(), forUndo ? e.after : e.before))
+        if (e.changed && !sameHistoryValue(params[i].normalised(), forUndo ? e.after : e.before))
             return false;
     }
     return true;
@@ -71,7 +57,7 @@ void HistoryParameters::apply(const EditStep& step, bool forUndo)
         const auto& e = step.entries[i];
         if (!e.changed)
             continue;
-        auto& p = *params[i];
+        auto& p = *params[i].parameter;
         const float target = forUndo ? e.before : e.after;
         if (p.getValue() == target)
             continue;

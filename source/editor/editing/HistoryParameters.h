@@ -7,6 +7,18 @@
 namespace quill
 {
 
+// One sound parameter together with its place in the history order: the one handle the editor's controls
+// hold to read a parameter and to write it through an EditGesture.
+struct HistoryParameter
+{
+    juce::RangedAudioParameter* parameter = nullptr;
+    int position = -1;
+
+    float real() const { return parameter->convertFrom0to1(parameter->getValue()); }
+    float normalised() const { return parameter->getValue(); }
+    float defaultReal() const { return parameter->convertFrom0to1(parameter->getDefaultValue()); }
+};
+
 // The 53 sound parameters in history order, and the one way the editor's gestures change them: recordEdit
 // sets a parameter and notes the change in a step; apply walks a step back or forward.
 class HistoryParameters
@@ -14,22 +26,14 @@ class HistoryParameters
 public:
     explicit HistoryParameters(juce::AudioProcessorValueTreeState& state);
 
-    juce::RangedAudioParameter& parameter(int position) const noexcept { return *params[(size_t)position]; }
-    float value(int position) const { return params[(size_t)position]->getValue(); }
-    float realValue(int position) const;
-    // Position of a parameter ID in the history order, or -1.
-    static int positionOf(const juce::String& parameterId) noexcept;
+    const HistoryParameter& at(int position) const noexcept { return params[(size_t)position]; }
+    juce::RangedAudioParameter& parameter(int position) const noexcept { return *at(position).parameter; }
+    float value(int position) const { return at(position).normalised(); }
+    float realValue(int position) const { return at(position).real(); }
 
     // Sets the parameter at position to a value in its own units, noting the change in step. Part of an
     // open gesture (the caller began it) or a complete gesture of its own. Returns whether it changed.
     bool recordEdit(EditStep& step, int position, float realValue, bool partOfGesture);
-
-    // Notes, without setting anything, a change the caller already made (editors that drive the
-    // parameters themselves report through this).
-    static void noteChange(EditStep& step, int position, float from, float to) noexcept
-    {
-        step.note(position, from, to);
-    }
 
     // Undo: every changed parameter holds its after value; redo: its before value.
     bool isApplicable(const EditStep& step, bool forUndo) const;
@@ -39,7 +43,7 @@ public:
     bool holdsResult(const EditStep& step, bool forUndo) const;
 
 private:
-    std::array<juce::RangedAudioParameter*, numParameters> params{};
+    std::array<HistoryParameter, numParameters> params{};
 };
 
 } // namespace quill

@@ -34,9 +34,9 @@ juce::NormalisableRange<double> sliderRangeOf(const juce::RangedAudioParameter& 
 } // namespace
 
 HistorySliderAttachment::HistorySliderAttachment(EditRecorder& recorder, NumericSlider& s,
-                                                 juce::RangedAudioParameter& p, int historyPosition)
-    : owner(recorder), slider(s), parameter(p), position(historyPosition),
-      attachment(p, [this](float v) { setSliderFromParameter(v); })
+                                                 const HistoryParameter& handle)
+    : owner(recorder), slider(s), parameter(*handle.parameter), position(handle.position),
+      attachment(*handle.parameter, [this](float v) { setSliderFromParameter(v); }), gesture(recorder)
 {
     slider.setNormalisableRange(sliderRangeOf(parameter));
     slider.setDoubleClickReturnValue(true, parameter.convertFrom0to1(parameter.getDefaultValue()));
@@ -87,13 +87,10 @@ void HistorySliderAttachment::sliderValueChanged(juce::Slider*)
         attachment.beginGesture();
         gestureOpen = true;
     }
-    owner.recordEdit(step, position, value, gestureOpen);
+    gesture.set(position, value, gestureOpen);
 
     if (!gestureOpen)
-    {
-        owner.pushHistoryStep(step);
-        step = {};
-    }
+        gesture.commit();
 }
 
 void HistorySliderAttachment::finish()
@@ -103,8 +100,7 @@ void HistorySliderAttachment::finish()
         attachment.endGesture();
         gestureOpen = false;
     }
-    owner.pushHistoryStep(step);
-    step = {};
+    gesture.commit();
     // Forced while the user still holds the slider: the rest of that drag changes nothing.
     if (dragging)
         ignore = true;

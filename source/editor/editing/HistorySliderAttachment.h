@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/controls/NumericSlider.h"
-#include "editor/editing/EditRecorder.h"
+#include "editor/editing/EditGesture.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -13,8 +13,7 @@ namespace quill
 class HistorySliderAttachment : private juce::Slider::Listener
 {
 public:
-    HistorySliderAttachment(EditRecorder& owner, NumericSlider& slider, juce::RangedAudioParameter& parameter,
-                            int historyPosition);
+    HistorySliderAttachment(EditRecorder& owner, NumericSlider& slider, const HistoryParameter& parameter);
     ~HistorySliderAttachment() override;
 
     // Ends an open gesture and commits its step. When the user still holds the slider (a finish forced by
@@ -40,7 +39,7 @@ private:
     juce::RangedAudioParameter& parameter;
     const int position;
     juce::ParameterAttachment attachment;
-    EditStep step;
+    EditGesture gesture;
     bool updating = false, dragging = false, gestureOpen = false, ignore = false;
 };
 

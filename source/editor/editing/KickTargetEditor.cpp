@@ -1,7 +1,6 @@
 #include "editor/editing/KickTargetEditor.h"
 
 #include "editor/ThemeHelpers.h"
-#include "processor/PlinthProcessor.h"
 
 #include <cmath>
 
@@ -21,8 +20,8 @@ bool sameCurve(const DuckCurve& a, const DuckCurve& b)
 }
 } // namespace
 
-KickTargetEditor::KickTargetEditor(PlinthProcessor& p)
-    : processor(p), target(p.parameters), watch(target.all(), [this] { curveChanged(); })
+KickTargetEditor::KickTargetEditor(const HistoryParameters& parameters, EditRecorder& recorder)
+    : target(parameters), gesture(recorder), watch(target.all(), [this] { curveChanged(); })
 {
     setTitle("Kick target envelope");
     setDescription(keyHelp);
@@ -235,8 +234,7 @@ void KickTargetEditor::endDrag()
     if (gestureParameter != nullptr)
         gestureParameter->parameter->endChangeGesture();
     gestureParameter = nullptr;
-    if (callbacks.onEditEnd)
-        callbacks.onEditEnd();
+    gesture.commit();
     repaint();
 }
 
@@ -249,10 +247,9 @@ void KickTargetEditor::mouseDown(const juce::MouseEvent& e)
         return;
     endDrag();
     grabKeyboardFocus();
-    if (callbacks.onEditStart)
-        callbacks.onEditStart();
+    gesture.begin();
     select(handle == 1);
-    target.convertToCustom(callbacks);
+    target.convertToCustom(gesture);
 
     gestureParameter = &target.timing(selectedIsReturn);
     gestureParameter->parameter->beginChangeGesture();
@@ -275,7 +272,7 @@ void KickTargetEditor::dragTo(float x)
     const float t = juce::jlimit(0.2f, 99.5f, (x - graph.getX()) * 100.0f / graph.getWidth());
     const float value = selectedIsReturn ? juce::jmax(target.timing(false).real() + 1.0f, t)
                                          : juce::jmin(target.timing(true).real() - 1.0f, t);
-    gestureParameter->write(value, callbacks, true);
+    gesture.write(*gestureParameter, value, true);
     repaint();
 }
 
@@ -321,14 +318,14 @@ void KickTargetEditor::setHovered(int handle)
 void KickTargetEditor::nudge(float delta)
 {
     endDrag();
-    asOneStep(callbacks,
-              [&]
-              {
-                  target.convertToCustom(callbacks);
-                  const auto& parameter = target.timing(selectedIsReturn);
-                  parameter.write(target.limits(selectedIsReturn).clipValue(parameter.real() + delta),
-                                  callbacks, false);
-              });
+    gesture.asOneStep(
+        [&]
+        {
+            target.convertToCustom(gesture);
+            const auto& parameter = target.timing(selectedIsReturn);
+            gesture.write(parameter, target.limits(selectedIsReturn).clipValue(parameter.real() + delta),
+                          false);
+        });
 }
 
 bool KickTargetEditor::keyPressed(const juce::KeyPress& key)
@@ -360,14 +357,14 @@ void KickTargetEditor::chooseShape()
     const int id = shapeBox.getSelectedId();
     if (id < 1)
         return;
-    asOneStep(callbacks,
-              [&]
-              {
-                  // A ready shape leaves the Custom curve's own values untouched, so Custom brings them back.
-                  if (id <= 3)
-                      target.shapeParameter().write((float)(id - 1), callbacks, false);
-                  target.customParameter().write(id <= 3 ? 0.0f : 1.0f, callbacks, false);
-              });
+    gesture.asOneStep(
+        [&]
+        {
+            // A ready shape leaves the Custom curve's own values untouched, so Custom brings them back.
+            if (id <= 3)
+                gesture.write(target.shapeParameter(), (float)(id - 1), false);
+            gesture.write(target.customParameter(), id <= 3 ? 0.0f : 1.0f, false);
+        });
     repaint();
 }
 

@@ -2,22 +2,19 @@
 
 #include "editor/controls/ChoiceBox.h"
 #include "editor/editing/DirectEdits.h"
-#include "editor/editing/EditCallbacks.h"
 
 namespace quill
 {
-
-class PlinthProcessor;
 
 // The envelope each accepted Kick hit plays, with its Hold and Return points and a shape menu. It edits the
 // same curve as Sync: a ready shape turns into the identical Custom curve before one of its points moves.
 class KickTargetEditor : public juce::Component, public juce::SettableTooltipClient
 {
 public:
-    explicit KickTargetEditor(PlinthProcessor& processor);
+    KickTargetEditor(const HistoryParameters& parameters, EditRecorder& recorder);
     ~KickTargetEditor() override;
 
-    // Ends a drag still open (its step is committed through the callbacks).
+    // Ends a drag still open, committing its step.
     void finishGesture() { endDrag(); }
     // Shows the shape of the current parameters: Custom, or the ready shape.
     void showShape(bool custom, int shapeIndex);
@@ -42,8 +39,6 @@ public:
     void paint(juce::Graphics& g) override;
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
-    EditCallbacks callbacks;
-
 private:
     void configurePresetSelector();
     void chooseShape();
@@ -61,11 +56,11 @@ private:
     void curveChanged();
     void rebuildPath(const DuckCurve& curve);
 
-    PlinthProcessor& processor;
     TargetParameters target;
+    EditGesture gesture;
     bool selectedIsReturn = false;
     bool dragging = false;
-    const DirectParameter* gestureParameter = nullptr;
+    const HistoryParameter* gestureParameter = nullptr;
     int hovered = -1;
 
     // The curve the cached path shows, and the graph it was laid out in.

@@ -22,8 +22,9 @@ bool isKey(const juce::KeyPress& key, juce::juce_wchar character)
 }
 } // namespace
 
-MultipointEditor::MultipointEditor(PlinthProcessor& p)
-    : processor(p), pattern(p.parameters), watch(pattern.all(), [this] { refresh(); })
+MultipointEditor::MultipointEditor(PlinthProcessor& p, const HistoryParameters& parameters,
+                                   EditRecorder& recorder)
+    : processor(p), pattern(parameters), gesture(recorder), watch(pattern.all(), [this] { refresh(); })
 {
     setTitle("Multi-point envelope");
     setTooltip(
@@ -148,8 +149,7 @@ juce::Rectangle<int> MultipointEditor::pointArea(const MultipointPattern& curren
 void MultipointEditor::refresh()
 {
     const auto current = pattern.read();
-    if (dragging &&
-        (!samePattern(current, dragSnapshot, false) || processor.getStateRestoreCount() != dragRestoreCount))
+    if (dragging && (!samePattern(current, dragSnapshot, false) || gesture.restoredSince()))
     {
         stale = true;
         endDrag();
@@ -364,8 +364,7 @@ void MultipointEditor::endDrag()
     for (auto* p : gestureList)
         p->endChangeGesture();
     gestureList.clear();
-    if (callbacks.onEditEnd)
-        callbacks.onEditEnd();
+    gesture.commit();
     repaint(pointArea(shown, selected));
 }
 
@@ -384,10 +383,8 @@ void MultipointEditor::mouseDown(const juce::MouseEvent& e)
     if (distance > grabRadius())
         return;
 
-    dragRestoreCount = processor.getStateRestoreCount();
     dragSnapshot = current;
-    if (callbacks.onEditStart)
-        callbacks.onEditStart();
+    gesture.begin();
     dragging = true;
     for (auto field : {PointField::phase, PointField::cut})
     {
@@ -408,7 +405,7 @@ void MultipointEditor::mouseDrag(const juce::MouseEvent& e)
 void MultipointEditor::dragTo(juce::Point<float> position, bool bypassGrid)
 {
     const auto before = pattern.read();
-    if (!samePattern(before, dragSnapshot, false) || processor.getStateRestoreCount() != dragRestoreCount)
+    if (!samePattern(before, dragSnapshot, false) || gesture.restoredSince())
     {
         stale = true;
         endDrag();
@@ -436,8 +433,8 @@ void MultipointEditor::dragTo(juce::Point<float> position, bool bypassGrid)
     const double cut =
         juce::jlimit(0.0, 100.0, ((double)position.y - graph.getY()) * 100.0 / graph.getHeight());
 
-    pattern.point(selected, PointField::phase).write((float)(phase * 100.0), callbacks, true);
-    pattern.point(selected, PointField::cut).write((float)cut, callbacks, true);
+    gesture.write(pattern.point(selected, PointField::phase), (float)(phase * 100.0), true);
+    gesture.write(pattern.point(selected, PointField::cut), (float)cut, true);
     dragSnapshot = pattern.read();
     refresh();
 }
@@ -518,7 +515,7 @@ void MultipointEditor::insertPoint(double a, double b)
 
     selected = j;
     endDrag();
-    asOneStep(callbacks, [&] { pattern.write(current, callbacks); });
+    gesture.asOneStep([&] { pattern.write(current, gesture); });
     refresh();
 }
 
@@ -532,7 +529,7 @@ void MultipointEditor::deleteSelected()
     --current.count;
     selected = juce::jmin(selected, current.count - 2);
     endDrag();
-    asOneStep(callbacks, [&] { pattern.write(current, callbacks); });
+    gesture.asOneStep([&] { pattern.write(current, gesture); });
     refresh();
 }
 
@@ -552,8 +549,7 @@ void MultipointEditor::nudgeSelected(PointField field, double delta)
         const double hi = (double)current.points[(size_t)index + 1].phase - pointSpacing;
         value = lo <= hi ? juce::jlimit(lo, hi, (double)point.phase + delta) : (double)point.phase;
     }
-    asOneStep(callbacks,
-              [&] { pattern.point(index, field).write((float)(value * 100.0), callbacks, false); });
+    gesture.asOneStep([&] { gesture.write(pattern.point(index, field), (float)(value * 100.0), false); });
 }
 
 void MultipointEditor::selectPoint(int index)
@@ -569,8 +565,8 @@ void MultipointEditor::chooseSegment()
     const int id = segmentBox.getSelectedId();
     if (id < 1)
         return;
-    asOneStep(callbacks,
-              [&] { pattern.point(selected, PointField::segment).write((float)(id - 1), callbacks, false); });
+    gesture.asOneStep(
+        [&] { gesture.write(pattern.point(selected, PointField::segment), (float)(id - 1), false); });
     refresh();
 }
 

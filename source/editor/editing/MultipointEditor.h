@@ -3,7 +3,6 @@
 #include "editor/controls/AnimatedButton.h"
 #include "editor/controls/ChoiceBox.h"
 #include "editor/editing/DirectEdits.h"
-#include "editor/editing/EditCallbacks.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -16,15 +15,15 @@ namespace quill
 class PlinthProcessor;
 
 // The point editor of the multi-point pattern: one envelope cycle whose points are dragged, inserted,
-// deleted and given a segment kind. Every action is one history step through the callbacks; the pattern
+// deleted and given a segment kind. Every action is one history step of its gesture; the pattern
 // is read from the parameters for every action, never kept between actions except while a drag runs.
 class MultipointEditor : public juce::Component, public juce::SettableTooltipClient
 {
 public:
-    explicit MultipointEditor(PlinthProcessor& processor);
+    MultipointEditor(PlinthProcessor& processor, const HistoryParameters& parameters, EditRecorder& recorder);
     ~MultipointEditor() override;
 
-    // Ends a drag still open (its step is committed through the callbacks).
+    // Ends a drag still open, committing its step.
     void finishGesture() { endDrag(); }
     // Re-reads the pattern: selection, child controls, description, and a repaint of what changed.
     void refresh();
@@ -54,7 +53,6 @@ public:
     void paint(juce::Graphics& g) override;
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
-    EditCallbacks callbacks;
     std::function<void()> onSelectionChanged;
 
 private:
@@ -80,6 +78,7 @@ private:
 
     PlinthProcessor& processor;
     PatternParameters pattern;
+    EditGesture gesture;
 
     int selected = 1;
     int lastReported = -1;
@@ -87,7 +86,6 @@ private:
     bool updating = false;
     bool dragging = false;
     bool stale = false;
-    int dragRestoreCount = 0;
     MultipointPattern dragSnapshot;
     std::vector<juce::AudioProcessorParameter*> gestureList;
 

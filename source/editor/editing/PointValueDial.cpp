@@ -1,7 +1,5 @@
 #include "editor/editing/PointValueDial.h"
 
-#include "processor/PlinthProcessor.h"
-
 namespace quill
 {
 
@@ -10,8 +8,9 @@ namespace
 constexpr float pointSpacingPercent = 0.11f;
 } // namespace
 
-PointValueDial::PointValueDial(PlinthProcessor& p, bool cutDial)
-    : processor(p), isCut(cutDial), pattern(p.parameters), watch(pattern.all(), [this] { refresh(selected); })
+PointValueDial::PointValueDial(const HistoryParameters& parameters, EditRecorder& recorder, bool cutDial)
+    : GestureDial(recorder), isCut(cutDial), pattern(parameters),
+      watch(pattern.all(), [this] { refresh(selected); })
 {
     slider.configureAsKnob();
     slider.setTextBoxStyle(juce::Slider::TextBoxRight, false, 108, 28);
@@ -35,8 +34,7 @@ PointValueDial::~PointValueDial()
 
 bool PointValueDial::snapshotStillHolds(const MultipointPattern& current) const
 {
-    return gestureIndex == selected && samePattern(current, snapshot, true) &&
-           processor.getStateRestoreCount() == restoreCount;
+    return gestureIndex == selected && samePattern(current, snapshot, true) && !gesture.restoredSince();
 }
 
 void PointValueDial::refresh(int pointIndex)
@@ -74,9 +72,7 @@ bool PointValueDial::beginGesture()
 {
     if (!slider.isEnabled())
         return false;
-    if (callbacks.onEditStart)
-        callbacks.onEditStart();
-    restoreCount = processor.getStateRestoreCount();
+    gesture.begin();
     snapshot = pattern.read();
     gestureIndex = selected;
     gestureParameter = &pattern.point(selected, isCut ? PointField::cut : PointField::phase);
@@ -113,7 +109,7 @@ void PointValueDial::valueChanged()
         if (lo <= hi)
             value = juce::jlimit(lo, hi, value);
     }
-    gestureParameter->write(value, callbacks, true);
+    gesture.write(*gestureParameter, value, true);
     snapshot = pattern.read();
     refresh(selected);
     closeUnlessDragging();

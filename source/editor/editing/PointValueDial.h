@@ -6,15 +6,13 @@
 namespace quill
 {
 
-class PlinthProcessor;
-
 // The selected multi-point pattern point's Time or Cut as a knob beside the point editor. An edit that
 // finds the pattern changed under it (host automation, undo, a preset) is dropped instead of writing
 // stale values.
 class PointValueDial : public GestureDial
 {
 public:
-    PointValueDial(PlinthProcessor& processor, bool isCut);
+    PointValueDial(const HistoryParameters& parameters, EditRecorder& recorder, bool isCut);
     ~PointValueDial() override;
 
     bool isCutDial() const noexcept { return isCut; }
@@ -28,15 +26,13 @@ private:
     void valueChanged() override;
     bool snapshotStillHolds(const MultipointPattern& current) const;
 
-    PlinthProcessor& processor;
     const bool isCut;
     PatternParameters pattern;
     int selected = 1;
 
-    int restoreCount = 0;
     int gestureIndex = -1;
     MultipointPattern snapshot;
-    const DirectParameter* gestureParameter = nullptr;
+    const HistoryParameter* gestureParameter = nullptr;
 
     ParameterWatch watch;
 

@@ -33,7 +33,7 @@ private:
 };
 } // namespace
 
-RecoveryNode::RecoveryNode(SyncCurveEditing& o) : owner(o)
+RecoveryNode::RecoveryNode(SyncCurveEditing& o) : owner(o), gesture(o.getRecorder())
 {
     setTitle("Sync recovery node");
     setTooltip(nodeHelp);
@@ -82,8 +82,7 @@ void RecoveryNode::finishDrag()
     auto& p = owner.getParameters();
     p.parameter(hp::syncNodePosition).endChangeGesture();
     p.parameter(hp::syncNodeDepth).endChangeGesture();
-    owner.getRecorder().pushHistoryStep(step);
-    step = {};
+    gesture.commit();
     repaint();
 }
 
@@ -97,12 +96,10 @@ void RecoveryNode::reset()
         auto& param = p.parameter(position);
         return param.convertFrom0to1(param.getDefaultValue());
     };
-    EditStep s;
-    owner.getRecorder().recordEdit(s, hp::syncNodePosition,
-                                   juce::jlimit(5.0f, 95.0f, defaultOf(hp::syncNodePosition)), false);
-    owner.getRecorder().recordEdit(s, hp::syncNodeDepth,
-                                   juce::jlimit(0.0f, 100.0f, defaultOf(hp::syncNodeDepth)), false);
-    owner.getRecorder().pushHistoryStep(s);
+    EditGesture single{owner.getRecorder()};
+    single.set(hp::syncNodePosition, juce::jlimit(5.0f, 95.0f, defaultOf(hp::syncNodePosition)), false);
+    single.set(hp::syncNodeDepth, juce::jlimit(0.0f, 100.0f, defaultOf(hp::syncNodeDepth)), false);
+    single.commit();
 }
 
 bool RecoveryNode::animateHover(double elapsedMs)
@@ -136,7 +133,7 @@ void RecoveryNode::mouseDown(const juce::MouseEvent& e)
     previous = e.getEventRelativeTo(&owner.getOwner()).position;
     positionDrag = p.realValue(hp::syncNodePosition);
     depthDrag = p.realValue(hp::syncNodeDepth);
-    step = {};
+    gesture.cancel();
     dragging = true;
     movedInPress = false;
     p.parameter(hp::syncNodePosition).beginChangeGesture();
@@ -165,15 +162,14 @@ void RecoveryNode::mouseDrag(const juce::MouseEvent& e)
         positionDrag = juce::jlimit(5.0, 95.0, positionDrag + dx * 100.0 * fine / (area.getWidth() * ramp));
         const double timing =
             owner.snapTiming(h + positionDrag * ramp, h + 5.0 * ramp, h + 95.0 * ramp, e.mods.isShiftDown());
-        owner.getRecorder().recordEdit(step, hp::syncNodePosition,
-                                       (float)juce::jlimit(5.0, 95.0, (timing - h) / ramp), true);
+        gesture.set(hp::syncNodePosition, (float)juce::jlimit(5.0, 95.0, (timing - h) / ramp), true);
     }
     const double pixelsPerDepth = owner.depth() * area.getHeight() / display::maxShownCutDb;
     if (dy != 0.0f && pixelsPerDepth > 0.0)
     {
         const double sense = owner.isInverted() ? -1.0 : 1.0;
         depthDrag = juce::jlimit(0.0, 100.0, depthDrag + dy * 100.0 * fine * sense / pixelsPerDepth);
-        owner.getRecorder().recordEdit(step, hp::syncNodeDepth, (float)depthDrag, true);
+        gesture.set(hp::syncNodeDepth, (float)depthDrag, true);
     }
 }
 
@@ -222,13 +218,12 @@ bool RecoveryNode::keyPressed(const juce::KeyPress& key)
     {
         auto& p = owner.getParameters();
         const double amount = mods.isShiftDown() ? 0.1 : 1.0;
-        EditStep s;
+        EditGesture single{owner.getRecorder()};
         if (sideways)
         {
             const double next =
                 p.realValue(hp::syncNodePosition) + (code == juce::KeyPress::rightKey ? amount : -amount);
-            owner.getRecorder().recordEdit(s, hp::syncNodePosition, (float)juce::jlimit(5.0, 95.0, next),
-                                           false);
+            single.set(hp::syncNodePosition, (float)juce::jlimit(5.0, 95.0, next), false);
         }
         else
         {
@@ -236,10 +231,9 @@ bool RecoveryNode::keyPressed(const juce::KeyPress& key)
             const double sense =
                 (code == juce::KeyPress::upKey ? -1.0 : 1.0) * (owner.isInverted() ? -1.0 : 1.0);
             const double next = p.realValue(hp::syncNodeDepth) + sense * amount;
-            owner.getRecorder().recordEdit(s, hp::syncNodeDepth, (float)juce::jlimit(0.0, 100.0, next),
-                                           false);
+            single.set(hp::syncNodeDepth, (float)juce::jlimit(0.0, 100.0, next), false);
         }
-        owner.getRecorder().pushHistoryStep(s);
+        single.commit();
     }
     showReadout();
     return true;

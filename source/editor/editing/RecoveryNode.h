@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/editing/EditStep.h"
+#include "editor/editing/EditGesture.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -65,7 +65,7 @@ private:
     double positionDrag = 50.0, depthDrag = 50.0;
     bool dragging = false;
     bool movedInPress = false;
-    EditStep step;
+    EditGesture gesture;
     double readoutUntilMs = 0.0;
     juce::Point<float> point;
     float hover = 0.0f;

@@ -205,8 +205,7 @@ void SyncCurveEditing::endCurveDrag()
     if (curveDrag.depthEngaged)
         parameters.parameter(hp::depth).endChangeGesture();
     curveDrag.timingEngaged = curveDrag.depthEngaged = false;
-    recorder.pushHistoryStep(curveDrag.step);
-    curveDrag.step = {};
+    curveGesture.commit();
     owner.setMouseCursor(juce::MouseCursor::NormalCursor);
     owner.repaint(display::displayArea);
 }
@@ -217,8 +216,7 @@ void SyncCurveEditing::endOffsetDrag()
         return;
     offsetDrag.active = false;
     parameters.parameter(hp::syncOffset).endChangeGesture();
-    recorder.pushHistoryStep(offsetDrag.step);
-    offsetDrag.step = {};
+    offsetGesture.commit();
 }
 
 //==============================================================================
@@ -296,7 +294,7 @@ bool SyncCurveEditing::mouseDown(const juce::MouseEvent& e, bool editable)
         offsetDrag.active = true;
         offsetDrag.previousX = p.x;
         offsetDrag.value = offset();
-        offsetDrag.step = {};
+        offsetGesture.cancel();
         parameters.parameter(hp::syncOffset).beginChangeGesture();
         return true;
     }
@@ -308,6 +306,7 @@ bool SyncCurveEditing::mouseDown(const juce::MouseEvent& e, bool editable)
 
     const auto c = curve();
     curveDrag = {};
+    curveGesture.cancel();
     curveDrag.active = true;
     curveDrag.press = curveDrag.previous = p;
     curveDrag.hold = c.hold * 100.0;
@@ -332,7 +331,7 @@ void SyncCurveEditing::mouseDrag(const juce::MouseEvent& e)
         const double moved = offsetDrag.value + dx * (shift ? 15.0 : 100.0) / area.getWidth();
         offsetDrag.value =
             range.snapToLegalValue((float)juce::jlimit((double)range.start, (double)range.end, moved));
-        recorder.recordEdit(offsetDrag.step, hp::syncOffset, (float)offsetDrag.value, true);
+        offsetGesture.set(hp::syncOffset, (float)offsetDrag.value, true);
         return;
     }
     if (!curveDrag.active)
@@ -366,11 +365,11 @@ void SyncCurveEditing::mouseDrag(const juce::MouseEvent& e)
         const double lo = d.anchor + lowest;
         const double snapped =
             snapTiming(d.anchor + d.shift, lo, juce::jmax(d.anchor + highest, lo), shift) - d.anchor;
-        recorder.recordEdit(d.step, hp::syncHold, (float)(d.hold + snapped), true);
-        recorder.recordEdit(d.step, hp::syncReturn, (float)(d.ret + snapped), true);
+        curveGesture.set(hp::syncHold, (float)(d.hold + snapped), true);
+        curveGesture.set(hp::syncReturn, (float)(d.ret + snapped), true);
         // A ready shape becomes the Custom curve with the moved timings, in the same step.
         if (!isCustom())
-            recorder.recordEdit(d.step, hp::customShape, 1.0f, false);
+            curveGesture.set(hp::customShape, 1.0f, false);
     }
 
     // Up and down: Depth, faster where the grabbed cut is small.
@@ -383,7 +382,7 @@ void SyncCurveEditing::mouseDrag(const juce::MouseEvent& e)
         parameters.parameter(hp::depth).beginChangeGesture();
     }
     if (d.depthEngaged)
-        recorder.recordEdit(d.step, hp::depth, next, true);
+        curveGesture.set(hp::depth, next, true);
     d.depth = next;
 }
 
@@ -406,9 +405,9 @@ bool SyncCurveEditing::resetOffset()
 {
     if (isAnyDragActive())
         return false;
-    EditStep step;
-    const bool changed = recorder.recordEdit(step, hp::syncOffset, 0.0f, false);
-    recorder.pushHistoryStep(step);
+    EditGesture reset{recorder};
+    const bool changed = reset.set(hp::syncOffset, 0.0f, false);
+    reset.commit();
     return changed;
 }
 
@@ -472,11 +471,11 @@ void SyncCurveEditing::wheelOnNode(const juce::MouseEvent& e, const juce::MouseW
     if (steps == 0)
         return;
     const double amount = steps * (shift ? 0.1 : 1.0);
-    EditStep step;
+    EditGesture wheelStep{recorder};
     if (ctrl)
     {
         const double cut = parameters.realValue(hp::syncNodeDepth) + (isInverted() ? -amount : amount);
-        recorder.recordEdit(step, hp::syncNodeDepth, (float)juce::jlimit(0.0, 100.0, cut), false);
+        wheelStep.set(hp::syncNodeDepth, (float)juce::jlimit(0.0, 100.0, cut), false);
     }
     else
     {
@@ -488,9 +487,9 @@ void SyncCurveEditing::wheelOnNode(const juce::MouseEvent& e, const juce::MouseW
             const double timing = h + parameters.realValue(hp::syncNodePosition) * ramp;
             position = (snapgrid::stepAlongGrid(timing, steps, snap, 0.051 * ramp) - h) / ramp;
         }
-        recorder.recordEdit(step, hp::syncNodePosition, (float)juce::jlimit(5.0, 95.0, position), false);
+        wheelStep.set(hp::syncNodePosition, (float)juce::jlimit(5.0, 95.0, position), false);
     }
-    recorder.pushHistoryStep(step);
+    wheelStep.commit();
 }
 
 //==============================================================================

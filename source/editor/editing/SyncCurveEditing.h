@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/editing/CurveHandle.h"
-#include "editor/editing/EditRecorder.h"
+#include "editor/editing/EditGesture.h"
 #include "editor/editing/HistoryParameters.h"
 #include "editor/editing/RecoveryNode.h"
 #include "editor/editing/WheelAccumulator.h"
@@ -125,14 +125,12 @@ private:
         double anchor = 0.0;
         double shift = 0.0;
         bool moved = false, timingEngaged = false, depthEngaged = false;
-        EditStep step;
     };
     struct OffsetDrag
     {
         bool active = false;
         float previousX = 0.0f;
         double value = 0.0;
-        EditStep step;
     };
     struct Readout
     {
@@ -155,6 +153,7 @@ private:
 
     CurveDrag curveDrag;
     OffsetDrag offsetDrag;
+    EditGesture curveGesture{recorder}, offsetGesture{recorder};
     bool offsetHovered = false, curveHovered = false;
     double hoveredPhase = -1.0;
     WheelAccumulator wheelSteps;

@@ -1,9 +1,9 @@
-#include "editor/display/SyncEnvelopeView.h"
+#include "editor/sync/SyncEnvelopeView.h"
 
 #include "editor/ThemeHelpers.h"
 #include "editor/controls/EntryGrammar.h"
 #include "editor/display/DisplayGeometry.h"
-#include "editor/display/OffsetCaption.h"
+#include "editor/sync/OffsetCaption.h"
 #include "editor/display/WaveformLanePainter.h"
 
 namespace quill

@@ -1,4 +1,4 @@
-#include "editor/display/LegendChip.h"
+#include "editor/sync/LegendChip.h"
 
 #include "editor/ThemeHelpers.h"
 #include "editor/display/DisplayGeometry.h"

@@ -1,7 +1,7 @@
-#include "editor/display/SyncEnvelopePainter.h"
+#include "editor/sync/SyncEnvelopePainter.h"
 
 #include "editor/ThemeHelpers.h"
-#include "editor/display/CycleRuler.h"
+#include "editor/sync/CycleRuler.h"
 
 namespace quill::display
 {

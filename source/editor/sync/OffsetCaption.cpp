@@ -1,4 +1,4 @@
-#include "editor/display/OffsetCaption.h"
+#include "editor/sync/OffsetCaption.h"
 
 #include <cmath>
 

@@ -2,9 +2,9 @@
 
 #include "editor/display/HistoryMessage.h"
 #include "editor/display/LayerCache.h"
-#include "editor/display/LegendChip.h"
-#include "editor/display/PlayheadTracker.h"
-#include "editor/display/SyncEnvelopePainter.h"
+#include "editor/sync/LegendChip.h"
+#include "editor/sync/PlayheadTracker.h"
+#include "editor/sync/SyncEnvelopePainter.h"
 #include "editor/editing/ComparisonSlots.h"
 #include "editor/editing/SyncCurveEditing.h"
 #include "engine/CyclePositionSnapshot.h"

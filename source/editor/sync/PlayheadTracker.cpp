@@ -1,4 +1,4 @@
-#include "editor/display/PlayheadTracker.h"
+#include "editor/sync/PlayheadTracker.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "editor/display/CycleRuler.h"
+#include "editor/sync/CycleRuler.h"
 
 #include <numeric>
 
