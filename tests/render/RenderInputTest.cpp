@@ -90,6 +90,17 @@ juce::MemoryBlock extensibleWav(uint16_t channels)
     return out.getMemoryBlock();
 }
 
+// A 16-bit stereo file whose broadcast-metadata chunk claims far more bytes than the file holds.
+juce::MemoryBlock wavWithOversizedMetadata()
+{
+    auto block = writtenWav(2, 16, 48000.0, 100);
+    juce::MemoryOutputStream out(block, true);
+    out.write("bext", 4);
+    out.writeInt((int)0xfffffff0u);
+    out.write("short", 5);
+    return out.getMemoryBlock();
+}
+
 juce::MemoryBlock truncated(juce::MemoryBlock block, size_t bytes)
 {
     block.setSize(std::min(bytes, block.getSize()));
@@ -128,6 +139,8 @@ TEST(RenderInput, WavFilesAreReadWholeOrRefusedWithAReason)
         {"a rate of zero", handMadeWav(1, 0, 64, 64), false, 0, 0.0, ""},
         {"a rate of four billion", handMadeWav(1, 0xfffffff0u, 64, 64), false, 0, 0.0, ""},
         {"four channels without speaker positions", extensibleWav(4), true, 4, 48000.0, ""},
+        {"a metadata chunk claiming 4 GB", wavWithOversizedMetadata(), false, 0, 0.0,
+         "\"bext\" chunk runs past the end"},
         {"two hundred channels without speaker positions", extensibleWav(200), false, 0, 0.0,
          "unusable header (200 channels)"},
     };

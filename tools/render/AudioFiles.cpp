@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace quill::render
 {
@@ -21,33 +22,49 @@ bool replaceWith(const juce::TemporaryFile& temp, const juce::File& target, juce
 
 constexpr int maxChannels = 64;
 
-// The largest channel count that any format chunk among the header's chunks gives, or -1 when the stream
-// does not start like a RIFF or RF64 WAVE file. Read before the framework's reader sees the header: its
-// channel-layout code steps past the end of its own list of channel types for more than 128 channels.
-int largestHeaderChannelCount(juce::InputStream& in)
+// What the header's chunks say, read before the framework's reader sees them: that reader sizes its
+// buffers for metadata chunks by what the header claims (a few bytes claiming 4 GB made it allocate 4 GB),
+// and its channel-layout code steps past the end of its own list of channel types for more than 128
+// channels.
+struct HeaderFacts
 {
+    int largestChannelCount = -1; // over all format chunks; -1 when there is none
+    std::string
+        chunkPastTheEnd; // the first chunk other than the samples that claims more than the file holds
+};
+
+HeaderFacts readHeaderFacts(juce::InputStream& in)
+{
+    HeaderFacts facts;
     const auto bytesLeft = [&in] { return in.getTotalLength() - in.getPosition(); };
     char id[4] = {};
     if (in.read(id, 4) != 4 || (std::memcmp(id, "RIFF", 4) != 0 && std::memcmp(id, "RF64", 4) != 0))
-        return -1;
+        return facts;
     in.skipNextBytes(4);
     if (in.read(id, 4) != 4 || std::memcmp(id, "WAVE", 4) != 0)
-        return -1;
-    int largest = -1;
+        return facts;
     for (int chunk = 0; chunk < 256 && bytesLeft() >= 8; ++chunk)
     {
         in.read(id, 4);
         const auto size = (juce::uint32)in.readInt();
-        if (std::memcmp(id, "fmt ", 4) == 0 && size >= 4 && bytesLeft() >= 4)
+        // The samples may be cut short (refused later with its own message) or, in RF64, sized elsewhere.
+        if (std::memcmp(id, "data", 4) != 0 && (juce::int64)size > bytesLeft())
+        {
+            for (const char c : id)
+                facts.chunkPastTheEnd += (c >= 0x20 && c < 0x7f) ? c : '?';
+            break;
+        }
+        if (std::memcmp(id, "fmt ", 4) == 0 && size >= 4)
         {
             in.skipNextBytes(2); // the format tag
-            largest = std::max(largest, (int)(juce::uint16)in.readShort());
+            facts.largestChannelCount =
+                std::max(facts.largestChannelCount, (int)(juce::uint16)in.readShort());
             in.skipNextBytes((juce::int64)size - 4 + (size & 1));
         }
         else
             in.skipNextBytes((juce::int64)size + (size & 1));
     }
-    return largest;
+    return facts;
 }
 
 } // namespace
@@ -74,15 +91,22 @@ bool readWav(std::unique_ptr<juce::InputStream> stream, const juce::String& name
 {
     const auto fileBytes = stream->getTotalLength();
     const auto start = stream->getPosition();
-    const int headerChannels = largestHeaderChannelCount(*stream);
+    const auto facts = readHeaderFacts(*stream);
     if (!stream->setPosition(start))
     {
         error = "could not read " + name;
         return false;
     }
-    if (headerChannels > maxChannels)
+    if (!facts.chunkPastTheEnd.empty())
     {
-        error = "WAV file has an unusable header (" + juce::String(headerChannels) + " channels): " + name;
+        error = "not a readable WAV file (its \"" + juce::String(facts.chunkPastTheEnd) +
+                "\" chunk runs past the end): " + name;
+        return false;
+    }
+    if (facts.largestChannelCount > maxChannels)
+    {
+        error = "WAV file has an unusable header (" + juce::String(facts.largestChannelCount) +
+                " channels): " + name;
         return false;
     }
     juce::WavAudioFormat wav;

@@ -12,8 +12,8 @@ bool readWav(const juce::File& file, juce::AudioBuffer<float>& buffer, double& s
              juce::String& error);
 
 // The same from a stream, named in messages by name: a header that does not describe a WAV the render
-// can use (no channels or more than 64, no frames, a rate outside 1 Hz to 10 MHz) or samples that cannot
-// all be read give a message, never a partial buffer.
+// can use (no channels or more than 64, no frames, a rate outside 1 Hz to 10 MHz, a chunk claiming more
+// bytes than the file holds) or samples that cannot all be read give a message, never a partial buffer.
 bool readWav(std::unique_ptr<juce::InputStream> stream, const juce::String& name,
              juce::AudioBuffer<float>& buffer, double& sampleRate, juce::String& error);
 
