@@ -38,11 +38,11 @@ with_display() {
 phase "packages" env PLINTH_WITH_DAW=1 "$root/scripts/install-deps.sh"
 phase "build" "$root/scripts/build.sh"
 phase "tests (ctest)" with_display ctest --test-dir "$build" --output-on-failure -j "${PLINTH_JOBS:-$(nproc)}"
-# The saved-state reader and the typed entries under the fuzzer, each for a bounded time from its kept
-# corpus. The render tool's input target (the framework's WAV reader behind ours) runs by hand until a long
-# run has been made and what it finds is handled: scripts/run-fuzz.sh 3600 render-input keep.
+# The saved-state reader, the typed entries and the render tool's command line and WAV input under the
+# fuzzer, each for a bounded time from its kept corpus (long runs by hand: run-fuzz.sh 3600 all keep).
 phase "fuzzers" "$root/scripts/run-fuzz.sh" "${PLINTH_FUZZ_SECONDS:-45}" state
 phase "fuzzers (entry)" "$root/scripts/run-fuzz.sh" "${PLINTH_FUZZ_SECONDS:-45}" entry
+phase "fuzzers (render input)" "$root/scripts/run-fuzz.sh" "${PLINTH_FUZZ_SECONDS:-45}" render-input
 # The unit tests and the conformance suite under ASan+UBSan, the concurrency tests under TSan.
 phase "ASan+UBSan pass" "$root/scripts/run-sanitizers.sh" address
 phase "TSan pass" "$root/scripts/run-sanitizers.sh" thread
