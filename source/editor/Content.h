@@ -297,7 +297,7 @@ private:
                              nextHitArrow,
                              thresholdKnob,
                              returnKnob}};
-    ScopeOverviewControl scopeOverview{scopeView};
+    ScopeOverviewControl scopeOverview{scopeView.getInput()};
     LiveReductionReadout liveReduction;
     NumericSlider depthKnob, thresholdKnob, returnKnob, offsetSlider;
     AnimatedButton followButton{"Follow"}, curveButton{"Curve"};
@@ -326,8 +326,8 @@ private:
         pointDial2{historyParameters, session, true};
     SyncCurveEditing syncEditing{*this, session, historyParameters};
     CurveTimingEntry timing{*this, plinth, historyParameters, session};
-    InputRouting input{{*this, controlState, session, undoButton, redoButton, syncEditing, scopeView, timing,
-                        depthKnob, thresholdKnob, returnKnob, offsetSlider}};
+    InputRouting input{{*this, controlState, session, undoButton, redoButton, syncEditing,
+                        scopeView.getInput(), timing, depthKnob, thresholdKnob, returnKnob, offsetSlider}};
     std::unique_ptr<HistorySliderAttachment> depthAttachment, thresholdAttachment, recoveryAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> offsetAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> divisionAttachment,

@@ -60,6 +60,7 @@ set(PLINTH_EDITOR_SOURCES
   editor/editing/SlotValues.cpp
   editor/editing/StepLabel.cpp
   editor/editing/SyncCurveEditing.cpp
+  editor/scope/KickScopeInput.cpp
   editor/scope/KickScopeOverview.cpp
   editor/scope/KickScopePainter.cpp
   editor/scope/LiveTraces.cpp
