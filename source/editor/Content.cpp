@@ -30,7 +30,7 @@ Content::Content(PlinthProcessor& processor, PlinthEditor& owner) : plinth(proce
 {
     // The views of the face lie behind every control.
     addChildComponent(syncView, 0);
-    addChildComponent(scopeView, 1);
+    addChildComponent(scopePanel.getView(), 1);
     addAndMakeVisible(meterView, 2);
     syncView.onPlayheadShownChanged = [this] { repaint(747, 702, 315, 15); }; // the host line
     setUpTopBar();
@@ -489,16 +489,16 @@ void Content::resized()
         {&redoButton, face::redo},
         {&addNodeButton, face::addNode},
         {&invertButton, face::invert},
-        {&span500Button, face::firstSpan},
-        {&span1000Button, face::firstSpan.translated(face::spanPitch, 0)},
-        {&span2000Button, face::firstSpan.translated(2 * face::spanPitch, 0)},
-        {&freezeButton, face::freeze},
-        {&copyReportButton, face::copyReport},
-        {&nextHitButton, face::copyReport}, // the two take turns in one place
-        {&findHitButton, face::findHit},
-        {&previousHitArrow, face::previousHit},
-        {&nextHitArrow, face::nextHit},
-        {&scopeOverview, face::scopeOverview},
+        {&scopePanel.getSpanButton(0), face::firstSpan},
+        {&scopePanel.getSpanButton(1), face::firstSpan.translated(face::spanPitch, 0)},
+        {&scopePanel.getSpanButton(2), face::firstSpan.translated(2 * face::spanPitch, 0)},
+        {&scopePanel.getFreezeButton(), face::freeze},
+        {&scopePanel.getCopyReportButton(), face::copyReport},
+        {&scopePanel.getNextHitButton(), face::copyReport}, // the two take turns in one place
+        {&scopePanel.getFindHitButton(), face::findHit},
+        {&scopePanel.getPreviousHitArrow(), face::previousHit},
+        {&scopePanel.getNextHitArrow(), face::nextHit},
+        {&scopePanel.getOverview(), face::scopeOverview},
         {&liveReduction, display::readoutBounds},
         {&depthKnob, face::depthKnob},
         {&thresholdKnob, face::thresholdKnob},
@@ -566,7 +566,7 @@ void Content::tick(double nowMs)
     meterView.refresh(poll, nowMs, elapsed / 1000.0);
     if (controlState.kickMode)
     {
-        scopeView.refresh(nowMs, elapsed);
+        scopePanel.getView().refresh(nowMs, elapsed);
         return;
     }
     if (syncView.refreshLane(plinth.getMetering().waveformLanes(), poll.keyBusActive, nowMs))

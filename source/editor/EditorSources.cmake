@@ -63,6 +63,7 @@ set(PLINTH_EDITOR_SOURCES
   editor/scope/KickScopeInput.cpp
   editor/scope/KickScopeOverview.cpp
   editor/scope/KickScopePainter.cpp
+  editor/scope/KickScopePanel.cpp
   editor/scope/LiveTraces.cpp
   editor/scope/KickScopeView.cpp
   editor/scope/ScopeNavigation.cpp
