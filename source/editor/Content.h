@@ -211,6 +211,7 @@ private:
     void setUpKickEditors();
     void bindParameters();
     void installHostMenus();
+    void applyFocusOrder();
 
     // Modes and visibility.
     void updateModeControls(bool kick);

@@ -1,7 +1,5 @@
 #include "editor/scope/KickScopePanel.h"
 
-#include "editor/controls/FocusOrder.h"
-
 namespace quill
 {
 
@@ -16,7 +14,6 @@ KickScopePanel::KickScopePanel(KickScopeView::Host& host, PlinthProcessor& proce
 
 void KickScopePanel::addTo(juce::Component& face)
 {
-    int place = focus::firstSpan;
     for (int i = 0; i < 3; ++i)
     {
         auto& b = *spanButtons[(size_t)i];
@@ -24,10 +21,8 @@ void KickScopePanel::addTo(juce::Component& face)
         b.setTitle(title);
         b.setTooltip(title);
         b.setRadioGroupId(3);
-        b.setExplicitFocusOrder(place++);
         b.onClick = [this, i] { view.setSpan(i); };
     }
-    freezeButton.setExplicitFocusOrder(focus::freeze);
     freezeButton.onClick = [this] { view.setFrozen(!view.getModel().freezeSnapshot().isFrozen()); };
 
     const juce::String reportHelp =
@@ -37,21 +32,16 @@ void KickScopePanel::addTo(juce::Component& face)
     copyReportButton.setTitle("Copy frozen Kick scope report");
     copyReportButton.setTooltip(reportHelp);
     copyReportButton.setDescription(reportHelp);
-    copyReportButton.setExplicitFocusOrder(focus::copyReport);
     copyReportButton.onClick = [this] { view.copyReport(); };
 
-    nextHitButton.setExplicitFocusOrder(focus::nextHitCapture);
     nextHitButton.onClick = [this] { view.toggleNextHitCapture(); };
 
     previousHitArrow.setTitle("Previous Kick hit");
     previousHitArrow.setTooltip("Previous Kick hit (Ctrl+Left). Start at the newest hit.");
-    previousHitArrow.setExplicitFocusOrder(focus::previousHit);
     previousHitArrow.onClick = [this] { view.stepHit(false); };
     nextHitArrow.setTitle("Next Kick hit");
     nextHitArrow.setTooltip("Next Kick hit (Ctrl+Right). Start at the oldest hit.");
-    nextHitArrow.setExplicitFocusOrder(focus::nextHit);
     nextHitArrow.onClick = [this] { view.stepHit(true); };
-    findHitButton.setExplicitFocusOrder(focus::findHit);
     findHitButton.onClick = [this] { view.findSelectedHit(); };
 
     for (auto* c : std::initializer_list<juce::Component*>{&span500Button, &span1000Button, &span2000Button,
