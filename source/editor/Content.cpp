@@ -3,7 +3,6 @@
 #include "editor/ControlHelp.h"
 #include "editor/FaceLayout.h"
 #include "editor/ThemeHelpers.h"
-#include "editor/controls/FocusOrder.h"
 #include "editor/display/DisplayGeometry.h"
 
 namespace quill
@@ -30,7 +29,7 @@ Content::Content(PlinthProcessor& processor, PlinthEditor& owner) : plinth(proce
 {
     // The views of the face lie behind every control.
     addChildComponent(syncView, 0);
-    addChildComponent(scopeView, 1);
+    addChildComponent(scopePanel.getView(), 1);
     addAndMakeVisible(meterView, 2);
     syncView.onPlayheadShownChanged = [this] { repaint(747, 702, 315, 15); }; // the host line
     setUpTopBar();
@@ -40,6 +39,7 @@ Content::Content(PlinthProcessor& processor, PlinthEditor& owner) : plinth(proce
     applyEditorSettings(plinth.getEditorSettings());
     setUpKnobs();
     bindParameters();
+    applyFocusOrder();
 
     // Menus redraw from a cached image; their state changes far less often than the display around them.
     for (auto* child : getChildren())
@@ -104,8 +104,6 @@ void Content::setUpTopBar()
 
     syncModeButton.setRadioGroupId(1);
     kickModeButton.setRadioGroupId(1);
-    syncModeButton.setExplicitFocusOrder(focus::syncMode);
-    kickModeButton.setExplicitFocusOrder(focus::kickMode);
     setButtonTexts(syncModeButton, "Sync mode", "Repeat the ducking curve on the host beat grid.");
     const juce::String kickHelp = help::kickMode;
     setButtonTexts(kickModeButton, "Kick mode", kickHelp);
@@ -115,15 +113,12 @@ void Content::setUpTopBar()
     {
         const bool isB = slot == &slotBButton;
         slot->setRadioGroupId(4);
-        slot->setExplicitFocusOrder(isB ? focus::slotB : focus::slotA);
         slot->setTitle("Compare settings " + slot->getButtonText());
         slot->tooltipProvider = [this, isB] { return session.getSlots().summary(isB); };
         slot->onClick = [this, isB] { switchSlot(isB); };
     }
-    copySlotButton.setExplicitFocusOrder(focus::copySlot);
     copySlotButton.onClick = [this] { copyActiveSlot(); };
     referenceButton.setClickingTogglesState(false);
-    referenceButton.setExplicitFocusOrder(focus::reference);
     referenceButton.onClick = [this]
     {
         session.toggleReference();
@@ -135,7 +130,6 @@ void Content::setUpTopBar()
                                  "Wave: Output", "Input + Output", "Output + Key"},
                                 1);
     syncWaveformBox.setTitle("Sync Waveform");
-    syncWaveformBox.setExplicitFocusOrder(focus::syncWaveform);
     syncWaveformBox.setTooltip(help::syncWaveform);
     syncWaveformBox.onChange = [this]
     {
@@ -162,7 +156,6 @@ void Content::setUpTopBar()
 
     zoomSelector.setTitle("Editor size");
     zoomSelector.setDescription("Editor zoom presets and custom window size.");
-    zoomSelector.setExplicitFocusOrder(focus::zoom);
     zoomSelector.setTooltip(help::editorSize);
     zoomSelector.onChange = [this]
     {
@@ -172,7 +165,6 @@ void Content::setUpTopBar()
 
     syncDivisionBox.addItemList({"1/8", "1/4", "1/2", "1 Bar"}, 1);
     syncDivisionBox.setTitle("Sync Division");
-    syncDivisionBox.setExplicitFocusOrder(focus::syncDivision);
     syncDivisionBox.setDescription("Length of one ducking cycle on the host grid.");
     syncDivisionBox.setTooltip(help::syncDivision + menuHelp);
 
@@ -181,7 +173,6 @@ void Content::setUpTopBar()
         syncSnapBox.addItem("Snap 1/" + juce::String(steps), steps);
     syncSnapBox.setSelectedId(1, juce::dontSendNotification);
     syncSnapBox.setTitle("Sync Snap");
-    syncSnapBox.setExplicitFocusOrder(focus::syncSnap);
     syncSnapBox.setDescription("Timing grid for moving the Sync curve and its handles.");
     syncSnapBox.setTooltip(help::syncSnap + menuHelp);
     syncSnapBox.onChange = [this]
@@ -220,18 +211,9 @@ void Content::setUpKickEditors()
         pointDial2.refresh(multipointEditor.getSelectedPoint());
     };
 
-    // The dial and its inner slider both carry the order: Tab sorts a parent's children first, then
-    // walks into the one it reached.
-    for (auto [dial, slider, order] : {std::tuple<juce::Component*, juce::Component*, int>{
-                                           &holdDial, &holdDial.getSlider(), focus::holdHandle},
-                                       {&returnDial, &returnDial.getSlider(), focus::returnHandle},
-                                       {&pointDial1, &pointDial1.getSlider(), focus::holdHandle},
-                                       {&pointDial2, &pointDial2.getSlider(), focus::returnHandle}})
-    {
-        dial->setExplicitFocusOrder(order);
+    for (auto* dial :
+         std::initializer_list<juce::Component*>{&holdDial, &returnDial, &pointDial1, &pointDial2})
         dial->setWantsKeyboardFocus(false);
-        slider->setExplicitFocusOrder(order);
-    }
 
     multipointButton.setTooltip(help::multipoint);
     multipointButton.setTitle("Enable multi-point envelope");
@@ -275,16 +257,13 @@ void Content::setUpSyncControls()
         {&tightButton, "Shortest hold and fastest return"},
         {&smoothButton, "Moderate hold and gradual return"},
         {&longButton, "Longest hold and slowest return"}};
-    int place = focus::firstShape;
     for (const auto& [button, tip] : shapes)
     {
         button->setTitle(button->getButtonText() + " sync shape");
         button->setTooltip(tip);
-        button->setExplicitFocusOrder(place++);
     }
     customButton.setTitle("Custom sync shape");
     customButton.setTooltip(help::customShape);
-    customButton.setExplicitFocusOrder(focus::customShape);
     for (int i = 0; i < 4; ++i)
     {
         auto& b = getShapeButton(i);
@@ -297,15 +276,11 @@ void Content::setUpSyncControls()
     customButton.onClick = [this] { chooseCustomShape(); };
 
     addNodeButton.setTitle("Add or remove a Sync recovery node");
-    addNodeButton.setExplicitFocusOrder(focus::addNode);
     addNodeButton.onClick = [this] { toggleRecoveryNode(); };
-    invertButton.setExplicitFocusOrder(focus::invert);
     invertButton.onClick = [this] { setInvert(invertButton.getToggleState()); };
 
     undoButton.setButtonText("Undo");
     redoButton.setButtonText("Redo");
-    undoButton.setExplicitFocusOrder(focus::undo);
-    redoButton.setExplicitFocusOrder(focus::redo);
     undoButton.onClick = [this] { undo(); };
     redoButton.onClick = [this] { redo(); };
     for (auto* b : {&undoButton, &redoButton})
@@ -327,18 +302,75 @@ void Content::setUpSyncControls()
     addChildComponent(syncEditing.getNode());
 }
 
+// The face's Tab order, first to last: the header, the display and its controls, the control panel, the
+// history buttons. The controls of one entry share a place: the curve's handles with the timing dials that
+// stand in for them, and a dial with its inner slider (Tab sorts a parent's children first, then walks into
+// the one it reached). A few controls take their place themselves when built; the walk gives them the same.
+void Content::applyFocusOrder()
+{
+    using Place = std::initializer_list<juce::Component*>;
+    const std::initializer_list<Place> order{{&presetBox},
+                                             {&slotAButton},
+                                             {&slotBButton},
+                                             {&copySlotButton},
+                                             {&zoomSelector},
+                                             {&syncModeButton},
+                                             {&kickModeButton},
+                                             {&addNodeButton},
+                                             {&timing.getLabel(false)},
+                                             {&timing.getLabel(true)},
+                                             {&invertButton},
+                                             {&syncEditing.getHandle(false), &holdDial, &holdDial.getSlider(),
+                                              &pointDial1, &pointDial1.getSlider()},
+                                             {&syncEditing.getHandle(true), &returnDial,
+                                              &returnDial.getSlider(), &pointDial2, &pointDial2.getSlider()},
+                                             {&syncEditing.getNode()},
+                                             {&referenceButton},
+                                             {&scopePanel.getSpanButton(0)},
+                                             {&scopePanel.getSpanButton(1)},
+                                             {&scopePanel.getSpanButton(2)},
+                                             {&scopePanel.getFreezeButton()},
+                                             {&scopePanel.getNextHitButton()},
+                                             {&scopePanel.getCopyReportButton()},
+                                             {&scopePanel.getPreviousHitArrow()},
+                                             {&scopePanel.getNextHitArrow()},
+                                             {&scopePanel.getFindHitButton()},
+                                             {&scopePanel.getOverview()},
+                                             {&syncWaveformBox},
+                                             {&depthKnob},
+                                             {&syncDivisionBox},
+                                             {&syncSnapBox},
+                                             {&offsetSlider},
+                                             {&thresholdKnob},
+                                             {&returnKnob},
+                                             {&tightButton},
+                                             {&smoothButton},
+                                             {&longButton},
+                                             {&customButton},
+                                             {&undoButton},
+                                             {&redoButton}};
+    int place = 1;
+    for (const auto& controls : order)
+    {
+        for (auto* c : controls)
+        {
+            jassert(c->getExplicitFocusOrder() == 0 || c->getExplicitFocusOrder() == place);
+            c->setExplicitFocusOrder(place);
+        }
+        ++place;
+    }
+}
+
 void Content::setUpKnobs()
 {
-    const std::tuple<NumericSlider*, const char*, int> knobs[] = {
-        {&depthKnob, "Depth", focus::depth},
-        {&thresholdKnob, "Threshold", focus::threshold},
-        {&returnKnob, "Return", focus::returnTime},
-        {&offsetSlider, "Sync Offset", focus::syncOffset}};
-    for (const auto& [slider, name, place] : knobs)
+    const std::pair<NumericSlider*, const char*> knobs[] = {{&depthKnob, "Depth"},
+                                                            {&thresholdKnob, "Threshold"},
+                                                            {&returnKnob, "Return"},
+                                                            {&offsetSlider, "Sync Offset"}};
+    for (const auto& [slider, name] : knobs)
     {
         slider->setName(name);
         slider->setTitle(name);
-        slider->setExplicitFocusOrder(place);
         slider->setWantsKeyboardFocus(true);
         slider->setSliderStyle(juce::Slider::LinearHorizontal);
         slider->setTextBoxStyle(juce::Slider::TextBoxRight, false, 81, 30);
@@ -489,16 +521,16 @@ void Content::resized()
         {&redoButton, face::redo},
         {&addNodeButton, face::addNode},
         {&invertButton, face::invert},
-        {&span500Button, face::firstSpan},
-        {&span1000Button, face::firstSpan.translated(face::spanPitch, 0)},
-        {&span2000Button, face::firstSpan.translated(2 * face::spanPitch, 0)},
-        {&freezeButton, face::freeze},
-        {&copyReportButton, face::copyReport},
-        {&nextHitButton, face::copyReport}, // the two take turns in one place
-        {&findHitButton, face::findHit},
-        {&previousHitArrow, face::previousHit},
-        {&nextHitArrow, face::nextHit},
-        {&scopeOverview, face::scopeOverview},
+        {&scopePanel.getSpanButton(0), face::firstSpan},
+        {&scopePanel.getSpanButton(1), face::firstSpan.translated(face::spanPitch, 0)},
+        {&scopePanel.getSpanButton(2), face::firstSpan.translated(2 * face::spanPitch, 0)},
+        {&scopePanel.getFreezeButton(), face::freeze},
+        {&scopePanel.getCopyReportButton(), face::copyReport},
+        {&scopePanel.getNextHitButton(), face::copyReport}, // the two take turns in one place
+        {&scopePanel.getFindHitButton(), face::findHit},
+        {&scopePanel.getPreviousHitArrow(), face::previousHit},
+        {&scopePanel.getNextHitArrow(), face::nextHit},
+        {&scopePanel.getOverview(), face::scopeOverview},
         {&liveReduction, display::readoutBounds},
         {&depthKnob, face::depthKnob},
         {&thresholdKnob, face::thresholdKnob},
@@ -566,7 +598,7 @@ void Content::tick(double nowMs)
     meterView.refresh(poll, nowMs, elapsed / 1000.0);
     if (controlState.kickMode)
     {
-        scopeView.refresh(nowMs, elapsed);
+        scopePanel.getView().refresh(nowMs, elapsed);
         return;
     }
     if (syncView.refreshLane(plinth.getMetering().waveformLanes(), poll.keyBusActive, nowMs))

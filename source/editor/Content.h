@@ -11,7 +11,6 @@
 #include "editor/controls/HostMenu.h"
 #include "editor/controls/ModeButton.h"
 #include "editor/controls/NumericSlider.h"
-#include "editor/controls/ScopeCaptureButton.h"
 #include "editor/controls/ShapeButton.h"
 #include "editor/display/FaceBackground.h"
 #include "editor/display/FrameClock.h"
@@ -20,7 +19,6 @@
 #include "editor/display/MeterStripView.h"
 #include "editor/display/ModeCrossFade.h"
 #include "editor/display/PanelLabels.h"
-#include "editor/display/ScopeOverviewControl.h"
 #include "editor/editing/CurveTimingEntry.h"
 #include "editor/editing/EditSession.h"
 #include "editor/editing/EnvelopeTimingDial.h"
@@ -30,7 +28,7 @@
 #include "editor/editing/MultipointEditor.h"
 #include "editor/editing/PointValueDial.h"
 #include "editor/editing/SyncCurveEditing.h"
-#include "editor/scope/KickScopeView.h"
+#include "editor/scope/KickScopePanel.h"
 #include "editor/sync/PlayheadTracker.h"
 #include "editor/sync/SyncEnvelopePainter.h"
 #include "editor/sync/SyncEnvelopeView.h"
@@ -97,21 +95,8 @@ public:
     void loadFactoryPreset(int index) { session.loadFactoryPreset(index); }
     // Ends every edit in progress; each commits its own step.
     void finishGestures() override;
-    // Freezes the Kick scope or lets it run live again.
-    void setScopeFrozen(bool frozen) { scopeView.setFrozen(frozen); }
-    // Kick scope: span 0..2 (500 ms, 1 s, 2 s), hit selection, the report on the clipboard.
-    void setScopeSpan(int index, std::optional<double> overviewFrame = {},
-                      std::optional<double> pointerFraction = {})
-    {
-        scopeView.setSpan(index, overviewFrame, pointerFraction);
-    }
-    void stepScopeHit(bool next) { scopeView.stepHit(next); }
-    void findSelectedHit() { scopeView.findSelectedHit(); }
-    void toggleNextHitCapture() { scopeView.toggleNextHitCapture(); }
-    void copyScopeReport() { scopeView.copyReport(); }
-    const KickScopeModel& getScopeModel() const noexcept { return scopeView.getModel(); }
-    const scope::ScopeNavigation& getScopeNavigation() const noexcept { return scopeView.getNavigation(); }
-    KickScopeView& getScopeView() noexcept { return scopeView; }
+    // The Kick scope, its overview strip and its buttons.
+    KickScopePanel& getScopePanel() noexcept { return scopePanel; }
 
     using HistoryMessage = display::HistoryMessage;
     const HistoryMessage& getHistoryMessage() const noexcept { return session.getHistoryMessage(); }
@@ -154,14 +139,6 @@ public:
     HistoryButton& getRedoButton() noexcept { return redoButton; }
     AnimatedButton& getAddNodeButton() noexcept { return addNodeButton; }
     SyncInvertButton& getInvertButton() noexcept { return invertButton; }
-    AnimatedButton& getSpanButton(int index) noexcept { return *spanButtons[(size_t)index]; }
-    AnimatedButton& getFreezeButton() noexcept { return freezeButton; }
-    AnimatedButton& getCopyReportButton() noexcept { return copyReportButton; }
-    ScopeCaptureButton& getNextHitButton() noexcept { return nextHitButton; }
-    AnimatedButton& getFindHitButton() noexcept { return findHitButton; }
-    AnimatedButton& getPreviousHitArrow() noexcept { return previousHitArrow; }
-    AnimatedButton& getNextHitArrow() noexcept { return nextHitArrow; }
-    ScopeOverviewControl& getScopeOverview() noexcept { return scopeOverview; }
     LiveReductionReadout& getLiveReduction() noexcept { return liveReduction; }
     NumericSlider& getDepthKnob() noexcept { return depthKnob; }
     NumericSlider& getThresholdKnob() noexcept { return thresholdKnob; }
@@ -234,6 +211,7 @@ private:
     void setUpKickEditors();
     void bindParameters();
     void installHostMenus();
+    void applyFocusOrder();
 
     // Modes and visibility.
     void updateModeControls(bool kick);
@@ -278,26 +256,7 @@ private:
     HistoryButton undoButton{HistoryButton::Kind::undo}, redoButton{HistoryButton::Kind::redo};
     AnimatedButton addNodeButton{"Add node"};
     SyncInvertButton invertButton;
-    AnimatedButton span500Button{"0.5 s"}, span1000Button{"1 s"}, span2000Button{"2 s"};
-    std::array<AnimatedButton*, 3> spanButtons{&span500Button, &span1000Button, &span2000Button};
-    AnimatedButton freezeButton{"Freeze"}, copyReportButton{"Copy report"};
-    ScopeCaptureButton nextHitButton;
-    AnimatedButton findHitButton{"Find hit"};
-    AnimatedButton previousHitArrow{juce::String::fromUTF8("\xe2\x80\xb9")};
-    AnimatedButton nextHitArrow{juce::String::fromUTF8("\xe2\x80\xba")};
-    KickScopeView scopeView{*this,
-                            plinth,
-                            historyParameters,
-                            {{&span500Button, &span1000Button, &span2000Button},
-                             freezeButton,
-                             copyReportButton,
-                             nextHitButton,
-                             findHitButton,
-                             previousHitArrow,
-                             nextHitArrow,
-                             thresholdKnob,
-                             returnKnob}};
-    ScopeOverviewControl scopeOverview{scopeView};
+    KickScopePanel scopePanel{*this, plinth, historyParameters, thresholdKnob, returnKnob};
     LiveReductionReadout liveReduction;
     NumericSlider depthKnob, thresholdKnob, returnKnob, offsetSlider;
     AnimatedButton followButton{"Follow"}, curveButton{"Curve"};
@@ -326,8 +285,9 @@ private:
         pointDial2{historyParameters, session, true};
     SyncCurveEditing syncEditing{*this, session, historyParameters};
     CurveTimingEntry timing{*this, plinth, historyParameters, session};
-    InputRouting input{{*this, controlState, session, undoButton, redoButton, syncEditing, scopeView, timing,
-                        depthKnob, thresholdKnob, returnKnob, offsetSlider}};
+    InputRouting input{{*this, controlState, session, undoButton, redoButton, syncEditing,
+                        scopePanel.getView().getInput(), timing, depthKnob, thresholdKnob, returnKnob,
+                        offsetSlider}};
     std::unique_ptr<HistorySliderAttachment> depthAttachment, thresholdAttachment, recoveryAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> offsetAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> divisionAttachment,

@@ -25,7 +25,7 @@ void Content::finishGestures()
 
 void Content::applyRestoredEditorSettings()
 {
-    scopeView.restoredState();
+    scopePanel.getView().restoredState();
     const auto settings = plinth.getEditorSettings();
     applyEditorSettings(settings);
     // The window takes the restored width too (0 is the default width), without storing it again.

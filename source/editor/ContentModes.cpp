@@ -29,7 +29,7 @@ void Content::applyVisibility()
 
     kickBehaviorBox.setVisible(false);
     syncView.setVisible(!controlState.kickMode);
-    scopeView.setVisible(controlState.kickMode);
+    scopePanel.getView().setVisible(controlState.kickMode);
     syncDivisionBox.setVisible(v.syncDivision);
     syncSnapBox.setVisible(v.syncSnap);
     offsetSlider.setVisible(v.syncOffset);
@@ -47,8 +47,7 @@ void Content::applyVisibility()
     timing.getLabel(false).setVisible(v.timingLabels);
     timing.getLabel(true).setVisible(v.timingLabels);
     for (auto* c : std::initializer_list<juce::Component*>{&followButton, &curveButton, &kickWaveformBox,
-                                                           &thresholdKnob, &span500Button, &span1000Button,
-                                                           &span2000Button, &freezeButton})
+                                                           &thresholdKnob})
         c->setVisible(v.kickControls);
     returnKnob.setVisible(v.returnKnob);
     kickCurveDurationBox.setVisible(v.kickCurveDuration);
@@ -59,11 +58,7 @@ void Content::applyVisibility()
     multipointEditor.setVisible(v.multipointEditor);
     pointDial1.setVisible(v.multipointEditor);
     pointDial2.setVisible(v.multipointEditor);
-    for (auto* c : std::initializer_list<juce::Component*>{&scopeOverview, &previousHitArrow, &nextHitArrow,
-                                                           &copyReportButton})
-        c->setVisible(v.frozenScopeControls);
-    nextHitButton.setVisible(v.nextHitCapture);
-    findHitButton.setVisible(v.findHit);
+    scopePanel.showFor(v);
     undoButton.setVisible(true);
     redoButton.setVisible(true);
 }
@@ -75,9 +70,9 @@ void Content::updateModeControls(bool kick)
         modeFade.begin(*this);
         resetModeDisplay();
         syncView.clearLane();
-        scopeView.modeChanged();
+        scopePanel.getView().modeChanged();
         setMouseCursor(juce::MouseCursor::NormalCursor);
-        copyReportButton.setButtonText("Copy report");
+        scopePanel.getCopyReportButton().setButtonText("Copy report");
     }
     controlState.kickMode = kick;
     controlState.kickCurve = historyParameters.value(hp::kickBehavior) >= 0.5f;
@@ -93,7 +88,7 @@ void Content::updateModeControls(bool kick)
     thresholdKnob.setDescription(thresholdText);
 
     updateCaptureSwitches();
-    scopeView.updateButtons();
+    scopePanel.getView().updateButtons();
     syncModeButton.setToggleState(!kick, juce::dontSendNotification);
     kickModeButton.setToggleState(kick, juce::dontSendNotification);
 
@@ -186,7 +181,7 @@ void Content::applyEditorSettings(const EditorSettings& s)
     syncEditing.setSnap(snap);
     syncSnapBox.setSelectedId(snap == 0 ? 1 : snap, juce::dontSendNotification);
 
-    scopeView.restoreSpanMs(s.scopeMs);
+    scopePanel.getView().restoreSpanMs(s.scopeMs);
 
     session.setReferenceShown(s.showReference);
     multipointEditor.refresh(); // its grid follows the stored pattern snap
@@ -198,7 +193,7 @@ void Content::storeEditorSettings()
 {
     auto s = plinth.getEditorSettings();
     s.snap = snap;
-    s.scopeMs = scopeView.getSpanMs();
+    s.scopeMs = scopePanel.getView().getSpanMs();
     s.showReference = session.isReferenceShown();
     s.waveform = syncWaveform;
     s.kickWaveform = kickWaveform;

@@ -60,8 +60,10 @@ set(PLINTH_EDITOR_SOURCES
   editor/editing/SlotValues.cpp
   editor/editing/StepLabel.cpp
   editor/editing/SyncCurveEditing.cpp
+  editor/scope/KickScopeInput.cpp
   editor/scope/KickScopeOverview.cpp
   editor/scope/KickScopePainter.cpp
+  editor/scope/KickScopePanel.cpp
   editor/scope/LiveTraces.cpp
   editor/scope/KickScopeView.cpp
   editor/scope/ScopeNavigation.cpp

@@ -6,7 +6,7 @@
 #include "editor/editing/CurveTimingEntry.h"
 #include "editor/editing/EditSession.h"
 #include "editor/editing/SyncCurveEditing.h"
-#include "editor/scope/KickScopeView.h"
+#include "editor/scope/KickScopeInput.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -27,7 +27,7 @@ public:
         EditSession& session;
         HistoryButton &undoButton, &redoButton;
         SyncCurveEditing& syncEditing;
-        KickScopeView& scope;
+        KickScopeInput& scope;
         CurveTimingEntry& timing;
         NumericSlider &depthKnob, &thresholdKnob, &returnKnob, &offsetSlider;
     };

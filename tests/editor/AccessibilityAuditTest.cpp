@@ -58,15 +58,15 @@ struct AccessibilityAudit : testsupport::ContentFixture
             {&c().getTimingLabel(false), {"Hold ends timing", 9}},
             {&c().getInvertButton(), {"Invert Custom Sync curve", 11}},
             {&c().getReferenceButton(), {{}, 15}},
-            {&c().getSpanButton(0), {"Show the last 0.5 s of Kick history.", 16}},
-            {&c().getSpanButton(1), {"Show the last 1 s of Kick history.", 17}},
-            {&c().getSpanButton(2), {"Show the last 2 s of Kick history.", 18}},
-            {&c().getFreezeButton(), {{}, 19}},
-            {&c().getNextHitButton(), {{}, 20}},
-            {&c().getCopyReportButton(), {"Copy frozen Kick scope report", 21}},
-            {&c().getPreviousHitArrow(), {"Previous Kick hit", 22}},
-            {&c().getNextHitArrow(), {"Next Kick hit", 23}},
-            {&c().getScopeOverview(), {"Frozen scope overview", 25}},
+            {&c().getScopePanel().getSpanButton(0), {"Show the last 0.5 s of Kick history.", 16}},
+            {&c().getScopePanel().getSpanButton(1), {"Show the last 1 s of Kick history.", 17}},
+            {&c().getScopePanel().getSpanButton(2), {"Show the last 2 s of Kick history.", 18}},
+            {&c().getScopePanel().getFreezeButton(), {{}, 19}},
+            {&c().getScopePanel().getNextHitButton(), {{}, 20}},
+            {&c().getScopePanel().getCopyReportButton(), {"Copy frozen Kick scope report", 21}},
+            {&c().getScopePanel().getPreviousHitArrow(), {"Previous Kick hit", 22}},
+            {&c().getScopePanel().getNextHitArrow(), {"Next Kick hit", 23}},
+            {&c().getScopePanel().getOverview(), {"Frozen scope overview", 25}},
             {&c().getSyncWaveformBox(), {"Sync Waveform", 26}},
             {&c().getDepthKnob(), {"Depth", 27}},
             {&c().getSyncDivisionBox(), {"Sync Division", 28}},
@@ -172,7 +172,7 @@ TEST_F(AccessibilityAudit, EveryReachableControlSaysWhatItIsInEveryMode)
     audit("Kick Follow");
     click(c().getCurveButton());
     audit("Kick Curve");
-    click(c().getFreezeButton());
+    click(c().getScopePanel().getFreezeButton());
     audit("Kick Curve frozen");
 }
 
@@ -206,7 +206,7 @@ TEST_F(AccessibilityAudit, KeyboardFocusIsVisibleOnEveryControl)
     click(c().getKickModeButton());
     click(c().getCurveButton());
     check("Kick Curve");
-    click(c().getFreezeButton());
+    click(c().getScopePanel().getFreezeButton());
     check("Kick Curve frozen");
 }
 

@@ -47,12 +47,13 @@ TEST_F(ContentLayout, ControlsSitWhereTheCanvasSays)
     };
     for (const auto& [comp, r] : places)
         EXPECT_EQ(comp->getBounds(), r) << comp->getTitle();
-    EXPECT_EQ(c().getNextHitButton().getBounds(), c().getCopyReportButton().getBounds());
+    EXPECT_EQ(c().getScopePanel().getNextHitButton().getBounds(),
+              c().getScopePanel().getCopyReportButton().getBounds());
     EXPECT_EQ(c().getPresetBox().getTitle(), "Factory preset");
     EXPECT_EQ(c().getPresetBox().getTextWhenNothingSelected(), "Modified");
     EXPECT_EQ(c().getSlotButton(true).getTitle(), "Compare settings B");
     EXPECT_EQ(c().getShapeButton(0).getTitle(), "Tight sync shape");
-    EXPECT_EQ(c().getSpanButton(0).getTitle(), "Show the last 0.5 s of Kick history.");
+    EXPECT_EQ(c().getScopePanel().getSpanButton(0).getTitle(), "Show the last 0.5 s of Kick history.");
     EXPECT_EQ(c().getDepthKnob().getName(), "Depth");
     EXPECT_TRUE(c().getDepthKnob().getTooltip().startsWith("Maximum amount of gain reduction. Press Home"));
     EXPECT_EQ(c().getSyncSnapBox().getItemText(3), "Snap 1/16");
@@ -104,17 +105,17 @@ TEST_F(ContentLayout, ModesShowTheirControls)
     expectTabOrderAscends("Kick Curve");
 
     // A frozen scope hides the target editor and shows the frozen-capture controls.
-    click(c().getFreezeButton());
+    click(c().getScopePanel().getFreezeButton());
     EXPECT_FALSE(c().getKickTargetEditor().isVisible());
-    EXPECT_TRUE(c().getCopyReportButton().isVisible());
-    EXPECT_TRUE(c().getScopeOverview().isVisible());
-    EXPECT_FALSE(c().getNextHitButton().isVisible());
+    EXPECT_TRUE(c().getScopePanel().getCopyReportButton().isVisible());
+    EXPECT_TRUE(c().getScopePanel().getOverview().isVisible());
+    EXPECT_FALSE(c().getScopePanel().getNextHitButton().isVisible());
     expectTabOrderAscends("Kick Curve frozen");
 
     // The pattern while frozen stays hidden; unfrozen it shows.
     click(c().getMultipointButton());
     EXPECT_FALSE(c().getMultipointEditor().isVisible());
-    click(c().getFreezeButton());
+    click(c().getScopePanel().getFreezeButton());
     EXPECT_TRUE(c().getMultipointEditor().isVisible());
     EXPECT_TRUE(c().getPointDial(0).isVisible());
     EXPECT_FALSE(c().getTimingLabel(false).isVisible());
@@ -167,7 +168,7 @@ TEST_F(ContentLayout, WaveformChoicesReachTheProcessorAndTheSettings)
     click(c().getKickModeButton());
     EXPECT_TRUE(processor.getMetering().scopeHistory().areLevelsEnabled());
     select(c().getSyncSnapBox(), 8);
-    click(c().getSpanButton(0));
+    click(c().getScopePanel().getSpanButton(0));
     const auto s = processor.getEditorSettings();
     EXPECT_EQ(s.snap, 8);
     EXPECT_EQ(s.scopeMs, 500);
@@ -188,7 +189,7 @@ TEST_F(ContentLayout, StoredSettingsComeBackWithTheEditor)
     editor = std::make_unique<PlinthEditor>(processor);
     content = &editor->getContent();
     EXPECT_EQ(c().getSyncSnapBox().getSelectedId(), 16);
-    EXPECT_TRUE(c().getSpanButton(2).getToggleState());
+    EXPECT_TRUE(c().getScopePanel().getSpanButton(2).getToggleState());
     EXPECT_EQ(c().getSyncWaveformBox().getSelectedId(), 6);
     EXPECT_EQ(c().getKickWaveformBox().getSelectedId(), 7);
 }

@@ -230,8 +230,8 @@ struct KickScopeEditor : testsupport::ContentFixture
             run(0.5f, 3);
             run(0.0f, 22);
         }
-        click(c().getFreezeButton());
-        ASSERT_TRUE(c().getScopeModel().freezeSnapshot().isFrozen());
+        click(c().getScopePanel().getFreezeButton());
+        ASSERT_TRUE(c().getScopePanel().getView().getModel().freezeSnapshot().isFrozen());
     }
     juce::MouseEvent at(float x, float y, juce::ModifierKeys mods = {})
     {
@@ -245,88 +245,89 @@ struct KickScopeEditor : testsupport::ContentFixture
 TEST_F(KickScopeEditor, NextHitFreezesFourHundredMillisecondsAfterTheHit)
 {
     run(0.0f, 30);
-    click(c().getNextHitButton());
-    EXPECT_EQ(c().getScopeModel().capture().state(), NextHitCapture::State::Waiting);
-    EXPECT_EQ(c().getNextHitButton().getButtonText(), "Cancel");
+    click(c().getScopePanel().getNextHitButton());
+    EXPECT_EQ(c().getScopePanel().getView().getModel().capture().state(), NextHitCapture::State::Waiting);
+    EXPECT_EQ(c().getScopePanel().getNextHitButton().getButtonText(), "Cancel");
 
     run(0.5f, 2); // the hit
     int ticks = 0;
-    while (!c().getScopeModel().freezeSnapshot().isFrozen() && ticks < 100)
+    while (!c().getScopePanel().getView().getModel().freezeSnapshot().isFrozen() && ticks < 100)
     {
         run(0.0f, 1);
         ++ticks;
     }
-    const auto& snap = c().getScopeModel().freezeSnapshot();
+    const auto& snap = c().getScopePanel().getView().getModel().freezeSnapshot();
     ASSERT_TRUE(snap.isFrozen());
     EXPECT_NEAR(ticks, 40, 3) << "400 ms of frames after the hit";
     ASSERT_EQ(snap.getSelectedHit(), snap.retainedHitCount() - 1) << "the captured hit is selected";
     EXPECT_EQ(snap.retainedHit(snap.getSelectedHit()), 239 - NextHitCapture::minFramesAfterHit);
-    EXPECT_EQ(c().getScopeModel().capture().state(), NextHitCapture::State::Idle);
-    EXPECT_EQ(c().getFreezeButton().getButtonText(), "Resume");
-    EXPECT_TRUE(c().getCopyReportButton().isVisible());
-    EXPECT_EQ(c().getScopeNavigation().getSpanIndex(), 2);
+    EXPECT_EQ(c().getScopePanel().getView().getModel().capture().state(), NextHitCapture::State::Idle);
+    EXPECT_EQ(c().getScopePanel().getFreezeButton().getButtonText(), "Resume");
+    EXPECT_TRUE(c().getScopePanel().getCopyReportButton().isVisible());
+    EXPECT_EQ(c().getScopePanel().getView().getNavigation().getSpanIndex(), 2);
 }
 
 TEST_F(KickScopeEditor, ALongCurveCaptureSwitchesToTheFullSpan)
 {
     click(c().getCurveButton());
     automate("division", 3.0f); // one bar: longer than the capture can hold
-    click(c().getSpanButton(0));
+    click(c().getScopePanel().getSpanButton(0));
     run(0.0f, 30);
-    click(c().getNextHitButton());
+    click(c().getScopePanel().getNextHitButton());
     run(0.5f, 2);
-    for (int i = 0; i < 300 && !c().getScopeModel().freezeSnapshot().isFrozen(); ++i)
+    for (int i = 0; i < 300 && !c().getScopePanel().getView().getModel().freezeSnapshot().isFrozen(); ++i)
         run(0.0f, 1);
-    const auto& snap = c().getScopeModel().freezeSnapshot();
+    const auto& snap = c().getScopePanel().getView().getModel().freezeSnapshot();
     ASSERT_TRUE(snap.isFrozen());
     EXPECT_TRUE(snap.isPartialCapture());
-    EXPECT_EQ(c().getScopeNavigation().getSpanIndex(), 2) << "the capture needs the whole two seconds";
-    EXPECT_TRUE(c().getSpanButton(2).getToggleState());
+    EXPECT_EQ(c().getScopePanel().getView().getNavigation().getSpanIndex(), 2)
+        << "the capture needs the whole two seconds";
+    EXPECT_TRUE(c().getScopePanel().getSpanButton(2).getToggleState());
     EXPECT_EQ(processor.getEditorSettings().scopeMs, 2000);
 }
 
 TEST_F(KickScopeEditor, ACaptureStarvedOfTicksIsMissed)
 {
     run(0.0f, 30);
-    click(c().getNextHitButton());
+    click(c().getScopePanel().getNextHitButton());
     play(0.5f, 2);
     play(0.0f, 300); // three seconds of audio without a tick
     c().tick(now += 10.0);
-    EXPECT_EQ(c().getScopeModel().capture().state(), NextHitCapture::State::Missed);
-    EXPECT_FALSE(c().getScopeModel().freezeSnapshot().isFrozen());
-    EXPECT_EQ(c().getNextHitButton().getButtonText(), "Next hit");
+    EXPECT_EQ(c().getScopePanel().getView().getModel().capture().state(), NextHitCapture::State::Missed);
+    EXPECT_FALSE(c().getScopePanel().getView().getModel().freezeSnapshot().isFrozen());
+    EXPECT_EQ(c().getScopePanel().getNextHitButton().getButtonText(), "Next hit");
 }
 
 TEST_F(KickScopeEditor, EscapeCancelsACaptureAndThenClearsTheRuler)
 {
     run(0.0f, 10);
-    click(c().getNextHitButton());
+    click(c().getScopePanel().getNextHitButton());
     EXPECT_TRUE(press(c(), juce::KeyPress::escapeKey));
-    EXPECT_EQ(c().getScopeModel().capture().state(), NextHitCapture::State::Idle);
+    EXPECT_EQ(c().getScopePanel().getView().getModel().capture().state(), NextHitCapture::State::Idle);
 
     freezeAfterKicks();
     c().mouseDown(at(600.0f, 200.0f));
     c().mouseDrag(at(700.0f, 200.0f));
     c().mouseUp(at(700.0f, 200.0f));
-    ASSERT_TRUE(c().getScopeNavigation().getRuler().active);
+    ASSERT_TRUE(c().getScopePanel().getView().getNavigation().getRuler().active);
     EXPECT_TRUE(press(c(), juce::KeyPress::escapeKey));
-    EXPECT_FALSE(c().getScopeNavigation().getRuler().active);
+    EXPECT_FALSE(c().getScopePanel().getView().getNavigation().getRuler().active);
 }
 
 TEST_F(KickScopeEditor, KeysStepThroughHitsAndPanTheView)
 {
     freezeAfterKicks();
-    const auto& snap = c().getScopeModel().freezeSnapshot();
-    const auto& nav = c().getScopeNavigation();
+    const auto& snap = c().getScopePanel().getView().getModel().freezeSnapshot();
+    const auto& nav = c().getScopePanel().getView().getNavigation();
     ASSERT_EQ(snap.retainedHitCount(), 4);
 
     EXPECT_FALSE(press(c(), juce::KeyPress::leftKey)) << "the 2 s view cannot pan";
     EXPECT_TRUE(press(c(), juce::KeyPress::leftKey, juce::ModifierKeys::commandModifier));
     EXPECT_EQ(snap.getSelectedHit(), 3) << "without a selection, previous starts at the newest hit";
-    click(c().getPreviousHitArrow());
+    click(c().getScopePanel().getPreviousHitArrow());
     EXPECT_EQ(snap.getSelectedHit(), 2);
 
-    click(c().getSpanButton(0));
+    click(c().getScopePanel().getSpanButton(0));
     EXPECT_EQ(nav.getViewEnd(), 240);
     EXPECT_TRUE(press(c(), juce::KeyPress::leftKey));
     EXPECT_EQ(nav.getViewEnd(), 239);
@@ -336,15 +337,15 @@ TEST_F(KickScopeEditor, KeysStepThroughHitsAndPanTheView)
     EXPECT_EQ(nav.getViewEnd(), 60);
 
     // Hit 1 lies outside the oldest half second of a capture that started later: Find hit brings it back.
-    click(c().getNextHitArrow());
+    click(c().getScopePanel().getNextHitArrow());
     EXPECT_EQ(snap.getSelectedHit(), 3);
     EXPECT_TRUE(nav.isInView(snap.retainedHit(3))) << "selecting a hit brings it into view";
     EXPECT_TRUE(press(c(), juce::KeyPress::homeKey));
-    EXPECT_TRUE(c().getFindHitButton().isVisible());
-    EXPECT_TRUE(c().getFindHitButton().getButtonText().startsWith("Find hit 4"));
-    click(c().getFindHitButton());
+    EXPECT_TRUE(c().getScopePanel().getFindHitButton().isVisible());
+    EXPECT_TRUE(c().getScopePanel().getFindHitButton().getButtonText().startsWith("Find hit 4"));
+    click(c().getScopePanel().getFindHitButton());
     EXPECT_TRUE(nav.isInView(snap.retainedHit(3)));
-    EXPECT_FALSE(c().getFindHitButton().isVisible());
+    EXPECT_FALSE(c().getScopePanel().getFindHitButton().isVisible());
     EXPECT_TRUE(press(c(), juce::KeyPress::endKey));
     EXPECT_EQ(nav.getViewEnd(), 240);
 }
@@ -356,7 +357,7 @@ TEST_F(KickScopeEditor, TheRulerMeasuresAndTheReportReachesTheClipboard)
     c().mouseDown(at(500.0f, 200.0f));
     c().mouseDrag(at(800.0f, 200.0f));
     c().mouseUp(at(800.0f, 200.0f));
-    const auto& ruler = c().getScopeNavigation().getRuler();
+    const auto& ruler = c().getScopePanel().getView().getNavigation().getRuler();
     ASSERT_TRUE(ruler.active);
     EXPECT_GT(ruler.hi() - ruler.lo(), 60);
 
@@ -373,15 +374,15 @@ TEST_F(KickScopeEditor, TheRulerMeasuresAndTheReportReachesTheClipboard)
     const auto text = juce::SystemClipboard::getTextFromClipboard();
     EXPECT_TRUE(text.startsWith("RIZURozori PLINTH 0.4.1 | Frozen Kick scope\n")) << text.substring(0, 80);
     EXPECT_TRUE(text.contains("Ruler span: ")) << "a copy with the ruler carries its measurement";
-    EXPECT_EQ(c().getCopyReportButton().getButtonText(), "Copied");
+    EXPECT_EQ(c().getScopePanel().getCopyReportButton().getButtonText(), "Copied");
     c().tick(now + 1099.0);
-    EXPECT_EQ(c().getCopyReportButton().getButtonText(), "Copied");
+    EXPECT_EQ(c().getScopePanel().getCopyReportButton().getButtonText(), "Copied");
     c().tick(now + 1101.0);
-    EXPECT_EQ(c().getCopyReportButton().getButtonText(), "Copy report");
+    EXPECT_EQ(c().getScopePanel().getCopyReportButton().getButtonText(), "Copy report");
 
     // The button copies too, without a ruler measurement once the ruler is cleared.
     press(c(), juce::KeyPress::escapeKey);
-    click(c().getCopyReportButton());
+    click(c().getScopePanel().getCopyReportButton());
     EXPECT_FALSE(juce::SystemClipboard::getTextFromClipboard().contains("Ruler span: "));
 }
 
@@ -408,7 +409,7 @@ TEST_F(KickScopeEditor, TheOverviewPansItsWindowAndReportsItToAccessibility)
     editor->addToDesktop(0);
     editor->setVisible(true);
     freezeAfterKicks();
-    auto& overview = c().getScopeOverview();
+    auto& overview = c().getScopePanel().getOverview();
     ASSERT_TRUE(overview.isVisible());
     auto* handler = overview.getAccessibilityHandler();
     ASSERT_NE(handler, nullptr);
@@ -417,7 +418,7 @@ TEST_F(KickScopeEditor, TheOverviewPansItsWindowAndReportsItToAccessibility)
     EXPECT_TRUE(value->isReadOnly()) << "the full span has nothing to pan";
     EXPECT_TRUE(handler->getCurrentState().isFocusable() || overview.getWantsKeyboardFocus());
 
-    const auto& nav = c().getScopeNavigation();
+    const auto& nav = c().getScopePanel().getView().getNavigation();
     auto stripEvent = [&](float x) {
         return testsupport::makeMouseEvent(overview, {x - 92.0f, 8.0f}, {}, juce::Time::getCurrentTime());
     };
@@ -425,7 +426,7 @@ TEST_F(KickScopeEditor, TheOverviewPansItsWindowAndReportsItToAccessibility)
     EXPECT_EQ(nav.getViewEnd(), 240) << "2 s: presses are ignored";
     overview.mouseUp(stripEvent(300.0f));
 
-    click(c().getSpanButton(0)); // 60 frames, ending at 240
+    click(c().getScopePanel().getSpanButton(0)); // 60 frames, ending at 240
     EXPECT_FALSE(value->isReadOnly());
     EXPECT_TRUE(value->getCurrentValueAsString().endsWith("the freeze point"));
     // A press outside the window centres it on the press.
@@ -455,7 +456,7 @@ TEST_F(KickScopeEditor, TheLiveScopeBuiltFrameByFrameMatchesOneDrawnWhole)
 {
     processor.prepareToPlay(44100.0, 480);
     select(c().getKickWaveformBox(), 6); // In+Out
-    auto& traces = c().getScopeView().getLiveTraces();
+    auto& traces = c().getScopePanel().getView().getLiveTraces();
     const auto area = scope::LiveTraces::area;
 
     auto picture = [&](float scale)
@@ -502,7 +503,7 @@ TEST_F(KickScopeEditor, TheLiveScopeBuiltFrameByFrameMatchesOneDrawnWhole)
     for (const auto& [span, scale] :
          {std::pair{2, 1.0f}, {0, 1.0f}, {1, 1.5f}, {2, 1.25f}, {1, 0.75f}, {2, 1.0f}})
     {
-        c().setScopeSpan(span);
+        c().getScopePanel().getView().setSpan(span);
         for (int check = 0; check < 4; ++check)
         {
             juce::Image built;
@@ -534,7 +535,7 @@ TEST_F(KickScopeEditor, PaintsLiveAndFrozenWithRulerAndInspection)
     c().mouseDown(at(500.0f, 200.0f));
     c().mouseDrag(at(800.0f, 200.0f));
     c().mouseUp(at(800.0f, 200.0f));
-    ASSERT_TRUE(c().getScopeNavigation().getRuler().active);
+    ASSERT_TRUE(c().getScopePanel().getView().getNavigation().getRuler().active);
     const auto after = c().createComponentSnapshot(c().getLocalBounds(), true, 1.0f);
     // The ruler band tints the plot and the key lane between its endpoints with sky blue, nothing outside.
     for (int y : {200, 305})

@@ -127,16 +127,16 @@ juce::MouseEvent pointerAt(juce::Component& c, float x, float y)
 // Frozen scope scenes: the newest hit inspected, or a ruler over half a second at the 1 s span.
 void inspectNewestHit(PlinthEditor::Content& content)
 {
-    content.setScopeFrozen(true);
-    content.stepScopeHit(false);
+    content.getScopePanel().getView().setFrozen(true);
+    content.getScopePanel().getView().stepHit(false);
     content.mouseMove(pointerAt(content, 700.0f, 230.0f));
 }
 
 void measureWithRuler(PlinthEditor::Content& content)
 {
-    content.setScopeFrozen(true);
-    content.setScopeSpan(1);
-    content.stepScopeHit(false);
+    content.getScopePanel().getView().setFrozen(true);
+    content.getScopePanel().getView().setSpan(1);
+    content.getScopePanel().getView().stepHit(false);
     content.mouseDown(pointerAt(content, 300.0f, 200.0f));
     content.mouseDrag(pointerAt(content, 790.0f, 200.0f));
     content.mouseUp(pointerAt(content, 790.0f, 200.0f));

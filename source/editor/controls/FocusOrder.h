@@ -3,8 +3,10 @@
 namespace quill::focus
 {
 
-// The face's Tab order, first to last: the header, the display and its controls, the control panel, the
-// history buttons. The curve's handles share their places with the timing dials that stand in for them.
+// The places of the face's Tab order, first to last: the header, the display and its controls, the control
+// panel, the history buttons. The face gives them out by walking its list of controls in this order; the
+// controls that take their place themselves when built (the preset box, the timing labels, the invert
+// button, the curve's handles and node, the overview strip) read it here.
 enum Place : int
 {
     presetBox = 1,

@@ -1,14 +1,16 @@
-// KickScopeView: the overview strip under the frozen scope, which shows and moves the visible part of the
+// KickScopeInput: the overview strip under the frozen scope, which shows and moves the visible part of the
 // frozen history.
 #include "editor/display/DisplayGeometry.h"
+#include "editor/scope/KickScopeInput.h"
 #include "editor/scope/KickScopeView.h"
 #include "editor/scope/ScopeTexts.h"
 
 namespace quill
 {
 
-void KickScopeView::moveOverviewTo(float x, bool pressed)
+void KickScopeInput::moveOverviewTo(float x, bool pressed)
 {
+    auto& navigation = view.getNavigation();
     const double f = display::plotFraction(x) * 240.0;
     if (pressed)
     {
@@ -16,10 +18,10 @@ void KickScopeView::moveOverviewTo(float x, bool pressed)
         overviewGrabOffset = inside ? navigation.getViewEnd() - f : navigation.getSpanFrames() / 2.0;
     }
     if (navigation.setViewEnd((int)std::lround(f + overviewGrabOffset)))
-        viewChanged();
+        view.viewChanged();
 }
 
-void KickScopeView::overviewMouse(const juce::MouseEvent& e, int kind)
+void KickScopeInput::overviewMouse(const juce::MouseEvent& e, int kind)
 {
     using K = ScopeOverviewControl::MouseKind;
     const bool adjustable = overviewAdjustable();
@@ -31,14 +33,14 @@ void KickScopeView::overviewMouse(const juce::MouseEvent& e, int kind)
         if (!overviewHovered)
         {
             overviewHovered = true;
-            repaintCanvas(display::displayArea);
+            view.repaintCanvas(display::displayArea);
         }
         break;
     case K::exit:
         if (overviewHovered)
         {
             overviewHovered = false;
-            repaintCanvas(display::displayArea);
+            view.repaintCanvas(display::displayArea);
         }
         break;
     case K::down:
@@ -48,7 +50,7 @@ void KickScopeView::overviewMouse(const juce::MouseEvent& e, int kind)
             if (overview != nullptr)
                 overview->setMouseCursor(juce::MouseCursor::LeftRightResizeCursor);
             moveOverviewTo(e.position.x, true);
-            repaintCanvas(display::displayArea);
+            view.repaintCanvas(display::displayArea);
         }
         break;
     case K::drag:
@@ -61,7 +63,7 @@ void KickScopeView::overviewMouse(const juce::MouseEvent& e, int kind)
             overviewDragging = false;
             if (overview != nullptr)
                 overview->setMouseCursor(juce::MouseCursor::NormalCursor);
-            repaintCanvas(display::displayArea);
+            view.repaintCanvas(display::displayArea);
         }
         break;
     default:
@@ -69,49 +71,50 @@ void KickScopeView::overviewMouse(const juce::MouseEvent& e, int kind)
     }
 }
 
-void KickScopeView::overviewWheel(const juce::MouseEvent& e, const juce::MouseWheelDetails& details)
+void KickScopeInput::overviewWheel(const juce::MouseEvent& e, const juce::MouseWheelDetails& details)
 {
-    KickScopeView::wheel(e, details, true);
+    wheel(e, details, true);
 }
 
-void KickScopeView::overviewDoubleClick()
+void KickScopeInput::overviewDoubleClick()
 {
-    if (navigation.isFrozen() && !overviewDragging && navigation.getSpanIndex() < 2)
-        setSpan(2);
+    if (view.getNavigation().isFrozen() && !overviewDragging && view.getNavigation().getSpanIndex() < 2)
+        view.setSpan(2);
 }
 
-bool KickScopeView::overviewAdjustable() const
+bool KickScopeInput::overviewAdjustable() const
 {
-    return navigation.isFrozen() && navigation.getSpanIndex() < 2;
+    return view.getNavigation().isFrozen() && view.getNavigation().getSpanIndex() < 2;
 }
 
-double KickScopeView::overviewValue() const
+double KickScopeInput::overviewValue() const
 {
-    return navigation.getViewEnd();
+    return view.getNavigation().getViewEnd();
 }
 
-juce::Range<double> KickScopeView::overviewRange() const
+juce::Range<double> KickScopeInput::overviewRange() const
 {
-    return {(double)navigation.getSpanFrames(), (double)scope::ScopeNavigation::windowFrames};
+    return {(double)view.getNavigation().getSpanFrames(), (double)scope::ScopeNavigation::windowFrames};
 }
 
-juce::String KickScopeView::overviewValueText() const
+juce::String KickScopeInput::overviewValueText() const
 {
-    return scope::overviewValueText(navigation.getSpanFrames(), navigation.getViewEnd());
+    return scope::overviewValueText(view.getNavigation().getSpanFrames(), view.getNavigation().getViewEnd());
 }
 
-void KickScopeView::setOverviewValue(double frames)
+void KickScopeInput::setOverviewValue(double frames)
 {
-    if (!overviewAdjustable() || overviewDragging || navigation.getRuler().dragging || !std::isfinite(frames))
+    if (!overviewAdjustable() || overviewDragging || view.getNavigation().getRuler().dragging ||
+        !std::isfinite(frames))
         return;
-    if (navigation.setViewEnd((int)std::lround(juce::jlimit(0.0, 240.0, frames))))
-        viewChanged();
+    if (view.getNavigation().setViewEnd((int)std::lround(juce::jlimit(0.0, 240.0, frames))))
+        view.viewChanged();
 }
 
-juce::String KickScopeView::overviewHelp() const
+juce::String KickScopeInput::overviewHelp() const
 {
-    const auto& ruler = navigation.getRuler();
-    return scope::overviewHelpText(navigation.getSpanIndex() == 2, ruler.active && !ruler.dragging);
+    const auto& ruler = view.getNavigation().getRuler();
+    return scope::overviewHelpText(view.getNavigation().getSpanIndex() == 2, ruler.active && !ruler.dragging);
 }
 
 } // namespace quill

@@ -1,7 +1,6 @@
 #include "editor/scope/KickScopeView.h"
 
 #include "editor/ThemeHelpers.h"
-#include "editor/controls/WheelNotches.h"
 #include "editor/display/DisplayGeometry.h"
 #include "editor/display/PanelLabels.h"
 #include "editor/scope/ScopeReport.h"
@@ -14,12 +13,7 @@ namespace geo = scope::geometry;
 namespace
 {
 constexpr double reportConfirmMs = 1100.0;
-constexpr float hitReach = 6.0f;      // a hit marker takes a press this close
-constexpr float snapReach = 14.0f;    // Shift snaps the ruler to a hit this close
-constexpr float endpointReach = 5.0f; // a ruler endpoint takes a press this close
-constexpr int scopeArea = 0, overviewArea = 1, markerArea = 2;
 const juce::Rectangle<int> captureStatusRepaint = geo::captureStatus.expanded(2);
-const juce::Rectangle<int> inspectionRepaint{40, 362, 1040, 110};
 
 int spanMsOf(const scope::ScopeNavigation& navigation) noexcept
 {
@@ -34,7 +28,7 @@ bool sameSettings(const FreezeSettings& a, const FreezeSettings& b) noexcept
 } // namespace
 
 KickScopeView::KickScopeView(Host& h, PlinthProcessor& processor, const HistoryParameters& p, Controls c)
-    : host(h), plinth(processor), parameters(p), controls(c)
+    : host(h), plinth(processor), parameters(p), controls(c), input(*this, p, c.threshold, c.copyReport)
 {
     setInterceptsMouseClicks(false, false);
     // It paints the face beneath it itself: what lies under the scrolling traces is one layer, drawn once.
@@ -55,20 +49,6 @@ void KickScopeView::repaintCanvas(int x, int y, int w, int h)
 double KickScopeView::now() const
 {
     return lastRefreshMs >= 0.0 ? lastRefreshMs : juce::Time::getMillisecondCounterHiRes();
-}
-
-// The pointer over the scope belongs to the editor's canvas, which shows the cursor.
-void KickScopeView::setPointerCursor(const juce::MouseCursor& shape)
-{
-    if (auto* canvas = getParentComponent())
-        canvas->setMouseCursor(shape);
-}
-
-void KickScopeView::endThresholdDrag()
-{
-    thresholdDrag.active = false;
-    host.endThresholdDrag();
-    setPointerCursor(juce::MouseCursor::NormalCursor);
 }
 
 void KickScopeView::modeChanged()
@@ -99,18 +79,6 @@ void KickScopeView::restoreSpanMs(int ms)
 int KickScopeView::getSpanMs() const noexcept
 {
     return spanMsOf(navigation);
-}
-
-void KickScopeView::pointerExit()
-{
-    pointerOverEditor = false;
-    if (hoverX || navigation.getPreviewHit() >= 0)
-    {
-        hoverX.reset();
-        navigation.setPreviewHit(-1);
-        repaintCanvas(display::displayArea);
-        repaintCanvas(display::lowerPanel);
-    }
 }
 
 FreezeSettings KickScopeView::liveFreezeSettings() const
@@ -144,10 +112,7 @@ void KickScopeView::setFrozen(bool frozen)
 void KickScopeView::entered(bool frozen)
 {
     navigation.reset(frozen);
-    hoverX.reset();
-    overviewDragging = overviewHovered = false;
-    if (thresholdDrag.active)
-        endThresholdDrag();
+    input.reset();
     overviewPainter.invalidate();
     ++generation;
     reportCopiedUntilMs = 0.0;
@@ -221,7 +186,7 @@ void KickScopeView::viewChanged()
     updateButtons();
     repaintCanvas(display::displayArea);
     if (navigation.isFrozen())
-        repaintCanvas(inspectionRepaint);
+        repaintCanvas(geo::inspectionPanel);
 }
 
 void KickScopeView::setSpan(int index, std::optional<double> overviewFrame,
@@ -309,7 +274,7 @@ void KickScopeView::refresh(double nowMs, double elapsedMs)
         shownThreshold = threshold;
         thresholdChangedAt = nowMs;
     }
-    const bool thresholdActive = thresholdDrag.active || controls.threshold.isMouseOverOrDragging() ||
+    const bool thresholdActive = input.isThresholdDragging() || controls.threshold.isMouseOverOrDragging() ||
                                  controls.threshold.hasKeyboardFocus(true) ||
                                  nowMs - thresholdChangedAt < 420.0;
     const float target = thresholdActive ? 1.0f : 0.0f;
@@ -399,12 +364,12 @@ scope::ScopePaintState KickScopeView::paintState() const
     s.depthDb = parameters.realValue(hp::depth);
     s.thresholdDb = parameters.realValue(hp::threshold);
     s.thresholdHighlight = thresholdHighlight;
-    s.thresholdDragging = thresholdDrag.active;
+    s.thresholdDragging = input.isThresholdDragging();
     s.depthHovered = host.depthHovered();
     s.hitFlash = host.hitFlash();
-    s.hoverX = hoverX;
-    s.overviewHovered = overviewHovered;
-    s.overviewDragging = overviewDragging;
+    s.hoverX = input.getHoverX();
+    s.overviewHovered = input.isOverviewHovered();
+    s.overviewDragging = input.isOverviewDragging();
     s.overviewFocused = overview != nullptr && overview->hasKeyboardFocus(false);
     s.showToast = host.historyMessageShown();
     return s;
@@ -455,316 +420,6 @@ void KickScopeView::paint(juce::Graphics& g)
     }
     if (frozen && g.clipRegionIntersects(display::lowerPanel))
         scope::paintCapturedInspection(g, paintState());
-}
-
-//==============================================================================
-// Pointer and keys
-
-void KickScopeView::pointerMove(const juce::MouseEvent& e)
-{
-    pointerOverEditor = true;
-    const auto p = e.position;
-    std::optional<float> hover;
-    if (geo::scopeArea.contains(p))
-        hover = p.x;
-    int preview = -1;
-    const auto& shot = model.freezeSnapshot();
-    if (shot.isFrozen() && geo::markerRow.expanded(0.0f, 2.0f).contains(p))
-    {
-        float best = hitReach;
-        for (int h = 0; h < shot.retainedHitCount(); ++h)
-        {
-            const int frame = shot.retainedHit(h);
-            if (!navigation.isInView(frame))
-                continue;
-            const float d = std::abs(navigation.hitX(frame, model.window()[frame].hitPosition) - p.x);
-            if (d <= best)
-            {
-                best = d;
-                preview = h;
-            }
-        }
-    }
-    const bool overHandle =
-        !shot.isFrozen() &&
-        juce::Rectangle<float>(geo::thresholdHandleX - 3.0f,
-                               geo::keyLevelToY(parameters.realValue(hp::threshold)) - 7.0f, 14.0f, 14.0f)
-            .contains(p);
-    if (!thresholdDrag.active)
-        setPointerCursor(overHandle ? juce::MouseCursor::UpDownResizeCursor
-                                    : juce::MouseCursor::NormalCursor);
-    if (hover != hoverX || preview != navigation.getPreviewHit())
-    {
-        const bool previewChanged = preview != navigation.getPreviewHit();
-        hoverX = hover;
-        navigation.setPreviewHit(preview);
-        repaintCanvas(display::displayArea);
-        if (previewChanged)
-            repaintCanvas(inspectionRepaint);
-    }
-}
-
-bool KickScopeView::pointerDown(const juce::MouseEvent& e)
-{
-    const auto p = e.position;
-    const auto& shot = model.freezeSnapshot();
-    const auto& window = model.window();
-    if (shot.isFrozen())
-    {
-        if (geo::markerRow.contains(p))
-        {
-            int hit = -1;
-            float best = hitReach;
-            for (int h = 0; h < shot.retainedHitCount(); ++h)
-            {
-                const int frame = shot.retainedHit(h);
-                const float d = std::abs(navigation.hitX(frame, window[frame].hitPosition) - p.x);
-                if (navigation.isInView(frame) && d <= best)
-                {
-                    best = d;
-                    hit = h;
-                }
-            }
-            if (hit >= 0)
-            {
-                selectHit(hit);
-                return true;
-            }
-        }
-        if (!geo::scopeArea.contains(p) && !geo::markerRow.contains(p))
-            return false;
-        const auto& ruler = navigation.getRuler();
-        if (ruler.active)
-            for (bool high : {true, false})
-            {
-                const int endpoint = high ? ruler.hi() : ruler.lo();
-                if (navigation.isInView(endpoint) &&
-                    std::abs(navigation.frameRight(endpoint) - p.x) <= endpointReach)
-                {
-                    navigation.grabRulerEndpoint(high, p.x);
-                    repaintCanvas(display::displayArea);
-                    return true;
-                }
-            }
-        int frame = navigation.frameAt(p.x);
-        if (e.mods.isShiftDown())
-        {
-            float best = snapReach;
-            for (int h = 0; h < shot.retainedHitCount(); ++h)
-            {
-                const int f = shot.retainedHit(h);
-                const float d = std::abs(navigation.frameRight(f) - p.x);
-                if (navigation.isInView(f) && d <= best)
-                {
-                    best = d;
-                    frame = f;
-                }
-            }
-        }
-        navigation.startRuler(frame, window);
-        hoverX.reset();
-        repaintCanvas(display::displayArea);
-        repaintCanvas(inspectionRepaint);
-        return true;
-    }
-
-    const float y = geo::keyLevelToY(parameters.realValue(hp::threshold));
-    if (juce::Rectangle<float>(geo::thresholdHandleX - 3.0f, y - 7.0f, 14.0f, 14.0f).contains(p) &&
-        host.beginThresholdDrag())
-    {
-        thresholdDrag.active = true;
-        thresholdDrag.lastY = p.y;
-        thresholdDrag.value = controls.threshold.getValue();
-        setPointerCursor(juce::MouseCursor::UpDownResizeCursor);
-        repaintCanvas(geo::keyLane.toNearestInt().expanded(8, 4));
-        return true;
-    }
-    return false;
-}
-
-void KickScopeView::pointerDrag(const juce::MouseEvent& e)
-{
-    const auto p = e.position;
-    if (thresholdDrag.active)
-    {
-        const double perPixel = 60.0 / 36.0 * (e.mods.isShiftDown() ? 0.15 : 1.0);
-        const auto& range = parameters.parameter(hp::threshold).getNormalisableRange();
-        thresholdDrag.value = juce::jlimit((double)range.start, (double)range.end,
-                                           thresholdDrag.value + (thresholdDrag.lastY - p.y) * perPixel);
-        thresholdDrag.lastY = p.y;
-        if (!juce::approximatelyEqual((double)range.snapToLegalValue((float)thresholdDrag.value),
-                                      controls.threshold.getValue()))
-            controls.threshold.setValue(thresholdDrag.value, juce::sendNotificationSync);
-        repaintCanvas(geo::keyLane.toNearestInt().expanded(8, 4));
-        return;
-    }
-    if (overviewDragging)
-    {
-        moveOverviewTo(p.x, false);
-        return;
-    }
-    const auto& ruler = navigation.getRuler();
-    if (ruler.active && ruler.dragging)
-    {
-        const float x = ruler.grabUsed ? p.x - ruler.grabOffset : p.x;
-        int frame = navigation.frameAt(x);
-        if (e.mods.isShiftDown())
-        {
-            const auto& shot = model.freezeSnapshot();
-            float best = snapReach;
-            for (int h = 0; h < shot.retainedHitCount(); ++h)
-            {
-                const int f = shot.retainedHit(h);
-                const float d = std::abs(navigation.frameRight(f) - x);
-                if (navigation.isInView(f) && d <= best)
-                {
-                    best = d;
-                    frame = f;
-                }
-            }
-        }
-        const int before = ruler.moving;
-        navigation.dragRuler(frame, model.window());
-        if (navigation.getRuler().moving != before)
-        {
-            repaintCanvas(display::displayArea);
-            repaintCanvas(inspectionRepaint);
-        }
-    }
-}
-
-void KickScopeView::pointerUp(const juce::MouseEvent&)
-{
-    if (thresholdDrag.active)
-    {
-        endThresholdDrag();
-        repaintCanvas(geo::keyLane.toNearestInt().expanded(8, 4));
-    }
-    if (overviewDragging)
-    {
-        overviewDragging = false;
-        repaintCanvas(display::displayArea);
-    }
-    if (navigation.getRuler().dragging)
-    {
-        navigation.endRulerDrag();
-        repaintCanvas(display::displayArea);
-        repaintCanvas(inspectionRepaint);
-        if (overview != nullptr)
-            overview->viewChanged();
-    }
-}
-
-bool KickScopeView::wheel(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel, bool overOverview)
-{
-    const auto p = e.position;
-    const int area = overOverview                 ? overviewArea
-                     : geo::markerRow.contains(p) ? markerArea
-                     : geo::scopeArea.contains(p) ? scopeArea
-                                                  : -1;
-    if (area < 0 || thresholdDrag.active || overviewDragging || navigation.getRuler().dragging)
-        return false;
-    const double nowMs = now();
-    const bool horizontal = std::abs(wheel.deltaX) > std::abs(wheel.deltaY);
-    if (horizontal || e.mods.isShiftDown())
-    {
-        if (!navigation.canPan())
-            return true;
-        double delta = horizontal ? wheel.deltaX : wheel.deltaY;
-        if (wheel.isReversed)
-            delta = -delta;
-        const double notches = wheelNotches(delta, wheel) * standardWheelNotch;
-        const double frames = -(double)navigation.getSpanFrames() * notches / 1.875;
-        const int whole = navigation.takeWheel(scope::ScopeNavigation::WheelKind::pan, area, frames, nowMs);
-        if (navigation.pan(whole))
-            viewChanged();
-        return true;
-    }
-    double delta = wheel.isReversed ? -wheel.deltaY : wheel.deltaY;
-    const int steps = navigation.takeWheel(scope::ScopeNavigation::WheelKind::zoom, area,
-                                           wheelNotches(delta, wheel), nowMs);
-    if (steps == 0)
-        return true;
-    const int index = juce::jlimit(0, 2, navigation.getSpanIndex() - steps);
-    if (area == overviewArea)
-        setSpan(index, display::plotFraction(p.x) * 240.0, {});
-    else
-        setSpan(index, {}, display::plotFraction(p.x));
-    return true;
-}
-
-bool KickScopeView::keyPressedInScope(const juce::KeyPress& key)
-{
-    const auto mods = key.getModifiers();
-    const int code = key.getKeyCode();
-    const auto& shot = model.freezeSnapshot();
-    const bool frozen = shot.isFrozen();
-    const auto& ruler = navigation.getRuler();
-    const bool pointerHere = pointerOverEditor || (overview != nullptr && overview->hasKeyboardFocus(false));
-
-    if (code == juce::KeyPress::escapeKey)
-    {
-        if (model.capture().isArmed())
-        {
-            toggleNextHitCapture();
-            return true;
-        }
-        if (ruler.active)
-        {
-            navigation.clearRuler();
-            viewChanged();
-            return true;
-        }
-        return false;
-    }
-    if (!frozen)
-        return false;
-
-    const bool left = code == juce::KeyPress::leftKey, right = code == juce::KeyPress::rightKey;
-    const auto character = juce::CharacterFunctions::toLowerCase(key.getTextCharacter());
-    if (mods.isCommandDown() && !mods.isShiftDown() && !mods.isAltDown() &&
-        (character == 'c' || code == 'C' || code == 'c'))
-    {
-        if (ruler.active && !ruler.dragging && !overviewDragging && controls.copyReport.isEnabled() &&
-            pointerHere)
-        {
-            copyReport();
-            return true;
-        }
-        return false;
-    }
-    if ((left || right) && mods.isAltDown() && !mods.isCommandDown())
-    {
-        if (ruler.active && !ruler.dragging && pointerHere &&
-            navigation.nudgeRuler(mods.isShiftDown(), right ? 1 : -1, model.window()))
-        {
-            repaintCanvas(display::displayArea);
-            repaintCanvas(inspectionRepaint);
-        }
-        return true;
-    }
-    if ((left || right) && mods.isCommandDown())
-    {
-        stepHit(right);
-        return true;
-    }
-    if (left || right)
-    {
-        if (ruler.dragging)
-            return true; // swallowed while the ruler is held
-        const int step = mods.isShiftDown() ? navigation.getSpanFrames() / 4 : 1;
-        if (navigation.pan(right ? step : -step))
-            viewChanged();
-        return navigation.canPan();
-    }
-    if ((code == juce::KeyPress::homeKey || code == juce::KeyPress::endKey) && navigation.canPan())
-    {
-        if (navigation.setViewEnd(code == juce::KeyPress::homeKey ? navigation.getSpanFrames()
-                                                                  : scope::ScopeNavigation::windowFrames))
-            viewChanged();
-        return true;
-    }
-    return false;
 }
 
 } // namespace quill

@@ -4,8 +4,8 @@
 #include "editor/controls/NumericSlider.h"
 #include "editor/controls/ScopeCaptureButton.h"
 #include "editor/display/HistoryMessage.h"
-#include "editor/display/ScopeOverviewControl.h"
 #include "editor/editing/HistoryParameters.h"
+#include "editor/scope/KickScopeInput.h"
 #include "editor/scope/KickScopePainter.h"
 #include "editor/scope/ScopeNavigation.h"
 #include "editor/scope/ScopeOverviewPainter.h"
@@ -23,9 +23,9 @@ namespace quill
 // The Kick scope: the live or frozen picture of the key, the gate and the applied cut over the display,
 // the captured inspection in the lower panel while frozen, and everything a producer does with them: freeze
 // and resume, next-hit capture, spans, hit selection, the ruler, the overview strip, the threshold drag,
-// wheel zoom and pan, the keys and the clipboard report. It paints in canvas coordinates; the editor
-// routes the pointer and keys of its area here.
-class KickScopeView : public juce::Component, public ScopeOverviewControl::Owner
+// wheel zoom and pan, the keys and the clipboard report. It paints in canvas coordinates; the pointer and
+// keys of its area, which the editor routes to it, are read by its input (KickScopeInput).
+class KickScopeView : public juce::Component
 {
 public:
     // What the scope needs of the editor around it.
@@ -70,7 +70,13 @@ public:
     KickScopeView(Host& host, PlinthProcessor& processor, const HistoryParameters& parameters,
                   Controls controls);
 
-    void setOverview(ScopeOverviewControl& overviewControl) noexcept { overview = &overviewControl; }
+    void setOverview(ScopeOverviewControl& overviewControl) noexcept
+    {
+        overview = &overviewControl;
+        input.setOverview(overviewControl);
+    }
+    // The pointer and keys of the scope's area and of the overview strip.
+    KickScopeInput& getInput() noexcept { return input; }
 
     void paint(juce::Graphics& g) override;
     // The lower panel while frozen: the captured hit or the ruler's range.
@@ -98,18 +104,16 @@ public:
     int getSpanMs() const noexcept;
     void updateButtons();
 
-    // The pointer and keys of the scope's area, in canvas coordinates.
-    void pointerMove(const juce::MouseEvent& e);
-    void pointerExit();
-    void pointerEnteredEditor() noexcept { pointerOverEditor = true; }
-    bool pointerDown(const juce::MouseEvent& e);
-    void pointerDrag(const juce::MouseEvent& e);
-    void pointerUp(const juce::MouseEvent& e);
-    bool wheel(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel, bool overOverview);
-    bool keyPressedInScope(const juce::KeyPress& key);
-
     const KickScopeModel& getModel() const noexcept { return model; }
     const scope::ScopeNavigation& getNavigation() const noexcept { return navigation; }
+
+    // What the input asks of the view: the navigation it moves, a redraw after the view moved, the time of
+    // the latest refresh, and the threshold line's drag as one gesture of the Threshold control.
+    scope::ScopeNavigation& getNavigation() noexcept { return navigation; }
+    void viewChanged();
+    double now() const;
+    bool beginThresholdDrag() { return host.beginThresholdDrag(); }
+    void endThresholdDrag() { host.endThresholdDrag(); }
 
     // The live traces (tests compare a picture built frame by frame with one drawn whole).
     scope::LiveTraces& getLiveTraces() noexcept { return painter.getLiveTraces(); }
@@ -117,31 +121,16 @@ public:
     void repaintCanvas(juce::Rectangle<int> area);
     void repaintCanvas(int x, int y, int w, int h);
 
-    // ScopeOverviewControl::Owner
-    void overviewMouse(const juce::MouseEvent& event, int kind) override;
-    void overviewWheel(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
-    void overviewDoubleClick() override;
-    bool overviewAdjustable() const override;
-    double overviewValue() const override;
-    juce::Range<double> overviewRange() const override;
-    juce::String overviewValueText() const override;
-    void setOverviewValue(double frames) override;
-    juce::String overviewHelp() const override;
-
 private:
     FreezeSettings liveFreezeSettings() const;
     scope::ScopePaintState paintState() const;
     void entered(bool frozen);
-    void viewChanged();
-    void moveOverviewTo(float x, bool pressed);
-    double now() const;
-    void endThresholdDrag();
-    void setPointerCursor(const juce::MouseCursor& cursor);
 
     Host& host;
     PlinthProcessor& plinth;
     const HistoryParameters& parameters;
     Controls controls;
+    KickScopeInput input;
     ScopeOverviewControl* overview = nullptr;
 
     KickScopeModel model;
@@ -149,16 +138,6 @@ private:
     scope::KickScopePainter painter;
     scope::ScopeOverviewPainter overviewPainter;
     std::uint64_t generation = 0;
-    std::optional<float> hoverX;
-    bool pointerOverEditor = false;
-    bool overviewHovered = false, overviewDragging = false;
-    double overviewGrabOffset = 0.0;
-    struct ThresholdDrag
-    {
-        bool active = false;
-        float lastY = 0.0f;
-        double value = 0.0;
-    } thresholdDrag;
     float thresholdHighlight = 0.0f, recoveryHighlight = 0.0f;
     double thresholdChangedAt = -1.0e9;
     float shownThreshold = 0.0f;

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "editor/ControlVisibility.h"
+#include "editor/controls/AnimatedButton.h"
+#include "editor/controls/NumericSlider.h"
+#include "editor/controls/ScopeCaptureButton.h"
+#include "editor/display/ScopeOverviewControl.h"
+#include "editor/editing/HistoryParameters.h"
+#include "editor/scope/KickScopeView.h"
+#include "processor/PlinthProcessor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+
+namespace quill
+{
+
+// The Kick scope with its controls: the view, the overview strip under a frozen capture, and the buttons
+// around them (the three spans, Freeze, next-hit capture, Copy report, the hit arrows and Find hit), each
+// titled, given its place in the Tab order and wired to the view. The face places them and shows the ones
+// the mode calls for.
+class KickScopePanel
+{
+public:
+    KickScopePanel(KickScopeView::Host& host, PlinthProcessor& processor, const HistoryParameters& parameters,
+                   NumericSlider& threshold, NumericSlider& recovery);
+
+    // Adds the buttons and the overview strip to the face, hidden until the mode shows them (the view
+    // itself lies with the face's other views, behind every control).
+    void addTo(juce::Component& face);
+    // Shows the buttons and the overview strip the face's state calls for.
+    void showFor(const ControlVisibility& visibility);
+
+    KickScopeView& getView() noexcept { return view; }
+    const KickScopeView& getView() const noexcept { return view; }
+    ScopeOverviewControl& getOverview() noexcept { return overview; }
+    AnimatedButton& getSpanButton(int index) noexcept { return *spanButtons[(size_t)index]; }
+    AnimatedButton& getFreezeButton() noexcept { return freezeButton; }
+    AnimatedButton& getCopyReportButton() noexcept { return copyReportButton; }
+    ScopeCaptureButton& getNextHitButton() noexcept { return nextHitButton; }
+    AnimatedButton& getFindHitButton() noexcept { return findHitButton; }
+    AnimatedButton& getPreviousHitArrow() noexcept { return previousHitArrow; }
+    AnimatedButton& getNextHitArrow() noexcept { return nextHitArrow; }
+
+private:
+    AnimatedButton span500Button{"0.5 s"}, span1000Button{"1 s"}, span2000Button{"2 s"};
+    std::array<AnimatedButton*, 3> spanButtons{&span500Button, &span1000Button, &span2000Button};
+    AnimatedButton freezeButton{"Freeze"}, copyReportButton{"Copy report"};
+    ScopeCaptureButton nextHitButton;
+    AnimatedButton findHitButton{"Find hit"};
+    AnimatedButton previousHitArrow{juce::String::fromUTF8("\xe2\x80\xb9")};
+    AnimatedButton nextHitArrow{juce::String::fromUTF8("\xe2\x80\xba")};
+    KickScopeView view;
+    ScopeOverviewControl overview{view.getInput()};
+
+    JUCE_DECLARE_NON_COPYABLE(KickScopePanel)
+};
+
+} // namespace quill
