@@ -36,58 +36,62 @@ juce::MemoryBlock writtenWav(int channels, int bits, double rate, int frames)
     return block;
 }
 
+// Little-endian fields of a hand-made RIFF file.
+struct RiffWriter
+{
+    juce::MemoryOutputStream out;
+    void u32(uint32_t v) { out.writeInt((int)v); }
+    void u16(uint16_t v) { out.writeShort((short)v); }
+
+    // "RIFF", its size, "WAVE" and a 16-bit format chunk of fmtBytes whose first 16 bytes are given here.
+    void header(uint32_t riffBytes, uint32_t fmtBytes, uint16_t formatTag, uint16_t channels, uint32_t rate)
+    {
+        out.write("RIFF", 4);
+        u32(riffBytes);
+        out.write("WAVEfmt ", 8);
+        u32(fmtBytes);
+        u16(formatTag);
+        u16(channels);
+        u32(rate);
+        u32(rate * channels * 2u);
+        u16((uint16_t)(channels * 2));
+        u16(16);
+    }
+
+    // A data chunk claiming `claimed` bytes and holding `present` of them.
+    void data(uint32_t claimed, uint32_t present, int step)
+    {
+        out.write("data", 4);
+        u32(claimed);
+        for (uint32_t i = 0; i < present; ++i)
+            out.writeByte((char)(i * (uint32_t)step));
+    }
+};
+
 // The canonical 44-byte header of a 16-bit PCM file, every field given.
 juce::MemoryBlock handMadeWav(uint16_t channels, uint32_t rate, uint32_t dataBytesClaimed,
                               uint32_t dataBytesPresent)
 {
-    juce::MemoryOutputStream out;
-    const auto u32 = [&](uint32_t v) { out.writeInt((int)v); };
-    const auto u16 = [&](uint16_t v) { out.writeShort((short)v); };
-    out.write("RIFF", 4);
-    u32(36 + dataBytesClaimed);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(channels);
-    u32(rate);
-    u32(rate * channels * 2u);
-    u16((uint16_t)(channels * 2));
-    u16(16);
-    out.write("data", 4);
-    u32(dataBytesClaimed);
-    for (uint32_t i = 0; i < dataBytesPresent; ++i)
-        out.writeByte((char)(i * 7));
-    return out.getMemoryBlock();
+    RiffWriter w;
+    w.header(36 + dataBytesClaimed, 16, 1, channels, rate);
+    w.data(dataBytesClaimed, dataBytesPresent, 7);
+    return w.out.getMemoryBlock();
 }
 
 // A WAVE_FORMAT_EXTENSIBLE header without speaker positions: the framework's reader names such channels one
 // by one from its own list of channel types, whose end it passes beyond 128 of them.
 juce::MemoryBlock extensibleWav(uint16_t channels)
 {
-    juce::MemoryOutputStream out;
-    const auto u32 = [&](uint32_t v) { out.writeInt((int)v); };
-    const auto u16 = [&](uint16_t v) { out.writeShort((short)v); };
     constexpr uint32_t dataBytes = 64;
-    out.write("RIFF", 4);
-    u32(60 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(40);
-    u16(0xfffe);
-    u16(channels);
-    u32(48000);
-    u32(48000u * channels * 2u);
-    u16((uint16_t)(channels * 2));
-    u16(16);
-    u16(22); // the extension's size
-    u16(16); // valid bits
-    u32(0);  // no speaker positions
+    RiffWriter w;
+    w.header(60 + dataBytes, 40, 0xfffe, channels, 48000);
+    w.u16(22); // the extension's size
+    w.u16(16); // valid bits
+    w.u32(0);  // no speaker positions
     const unsigned char pcm[16]{1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xaa, 0, 0x38, 0x9b, 0x71};
-    out.write(pcm, sizeof pcm);
-    out.write("data", 4);
-    u32(dataBytes);
-    for (uint32_t i = 0; i < dataBytes; ++i)
-        out.writeByte((char)(i * 3));
-    return out.getMemoryBlock();
+    w.out.write(pcm, sizeof pcm);
+    w.data(dataBytes, dataBytes, 3);
+    return w.out.getMemoryBlock();
 }
 
 // A 16-bit stereo file whose broadcast-metadata chunk claims far more bytes than the file holds.
