@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 HWY_BEFORE_NAMESPACE();
 namespace quill
@@ -548,10 +549,116 @@ bool FiniteMinimum(const float* values, int count, float& minimum)
     return result;
 }
 
-bool AllFinite(const float* values, int count)
+// The lanes' running range of FiniteRangeOf.
+struct RangeLanes
 {
-    float unused = 0.0f;
-    return FiniteMinimum(values, count, unused);
+    VF smallest;
+    VF largest;
+    hn::Mask<DF> finite;
+    VD sum;
+};
+
+// With the sum, a value that is not finite shows in it (a double sum of finite floats cannot overflow), so
+// only the range without it tests each value.
+template <bool withSum> HWY_INLINE void TakeLanes(RangeLanes& r, VF x, VF summed)
+{
+    const DD dd;
+    r.smallest = hn::Min(r.smallest, x);
+    r.largest = hn::Max(r.largest, x);
+    if constexpr (withSum)
+        r.sum = hn::Add(r.sum, hn::PromoteTo(dd, summed));
+    else
+        r.finite = hn::And(r.finite, hn::IsFinite(x));
+}
+
+// Runs of level samples are short (a waveform point or a scope bin is a few to a hundred samples), so the
+// lanes are those of a double vector, whose sums take the floats as they come; the last lanes of a run are
+// one load ending at the run's end, overlapping lanes already taken, which the extremes do not mind and the
+// sum leaves out.
+template <bool withSum>
+HWY_INLINE bool FiniteRangeOf(const float* a, const float* b, int count, vector::RunRange& range)
+{
+    const DD dd;
+    const DF df;
+    const int lanes = static_cast<int>(hn::Lanes(dd));
+    const VF zero = hn::Zero(df);
+    RangeLanes r{hn::Set(df, std::numeric_limits<float>::infinity()),
+                 hn::Set(df, -std::numeric_limits<float>::infinity()), hn::Eq(zero, zero), hn::Zero(dd)};
+    float scalarSmallest = std::numeric_limits<float>::infinity();
+    float scalarLargest = -std::numeric_limits<float>::infinity();
+    bool scalarFinite = true;
+    double scalarSum = 0.0;
+
+    const float* const arrays[2] = {a, b};
+    for (const float* values : arrays)
+    {
+        if (values == nullptr)
+            continue;
+        if (count < lanes)
+        {
+            for (int j = 0; j < count; ++j)
+            {
+                const float v = values[j] + 0.0f; // -0 becomes +0
+                scalarSmallest = std::min(scalarSmallest, v);
+                scalarLargest = std::max(scalarLargest, v);
+                if constexpr (withSum)
+                    scalarSum += static_cast<double>(v);
+                else
+                    scalarFinite = scalarFinite && std::isfinite(v);
+            }
+            continue;
+        }
+        int j = 0;
+        for (; j + lanes <= count; j += lanes)
+        {
+            const VF x = hn::Add(hn::LoadU(df, values + j), zero);
+            TakeLanes<withSum>(r, x, x);
+        }
+        if (j < count)
+        {
+            const VF x = hn::Add(hn::LoadU(df, values + count - lanes), zero);
+            const auto taken = hn::FirstN(df, static_cast<size_t>(lanes - (count - j)));
+            TakeLanes<withSum>(r, x, hn::IfThenZeroElse(taken, x));
+        }
+    }
+
+    range.minimum = std::min(hn::GetLane(hn::MinOfLanes(df, r.smallest)), scalarSmallest);
+    range.maximum = std::max(hn::GetLane(hn::MaxOfLanes(df, r.largest)), scalarLargest);
+    if constexpr (withSum)
+    {
+        range.sum = hn::GetLane(hn::SumOfLanes(dd, r.sum)) + scalarSum;
+        return std::isfinite(range.sum);
+    }
+    else
+    {
+        return hn::AllTrue(df, r.finite) && scalarFinite;
+    }
+}
+
+template <bool withSum>
+HWY_INLINE bool FiniteRangesOf(const vector::RangeArrays& arrays, int offset, int count,
+                               vector::RunRange (&ranges)[3])
+{
+    bool finite = true;
+    for (int k = 0; k < 3; ++k)
+    {
+        const float* const a = arrays[2 * k];
+        const float* const b = arrays[2 * k + 1];
+        finite = FiniteRangeOf<withSum>(a != nullptr ? a + offset : nullptr,
+                                        b != nullptr ? b + offset : nullptr, count, ranges[k]) &&
+                 finite;
+    }
+    return finite;
+}
+
+bool FiniteRanges(const vector::RangeArrays& arrays, int offset, int count, vector::RunRange (&ranges)[3])
+{
+    return FiniteRangesOf<false>(arrays, offset, count, ranges);
+}
+
+bool FiniteRangesSum(const vector::RangeArrays& arrays, int offset, int count, vector::RunRange (&ranges)[3])
+{
+    return FiniteRangesOf<true>(arrays, offset, count, ranges);
 }
 
 } // namespace HWY_NAMESPACE
@@ -573,8 +680,9 @@ HWY_EXPORT(KeyLevels);
 HWY_EXPORT(ApplyGains);
 HWY_EXPORT(MaxValue);
 HWY_EXPORT(MinValue);
-HWY_EXPORT(AllFinite);
 HWY_EXPORT(FiniteMinimum);
+HWY_EXPORT(FiniteRanges);
+HWY_EXPORT(FiniteRangesSum);
 
 void syncCuts(const VectorCurve& curve, double startPosition, double beatsPerSample, double cycleLength,
               int first, int count, float* cuts) noexcept
@@ -625,14 +733,19 @@ float minValue(const float* values, int count, float runningMin) noexcept
     return HWY_DYNAMIC_DISPATCH(MinValue)(values, count, runningMin);
 }
 
-bool allFinite(const float* values, int count) noexcept
-{
-    return HWY_DYNAMIC_DISPATCH(AllFinite)(values, count);
-}
-
 bool finiteMinimum(const float* values, int count, float& minimum) noexcept
 {
     return HWY_DYNAMIC_DISPATCH(FiniteMinimum)(values, count, minimum);
+}
+
+bool finiteRanges(const RangeArrays& arrays, int offset, int count, RunRange (&ranges)[3]) noexcept
+{
+    return HWY_DYNAMIC_DISPATCH(FiniteRanges)(arrays, offset, count, ranges);
+}
+
+bool finiteRangesSum(const RangeArrays& arrays, int offset, int count, RunRange (&ranges)[3]) noexcept
+{
+    return HWY_DYNAMIC_DISPATCH(FiniteRangesSum)(arrays, offset, count, ranges);
 }
 
 } // namespace vector

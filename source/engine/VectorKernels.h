@@ -95,11 +95,24 @@ float maxValue(const float* values, int count, float runningMax) noexcept;
 // The smallest value of an array and a running minimum, as std::min keeps it: a NaN never replaces it.
 float minValue(const float* values, int count, float runningMin) noexcept;
 
-// Whether every value of an array is finite.
-bool allFinite(const float* values, int count) noexcept;
-
-// allFinite(), and minValue() of the same values into minimum.
+// Whether every value of an array is finite, and minValue() of the same values into minimum.
 bool finiteMinimum(const float* values, int count, float& minimum) noexcept;
+
+// The smallest and largest of a run of level samples, and their sum in double precision.
+struct RunRange
+{
+    float minimum = 0.0f;
+    float maximum = 0.0f;
+    double sum = 0.0;
+};
+
+// The ranges of three pairs of level arrays over samples offset .. offset + count - 1: range k of arrays 2k
+// and 2k + 1, either of which may be null (a pair of nulls gives an empty range: +inf, -inf, 0). Each value
+// is taken with -0 as +0, so that neither extreme depends on the order the values come in; finiteRangesSum
+// adds their sums. Returns false, leaving the ranges unspecified, when one of the values is not finite.
+using RangeArrays = const float* [6];
+bool finiteRanges(const RangeArrays& arrays, int offset, int count, RunRange (&ranges)[3]) noexcept;
+bool finiteRangesSum(const RangeArrays& arrays, int offset, int count, RunRange (&ranges)[3]) noexcept;
 
 } // namespace vector
 

@@ -245,16 +245,20 @@ std::uint64_t ScopeHistory::readScopeFrames(ScopeWindow& window, std::uint64_t e
 // loops it is called from.
 void ScopeHistory::writeScopeChunk(const TapChunk& chunk) noexcept
 {
-    const ChunkSamples samples{chunk, 0};
     if (chunk.levelsEnabled)
-        writeSamples<true>(samples, chunk.length, chunk.hitValue);
+        writeChunkRuns<true>(chunk);
     else
-        writeChunkWithoutLevels(chunk);
+        writeChunkRuns<false>(chunk);
 }
 
-void ScopeHistory::writeChunkWithoutLevels(const TapChunk& chunk) noexcept
+// A run of samples within one bin of one frame folds its gains, envelopes, hits and levels as writeSamples
+// folds them one by one, but many at a time: with all of them finite, the order they come in makes no
+// difference to any extreme.
+template <bool levelsOn> void ScopeHistory::writeChunkRuns(const TapChunk& chunk) noexcept
 {
     const ChunkSamples samples{chunk, 0};
+    const vector::RangeArrays levelArrays = {chunk.inL,  chunk.inR,  chunk.outL,
+                                             chunk.outR, chunk.keyL, chunk.keyR};
     int j = 0;
     while (j < chunk.length)
     {
@@ -278,12 +282,17 @@ void ScopeHistory::writeChunkWithoutLevels(const TapChunk& chunk) noexcept
         run =
             std::min(run, std::max(1, (frameThreshold - frameClock + framesPerSecond - 1) / framesPerSecond));
 
-        const float* const gains = chunk.gain + j;
         float runMinimum = std::numeric_limits<float>::infinity();
-        if (!vector::finiteMinimum(gains, run, runMinimum))
+        vector::RunRange ranges[3];
+        const bool finite = vector::finiteMinimum(chunk.gain + j, run, runMinimum) &&
+                            (!levelsOn || vector::finiteRanges(levelArrays, j, run, ranges));
+        const vector::RunRange& in = ranges[0];
+        const vector::RunRange& out = ranges[1];
+        const vector::RunRange& key = ranges[2];
+        if (!finite)
         {
-            // A non-finite gain, which the engine never hands over, sends the rest sample by sample.
-            writeSamples<false>(ChunkSamples{chunk, j}, chunk.length - j, chunk.hitValue);
+            // A sample that is not finite (the engine never hands one over) sends the rest sample by sample.
+            writeSamples<levelsOn>(ChunkSamples{chunk, j}, chunk.length - j, chunk.hitValue);
             return;
         }
 
@@ -292,7 +301,37 @@ void ScopeHistory::writeChunkWithoutLevels(const TapChunk& chunk) noexcept
         bin.minGain = bin.count == 0 ? runMinimum : std::min(bin.minGain, runMinimum);
         if (bin.count == 0)
             bin.gainValid = true;
-        bin.valid = false;
+        if constexpr (levelsOn)
+        {
+            if (bin.count == 0)
+            {
+                bin.valid = true;
+                bin.inputMin = in.minimum;
+                bin.inputMax = in.maximum;
+                bin.outputMin = out.minimum;
+                bin.outputMax = out.maximum;
+                bin.keyMin = key.minimum;
+                bin.keyMax = key.maximum;
+            }
+            else
+            {
+                bin.inputMin = std::min(bin.inputMin, in.minimum);
+                bin.inputMax = std::max(bin.inputMax, in.maximum);
+                bin.outputMin = std::min(bin.outputMin, out.minimum);
+                bin.outputMax = std::max(bin.outputMax, out.maximum);
+                bin.keyMin = std::min(bin.keyMin, key.minimum);
+                bin.keyMax = std::max(bin.keyMax, key.maximum);
+            }
+            inputMin = std::min(inputMin, in.minimum);
+            inputMax = std::max(inputMax, in.maximum);
+            keyMin = std::min(keyMin, key.minimum);
+            keyMax = std::max(keyMax, key.maximum);
+        }
+        else
+        {
+            bin.valid = false;
+            levelsValid = false;
+        }
         bin.count += run;
 
         const void* const firstHit = std::memchr(chunk.hit + j, 1, static_cast<std::size_t>(run));
@@ -306,7 +345,6 @@ void ScopeHistory::writeChunkWithoutLevels(const TapChunk& chunk) noexcept
             hitSeen = true;
         }
         sampleInFrame += run;
-        levelsValid = false;
         keyPeak = vector::maxValue(chunk.keyEnvelope + j, run, keyPeak);
         smallestGain = std::min(smallestGain, runMinimum);
         frameClock += framesPerSecond * run;

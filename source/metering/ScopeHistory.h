@@ -81,9 +81,9 @@ private:
     template <bool levelsOn, typename Samples>
     void writeSamples(const Samples& samples, int numSamples, float hitValue) noexcept;
 
-    // writeSamples<false> for a chunk, a run of samples at a time: without the levels, a run within one bin
-    // of one frame only folds its gains, envelopes and hits, which the array kernels take many at a time.
-    void writeChunkWithoutLevels(const TapChunk& chunk) noexcept;
+    // writeSamples<levelsOn> for a chunk, a run of samples within one bin of one frame at a time, which the
+    // array kernels take many at a time.
+    template <bool levelsOn> void writeChunkRuns(const TapChunk& chunk) noexcept;
 
     void startFrame() noexcept;
     // The first sample of bin b: the smallest n with n * 8 / N >= b.
@@ -197,9 +197,11 @@ void ScopeHistory::writeSamples(const Samples& s, int numSamples, float hitValue
         {
             const float gain = s.gainAt(j);
             const bool hitNow = s.hitAt(j);
-            const float inL = s.inLAt(j), inR = s.inRAt(j);
-            const float keyL = s.keyLAt(j), keyR = s.keyRAt(j);
-            const float outL = s.outLAt(j), outR = s.outRAt(j);
+            // A -0 level is taken as +0, as the run folds take it, so that no extreme depends on the order of
+            // the samples.
+            const float inL = s.inLAt(j) + 0.0f, inR = s.inRAt(j) + 0.0f;
+            const float keyL = s.keyLAt(j) + 0.0f, keyR = s.keyRAt(j) + 0.0f;
+            const float outL = s.outLAt(j) + 0.0f, outR = s.outRAt(j) + 0.0f;
             const bool finiteIn = finite(inL) && finite(inR);
             const bool finiteKey = finite(keyL) && finite(keyR);
             const bool sampleValid = levelsOn && finiteIn && finiteKey && finite(outL) && finite(outR);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/VectorKernels.h"
 #include "metering/TaggedWord.h"
 #include "metering/WaveformSnapshot.h"
 
@@ -36,15 +37,27 @@ public:
         double sum = 0.0;
         std::int64_t count = 0;
 
-        // Non-finite samples are left out so that one bad sample cannot blank a point's extrema.
+        // Non-finite samples are left out so that one bad sample cannot blank a point's extrema. A -0 is
+        // taken as +0, as the run folds take it, so that the extrema do not depend on the order of the
+        // samples.
         void fold(float value) noexcept
         {
             if (!std::isfinite(value))
                 return;
+            value += 0.0f;
             minimum = std::min(minimum, value);
             maximum = std::max(maximum, value);
             sum += static_cast<double>(value);
             ++count;
+        }
+
+        // Folds in the range of a run of samples, all finite.
+        void take(const vector::RunRange& run, std::int64_t samples) noexcept
+        {
+            minimum = std::min(minimum, run.minimum);
+            maximum = std::max(maximum, run.maximum);
+            sum += run.sum;
+            count += samples;
         }
     };
 

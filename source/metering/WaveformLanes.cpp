@@ -28,6 +28,7 @@ void WaveformLanes::resetWaveformCapture() noexcept
     sequence.store(before + 1, std::memory_order_relaxed);
 
     currentIndex = -1;
+    currentCell = -1.0;
     activeThisBlock = false;
     for (WaveformCapture* buffer : {&input, &key, &output})
     {
@@ -50,6 +51,7 @@ void WaveformLanes::beginWaveformBlock(double phase, double phasePerSample, bool
 
     phaseStep = phasePerSample;
     positionStep = phaseStep * static_cast<double>(WaveformSnapshot::numPoints);
+    samplesPerPoint = 1.0 / positionStep;
 
     const bool onCycle = phase >= 0.0 && phase < 1.0 && std::isfinite(positionStep) && positionStep > 0.0;
     const bool wantKey = onCycle && hasKey && waveformCapturesKey(mode);
@@ -71,6 +73,7 @@ void WaveformLanes::beginWaveformBlock(double phase, double phasePerSample, bool
         lastEpoch = positionEpoch;
         lastPosition = -1.0;
         currentIndex = -1;
+        currentCell = -1.0;
         lastModeWord = word;
         captureModeWord.store(word, std::memory_order_release);
     }
@@ -88,7 +91,14 @@ void WaveformLanes::beginWaveformBlock(double phase, double phasePerSample, bool
     update(output, wantProgram);
     update(key, wantKey);
 
-    position = phase * static_cast<double>(WaveformSnapshot::numPoints);
+    blockStartPosition = phase * static_cast<double>(WaveformSnapshot::numPoints);
+    blockSample = 0;
+    // The block's first sample goes on filling the point of the previous block's last one when it lies on
+    // the same point and the playhead has not gone back.
+    const double startCell = std::floor(blockStartPosition);
+    const bool samePoint = currentIndex >= 0 && static_cast<int>(startCell) == currentIndex &&
+                           blockStartPosition >= lastPosition - 1.0e-6 && phaseStep < 1.0;
+    currentCell = samePoint ? startCell : -1.0;
 }
 
 void WaveformLanes::commitPoint() noexcept

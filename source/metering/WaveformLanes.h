@@ -6,6 +6,7 @@
 #include "metering/WaveformMode.h"
 #include "metering/WaveformSnapshot.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -63,15 +64,13 @@ public:
     void endWaveformBlock() noexcept;
 
 private:
-    // Folds samples from .. to - 1 of the arrays given (null ones are left out) into the three accumulators
-    // as Accumulator::fold does with finite values, the first array of a pair before the second.
-    static void foldFiniteRun(WaveformCapture::Accumulator& in, const float* inA, const float* inB,
-                              WaveformCapture::Accumulator& out, const float* outA, const float* outB,
-                              WaveformCapture::Accumulator& key, const float* keyA, const float* keyB,
-                              int from, int to) noexcept;
-
     bool anyEnabled() const noexcept { return input.enabled || output.enabled || key.enabled; }
     void commitPoint() noexcept;
+    // The playhead of sample n of the block, in points from the start of the cycle the block started in.
+    double unwrappedPosition(std::int64_t n) const noexcept
+    {
+        return blockStartPosition + static_cast<double>(n) * positionStep;
+    }
     void accumulateSamples(const float* inL, const float* inR, const float* outL, const float* outR,
                            const float* keyL, const float* keyR, int numSamples, bool hasInR, bool hasKeyL,
                            bool hasKeyR) noexcept;
@@ -83,11 +82,16 @@ private:
     std::atomic<std::uint64_t> captureModeWord{0}; // the mode word the capture was (re)started with
 
     // The audio thread's own state.
-    double position = 0.0;     // in points, 0 <= position < 1024
-    double positionStep = 0.0; // points per sample
-    double phaseStep = 0.0;    // cycles per sample
-    double lastPosition = -1.0;
-    int currentIndex = -1; // the point being filled
+    double blockStartPosition = 0.0; // in points, 0 <= position < 1024
+    double positionStep = 0.0;       // points per sample
+    double phaseStep = 0.0;          // cycles per sample
+    double samplesPerPoint = 0.0;
+    std::int64_t blockSample = 0; // samples of this block already taken
+    // The point being filled: its index, and the whole points from the block's start position to it (the
+    // unwrapped position's integer part; -1 when the block has yet to decide whether it goes on filling it).
+    int currentIndex = -1;
+    double currentCell = -1.0;
+    double lastPosition = -1.0; // the wrapped position of the last sample taken
     std::uint64_t lastModeWord = 0;
     int lastEpoch = 0;
     bool activeThisBlock = false;
@@ -103,154 +107,83 @@ inline void WaveformLanes::accumulateWaveformSample(float inL, float inR, bool h
                       hasKeyL, hasKeyR);
 }
 
-inline void WaveformLanes::foldFiniteRun(WaveformCapture::Accumulator& in, const float* inA, const float* inB,
-                                         WaveformCapture::Accumulator& out, const float* outA,
-                                         const float* outB, WaveformCapture::Accumulator& key,
-                                         const float* keyA, const float* keyB, int from, int to) noexcept
-{
-    WaveformCapture::Accumulator a = in, b = out, c = key;
-    const auto fold = [](WaveformCapture::Accumulator& acc, float value)
-    {
-        acc.minimum = std::min(acc.minimum, value);
-        acc.maximum = std::max(acc.maximum, value);
-        acc.sum += static_cast<double>(value);
-    };
-    for (int j = from; j < to; ++j)
-    {
-        if (inA != nullptr)
-            fold(a, inA[j]);
-        if (inB != nullptr)
-            fold(a, inB[j]);
-        if (outA != nullptr)
-            fold(b, outA[j]);
-        if (outB != nullptr)
-            fold(b, outB[j]);
-        if (keyA != nullptr)
-            fold(c, keyA[j]);
-        if (keyB != nullptr)
-            fold(c, keyB[j]);
-    }
-    const std::int64_t n = to - from;
-    a.count += n * ((inA != nullptr ? 1 : 0) + (inB != nullptr ? 1 : 0));
-    b.count += n * ((outA != nullptr ? 1 : 0) + (outB != nullptr ? 1 : 0));
-    c.count += n * ((keyA != nullptr ? 1 : 0) + (keyB != nullptr ? 1 : 0));
-    in = a;
-    out = b;
-    key = c;
-}
-
-// The playhead and the three points being filled stay in locals over the samples; they go back to the
-// members only when a point is committed and at the end.
+// Each sample's point follows from its position (the block's start position plus its sample count times the
+// step, so that it does not depend on how the block is cut into chunks); the samples that stay on one point
+// are found at once and folded in one pass per lane. A point ends when the playhead enters the next one,
+// wraps round to the cycle start or skips whole points per sample.
 inline void WaveformLanes::accumulateSamples(const float* inL, const float* inR, const float* outL,
                                              const float* outR, const float* keyL, const float* keyR,
                                              int numSamples, bool hasInR, bool hasKeyL, bool hasKeyR) noexcept
 {
-    if (!activeThisBlock || !anyEnabled())
+    if (!activeThisBlock || !anyEnabled() || numSamples <= 0)
         return;
 
     constexpr double points = static_cast<double>(WaveformSnapshot::numPoints);
-    const bool inputOn = input.enabled, outputOn = output.enabled, keyOn = key.enabled;
     const bool everySampleNewPoint = phaseStep >= 1.0;
-    const double step = positionStep;
-    double pos = position;
-    double lastPos = lastPosition;
-    int current = currentIndex;
-    WaveformCapture::Accumulator in = input.accumulator, out = output.accumulator, k = key.accumulator;
+    // The lanes in the order of the capture buffers below: input, output, key.
+    const vector::RangeArrays arrays = {
+        input.enabled ? inL : nullptr,           input.enabled && hasInR ? inR : nullptr,
+        output.enabled ? outL : nullptr,         output.enabled && hasInR ? outR : nullptr,
+        key.enabled && hasKeyL ? keyL : nullptr, key.enabled && hasKeyR ? keyR : nullptr};
+    WaveformCapture* const buffers[3] = {&input, &output, &key};
 
-    // The playhead of each sample in order; the samples that stay on one point are then folded in one run.
     for (int j = 0; j < numSamples;)
     {
-        if (pos >= points)
+        const std::int64_t n = blockSample + j;
+        const double position = unwrappedPosition(n);
+        const double cell = std::floor(position);
+        if (cell != currentCell || everySampleNewPoint)
         {
-            const double cycles = pos / points;
-            pos = (cycles - std::floor(cycles)) * points;
-        }
-        int index = static_cast<int>(pos);
-        index =
-            index < 0 ? 0 : (index >= WaveformSnapshot::numPoints ? WaveformSnapshot::numPoints - 1 : index);
-
-        // A new point starts when the playhead enters the next one, jumps back, or skips whole points per
-        // sample.
-        if (index != current || lastPos > pos + 1.0e-6 || everySampleNewPoint)
-        {
-            input.accumulator = in;
-            output.accumulator = out;
-            key.accumulator = k;
             commitPoint();
-            current = index;
-            currentIndex = index;
-            in = out = k = WaveformCapture::Accumulator{};
+            for (WaveformCapture* buffer : {&input, &key, &output})
+                buffer->clearAccumulator();
+            currentCell = cell;
+            const double wrapped = cell - points * std::floor(cell / points);
+            currentIndex = std::clamp(static_cast<int>(wrapped), 0, WaveformSnapshot::numPoints - 1);
         }
-        lastPos = pos;
-        pos += step;
 
-        // The following samples that the same tests keep on this point.
+        // The run: the samples before the first one whose position reaches the next point, at most to the end
+        // of these samples. The estimate is right but for rounding: stepping back makes it exact, and a run
+        // that ends short only leaves the rest of the point to the next one.
         int end = j + 1;
-        while (end < numSamples && !everySampleNewPoint)
+        if (!everySampleNewPoint)
         {
-            double next = pos;
-            if (next >= points)
-            {
-                const double cycles = next / points;
-                next = (cycles - std::floor(cycles)) * points;
-            }
-            pos = next;
-            int nextIndex = static_cast<int>(next);
-            nextIndex = nextIndex < 0
-                            ? 0
-                            : (nextIndex >= WaveformSnapshot::numPoints ? WaveformSnapshot::numPoints - 1
-                                                                        : nextIndex);
-            if (nextIndex != current || lastPos > next + 1.0e-6)
-                break;
-            lastPos = next;
-            pos = next + step;
-            ++end;
+            const double next = cell + 1.0;
+            const double ahead = std::ceil((next - position) * samplesPerPoint);
+            end = ahead >= static_cast<double>(numSamples - j) ? numSamples
+                                                               : j + std::max(1, static_cast<int>(ahead));
+            while (end > j + 1 && unwrappedPosition(blockSample + end - 1) >= next)
+                --end;
         }
+        const int length = end - j;
 
-        // A run whose samples are all finite folds without a test per sample, all lanes in one pass so that
-        // their sums (chains from one sample to the next) run side by side.
-        const int runLength = end - j;
-        const auto finiteRun = [&](bool on, const float* values)
-        { return !on || values == nullptr || vector::allFinite(values + j, runLength); };
-        const bool finite = finiteRun(inputOn, inL) && finiteRun(inputOn && hasInR, inR) &&
-                            finiteRun(outputOn, outL) && finiteRun(outputOn && hasInR, outR) &&
-                            finiteRun(keyOn && hasKeyL, keyL) && finiteRun(keyOn && hasKeyR, keyR);
-        if (finite)
+        vector::RunRange ranges[3];
+        if (vector::finiteRangesSum(arrays, j, length, ranges))
         {
-            foldFiniteRun(in, inputOn ? inL : nullptr, inputOn && hasInR ? inR : nullptr, out,
-                          outputOn ? outL : nullptr, outputOn && hasInR ? outR : nullptr, k,
-                          keyOn && hasKeyL ? keyL : nullptr, keyOn && hasKeyR ? keyR : nullptr, j, end);
-            j = end;
-        }
-        for (; j < end; ++j)
-        {
-            if (inputOn)
+            for (int k = 0; k < 3; ++k)
             {
-                in.fold(inL[j]);
-                if (hasInR)
-                    in.fold(inR[j]);
-            }
-            if (outputOn)
-            {
-                out.fold(outL[j]);
-                if (hasInR)
-                    out.fold(outR[j]);
-            }
-            if (keyOn)
-            {
-                if (hasKeyL)
-                    k.fold(keyL[j]);
-                if (hasKeyR)
-                    k.fold(keyR[j]);
+                const int values =
+                    (arrays[2 * k] != nullptr ? 1 : 0) + (arrays[2 * k + 1] != nullptr ? 1 : 0);
+                if (values > 0)
+                    buffers[k]->accumulator.take(ranges[k], static_cast<std::int64_t>(length) * values);
             }
         }
+        else
+        {
+            // A sample that is not finite (the engine never hands one over) is left out: the run is folded
+            // one sample at a time.
+            for (int k = 0; k < 3; ++k)
+                for (const float* values : {arrays[2 * k], arrays[2 * k + 1]})
+                    if (values != nullptr)
+                        for (int s = j; s < end; ++s)
+                            buffers[k]->fold(values[s]);
+        }
+        j = end;
     }
 
-    input.accumulator = in;
-    output.accumulator = out;
-    key.accumulator = k;
-    position = pos;
-    lastPosition = lastPos;
+    blockSample += numSamples;
+    const double last = unwrappedPosition(blockSample - 1);
+    lastPosition = last - points * std::floor(last / points);
 }
 
 } // namespace quill

@@ -208,6 +208,67 @@ TEST(VectorKernels, KeyLevelsIgnoreNonFiniteSamples)
         });
 }
 
+// Runs of every length around the vector widths, at offsets that leave them unaligned, with signed zeros, one
+// pair missing an array and another missing both, and runs with one value that is not finite.
+TEST(VectorKernels, RangesOfRunsAreThoseOfTheirValuesWhateverTheirOrder)
+{
+    forEachTarget(
+        [&]
+        {
+            std::vector<float> data[6];
+            unsigned noise = 99u;
+            for (int a = 0; a < 6; ++a)
+                for (int i = 0; i < 64; ++i)
+                {
+                    noise = noise * 1664525u + 1013904223u;
+                    const float x = static_cast<float>(static_cast<int>(noise >> 8) - (1 << 23)) / 8388608.0f;
+                    data[a].push_back(i % 7 == 3 ? -0.0f : (i % 11 == 5 ? 0.0f : x));
+                }
+            const float inf = std::numeric_limits<float>::infinity();
+            const float nan = std::numeric_limits<float>::quiet_NaN();
+            for (const int offset : {0, 1, 3})
+                for (int count = 1; count <= 40; ++count)
+                    for (const float bad : {0.0f, nan, inf, -inf})
+                    {
+                        std::vector<float> copy[6] = {data[0], data[1], data[2], data[3], data[4], data[5]};
+                        if (bad != 0.0f)
+                            copy[count % 3 == 0 ? 2 : 1][static_cast<size_t>(offset + count / 2)] = bad;
+                        // The second pair has no right array, the third none at all.
+                        const vector::RangeArrays arrays = {copy[0].data(), copy[1].data(), copy[2].data(),
+                                                            nullptr,        nullptr,        nullptr};
+                        vector::RunRange ranges[3], sums[3];
+                        const bool finite = vector::finiteRanges(arrays, offset, count, ranges);
+                        const bool finiteWithSums = vector::finiteRangesSum(arrays, offset, count, sums);
+                        SCOPED_TRACE(::testing::Message()
+                                     << "offset " << offset << ", count " << count << ", bad " << bad);
+                        EXPECT_EQ(finite, bad == 0.0f);
+                        EXPECT_EQ(finiteWithSums, bad == 0.0f);
+                        if (bad != 0.0f)
+                            continue;
+                        for (int k = 0; k < 3; ++k)
+                        {
+                            float smallest = inf, largest = -inf;
+                            double sum = 0.0;
+                            for (const float* values : {arrays[2 * k], arrays[2 * k + 1]})
+                                if (values != nullptr)
+                                    for (int i = offset; i < offset + count; ++i)
+                                    {
+                                        const float v = values[i] + 0.0f;
+                                        smallest = std::min(smallest, v);
+                                        largest = std::max(largest, v);
+                                        sum += v;
+                                    }
+                            for (const vector::RunRange& r : {ranges[k], sums[k]})
+                            {
+                                EXPECT_EQ(std::memcmp(&r.minimum, &smallest, sizeof smallest), 0) << k;
+                                EXPECT_EQ(std::memcmp(&r.maximum, &largest, sizeof largest), 0) << k;
+                            }
+                            EXPECT_NEAR(sums[k].sum, sum, 1e-12) << k;
+                        }
+                    }
+        });
+}
+
 TEST(VectorKernels, ApplyGainsLeavesUnityUntouchedAndMeasuresThePeaks)
 {
     forEachTarget(
