@@ -2,6 +2,7 @@
 // and the legend, ruler and routing texts that must stay readable.
 #include "ContentFixture.h"
 #include "editor/display/DisplayGeometry.h"
+#include "editor/display/MeterPainter.h"
 #include "editor/sync/LegendChip.h"
 
 #include <vector>
@@ -224,6 +225,35 @@ TEST_F(EditorViews, BothRoutingLinesAreWholeAndInsideTheMeterStrip)
     for (int i = 0; i < 20; ++i) // the host stops calling: the status leaves "Key input inactive"
         c().tick(now += 1000.0 / 60.0);
     EXPECT_TRUE(recorder->covers(juce::Rectangle<int>{227, 726, 841, 24} - strip.getPosition()));
+    strip.setCachedComponentImage(nullptr);
+}
+
+// The key peak figure changes with nearly every block: alone, it repaints itself, not the status row.
+TEST_F(EditorViews, AKeyPeakMovingAloneRepaintsOnlyItsFigure)
+{
+    click(c().getKickModeButton());
+    auto& strip = c().getMeterView();
+    auto* owned = new RepaintRecorder; // the component owns its cached image
+    auto& recorder = *owned;
+    strip.setCachedComponentImage(owned);
+    const auto figure = display::keyPeakFigure - strip.getPosition();
+    const auto statusText = juce::Rectangle<int>{227, 731, 250, 15} - strip.getPosition();
+    int figureAlone = 0;
+    for (int i = 0; i < 30; ++i)
+    {
+        const auto before = c().getKickStatus();
+        recorder.clear();
+        play(0.5f, 0.8f - 0.02f * (float)i);
+        c().tick(now += 1000.0 / 60.0);
+        const auto after = c().getKickStatus();
+        if (after.state != before.state || !after.keyPeakShown || after.keyPeak == before.keyPeak)
+            continue;
+        ++figureAlone;
+        EXPECT_TRUE(recorder.covers(figure)) << i;
+        for (const auto& area : recorder.areas)
+            EXPECT_FALSE(area.intersects(statusText)) << i << ": " << area.toString();
+    }
+    EXPECT_GE(figureAlone, 3);
     strip.setCachedComponentImage(nullptr);
 }
 

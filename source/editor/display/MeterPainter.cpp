@@ -261,15 +261,15 @@ void paintKickStatus(juce::Graphics& g, const KickStatus& status, const KickStat
     {
         drawThemeText(g, "Key peak", {425.0f, 731.0f, 60.0f, 15.0f}, 12.0f, Palette::stone,
                       juce::Justification::centredLeft);
-        drawThemeText(g, juce::String(status.keyPeak, 1) + " dBFS", {485.0f, 731.0f, 90.0f, 15.0f}, 12.0f,
+        drawThemeText(g, juce::String(status.keyPeak, 1) + " dBFS", keyPeakFigure.toFloat(), 12.0f,
                       Palette::sage, juce::Justification::centredLeft, true);
     }
     if (status.thresholdShownValid)
     {
         drawThemeText(g, "Threshold", {584.0f, 731.0f, 66.0f, 15.0f}, 12.0f, Palette::stone,
                       juce::Justification::centredLeft);
-        drawThemeText(g, juce::String(status.thresholdShown, 1) + " dBFS", {650.0f, 731.0f, 90.0f, 15.0f},
-                      12.0f, Palette::amberLight, juce::Justification::centredLeft, true);
+        drawThemeText(g, juce::String(status.thresholdShown, 1) + " dBFS", thresholdFigure.toFloat(), 12.0f,
+                      Palette::amberLight, juce::Justification::centredLeft, true);
     }
 }
 

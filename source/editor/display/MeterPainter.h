@@ -29,6 +29,10 @@ struct MeterParts
     static juce::Rectangle<int> marks(int x) { return {x + 1, 715, 316, 6}; }
     static juce::Rectangle<int> endLabel(int x) { return {x + 248, 715, 65, 14}; }
 };
+// The Kick status row's two live figures ("-12.3 dBFS" after "Key peak" and after "Threshold").
+inline const juce::Rectangle<int> keyPeakFigure{485, 731, 90, 15};
+inline const juce::Rectangle<int> thresholdFigure{650, 731, 90, 15};
+
 // Where a meter's bar ends and its held peak sits, in canvas units from the slot's left (the held peak
 // -1 when none shows), and how many of its scale marks are lit.
 float meterBarWidth(float level) noexcept;

@@ -191,8 +191,20 @@ void MeterStripView::refreshKickStatus()
     const auto next = display::decideKickStatus(in);
     if (next.state != kickStatus.state)
         repaintCanvas(52, 731, 164, 15);
-    if (next != kickStatus)
-        repaintCanvas(227, 726, 841, 24); // the status text, or the two routing lines
+    // A figure that moves alone (the key peak does with every block) repaints only itself; anything else
+    // repaints the status text, or the two routing lines.
+    display::KickStatus figuresOnly = kickStatus;
+    figuresOnly.keyPeak = next.keyPeak;
+    figuresOnly.thresholdShown = next.thresholdShown;
+    if (figuresOnly != next)
+        repaintCanvas(227, 726, 841, 24);
+    else
+    {
+        if (next.keyPeak != kickStatus.keyPeak)
+            repaintCanvas(display::keyPeakFigure);
+        if (next.thresholdShown != kickStatus.thresholdShown)
+            repaintCanvas(display::thresholdFigure);
+    }
     kickStatus = next;
 }
 
