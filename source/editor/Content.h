@@ -32,6 +32,7 @@
 #include "editor/sync/PlayheadTracker.h"
 #include "editor/sync/SyncEnvelopePainter.h"
 #include "editor/sync/SyncEnvelopeView.h"
+#include "editor/sync/SyncPanel.h"
 #include "metering/LiveReductionHold.h"
 #include "metering/PeakLane.h"
 #include "metering/WaveformPoller.h"
@@ -129,16 +130,12 @@ public:
     ComparisonButton& getSlotButton(bool slotB) noexcept { return slotB ? slotBButton : slotAButton; }
     ComparisonCopyButton& getCopySlotButton() noexcept { return copySlotButton; }
     ReferenceButton& getReferenceButton() noexcept { return referenceButton; }
-    ChoiceBox& getSyncDivisionBox() noexcept { return syncDivisionBox; }
-    ChoiceBox& getSyncSnapBox() noexcept { return syncSnapBox; }
-    WaveformSelector& getSyncWaveformBox() noexcept { return syncWaveformBox; }
     WaveformSelector& getKickWaveformBox() noexcept { return kickWaveformBox; }
-    ShapeButton& getShapeButton(int index) noexcept; // 0..2 ready shapes, 3 Custom
+    // The shape buttons, Add node, Invert and the Division, Snap and Waveform menus.
+    SyncPanel& getSyncPanel() noexcept { return syncPanel; }
     TimingLabel& getTimingLabel(bool fullVolume) noexcept { return timing.getLabel(fullVolume); }
     HistoryButton& getUndoButton() noexcept { return undoButton; }
     HistoryButton& getRedoButton() noexcept { return redoButton; }
-    AnimatedButton& getAddNodeButton() noexcept { return addNodeButton; }
-    SyncInvertButton& getInvertButton() noexcept { return invertButton; }
     LiveReductionReadout& getLiveReduction() noexcept { return liveReduction; }
     NumericSlider& getDepthKnob() noexcept { return depthKnob; }
     NumericSlider& getThresholdKnob() noexcept { return thresholdKnob; }
@@ -170,7 +167,7 @@ private:
     const display::HistoryMessage& historyMessage() const override { return session.getHistoryMessage(); }
     bool customShape() const override { return controlState.customSync; }
     bool patternOn() const override { return controlState.patternOn; }
-    int waveformChoice() const override { return syncWaveform; }
+    int waveformChoice() const override { return syncPanel.getWaveform(); }
     float nodePosition() const override;
     bool inverted() const override;
 
@@ -200,8 +197,8 @@ private:
 
     // What the timing entries read.
     const ControlState& shownControls() const override { return controlState; }
-    int readyShape() const override { return cachedShape; }
-    int divisionIndex() const override { return syncDivisionBox.getSelectedItemIndex(); }
+    int readyShape() const override { return syncPanel.getReadyShape(); }
+    int divisionIndex() const override { return syncPanel.getDivisionIndex(); }
 
     // Construction, in the order the controls are built.
     void setUpTopBar();
@@ -216,18 +213,13 @@ private:
     // Modes and visibility.
     void updateModeControls(bool kick);
     void updateCurveControls();
-    void updateShapeToggles();
     void applyVisibility();
     void applyEditorSettings(const EditorSettings& settings);
     void storeEditorSettings();
     void setSyncWaveform(int choice);
     void updateCaptureSwitches();
 
-    // Editing actions of the buttons.
-    void chooseReadyShape(int shapeIndex);
-    void chooseCustomShape();
-    void toggleRecoveryNode();
-    void setInvert(bool inverted);
+    // Editing action of the multi-point button.
     void toggleMultipoint();
 
     // Painting and refresh.
@@ -247,15 +239,8 @@ private:
     ComparisonCopyButton copySlotButton;
     ReferenceButton referenceButton{"B curve"};
     ZoomSelector zoomSelector;
-    ChoiceBox syncDivisionBox, syncSnapBox;
-    WaveformSelector syncWaveformBox, kickWaveformBox;
-    ShapeButton tightButton{"Tight", makePresetCurve(shapeTight)};
-    ShapeButton smoothButton{"Smooth", makePresetCurve(shapeSmooth)};
-    ShapeButton longButton{"Long", makePresetCurve(shapeLong)};
-    ShapeButton customButton{"Custom", DuckCurve{}};
+    WaveformSelector kickWaveformBox;
     HistoryButton undoButton{HistoryButton::Kind::undo}, redoButton{HistoryButton::Kind::redo};
-    AnimatedButton addNodeButton{"Add node"};
-    SyncInvertButton invertButton;
     KickScopePanel scopePanel{*this, plinth, historyParameters, thresholdKnob, returnKnob};
     LiveReductionReadout liveReduction;
     NumericSlider depthKnob, thresholdKnob, returnKnob, offsetSlider;
@@ -284,14 +269,15 @@ private:
     PointValueDial pointDial1{historyParameters, session, false},
         pointDial2{historyParameters, session, true};
     SyncCurveEditing syncEditing{*this, session, historyParameters};
+    SyncPanel syncPanel{session, historyParameters, syncEditing, controlState};
     CurveTimingEntry timing{*this, plinth, historyParameters, session};
     InputRouting input{{*this, controlState, session, undoButton, redoButton, syncEditing,
                         scopePanel.getView().getInput(), timing, depthKnob, thresholdKnob, returnKnob,
                         offsetSlider}};
     std::unique_ptr<HistorySliderAttachment> depthAttachment, thresholdAttachment, recoveryAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> offsetAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> divisionAttachment,
-        durationAttachment, kickBehaviorBoxAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> durationAttachment,
+        kickBehaviorBoxAttachment;
     std::unique_ptr<juce::ParameterAttachment> modeAttachment, shapeAttachment, customShapeAttachment,
         patternAttachment, kickBehaviorAttachment;
     std::vector<std::unique_ptr<juce::ParameterAttachment>> curveAttachments;
@@ -299,9 +285,6 @@ private:
     // Editor state.
     ControlState controlState;
     bool patternSeen = false;
-    int cachedShape = 1;
-    int snap = 0;
-    int syncWaveform = 0;
     int kickWaveform = 0;
     bool constructed = false;
 

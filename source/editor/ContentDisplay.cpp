@@ -38,7 +38,7 @@ display::SyncEnvelopeInputs Content::currentEnvelopeInputs() const
     const auto [num, den] = plinth.getTimeSignature();
     in.numerator = num;
     in.denominator = den;
-    in.snapSteps = snap;
+    in.snapSteps = syncPanel.getSnap();
     return in;
 }
 

@@ -79,4 +79,5 @@ set(PLINTH_EDITOR_SOURCES
   editor/sync/OffsetCaption.cpp
   editor/sync/PlayheadTracker.cpp
   editor/sync/SyncEnvelopePainter.cpp
-  editor/sync/SyncEnvelopeView.cpp)
+  editor/sync/SyncEnvelopeView.cpp
+  editor/sync/SyncPanel.cpp)
