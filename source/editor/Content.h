@@ -55,9 +55,8 @@ class Content : public juce::Component,
                 private display::FrameClock::Client,
                 private EditSession::Host,
                 private CurveTimingEntry::Host,
-                private SyncEnvelopeView::Source,
-                private KickScopeView::Host,
-                private MeterStripView::Source
+                private FaceStateSource,
+                private KickScopeView::Host
 {
 public:
     Content(PlinthProcessor& processor, PlinthEditor& editor);
@@ -154,40 +153,15 @@ public:
     AnimatedButton& getMultipointButton() noexcept { return multipointButton; }
 
 private:
-    // What the Sync display reads.
-    display::SyncEnvelopeInputs envelopeInputs() const override { return currentEnvelopeInputs(); }
-    DuckCurve playingCurve() const override { return timing.currentCurve(); }
-    double cycleLengthSeconds() const override { return timing.cycleSeconds(); }
-    const std::optional<ReferenceCurve>& referenceCurve() const override
-    {
-        return session.getReferenceCurve();
-    }
-    bool activeSlotIsB() const override { return session.getSlots().activeIsB(); }
-    bool depthHovered() const override { return depthKnob.isMouseOverOrDragging(); }
-    const display::HistoryMessage& historyMessage() const override { return session.getHistoryMessage(); }
-    bool customShape() const override { return controlState.customSync; }
-    bool patternOn() const override { return controlState.patternOn; }
-    int waveformChoice() const override { return syncPanel.getWaveform(); }
-    float nodePosition() const override;
-    bool inverted() const override;
+    // What the views show, built when they ask.
+    FaceState faceState() const override;
 
-    // What the Kick scope needs.
-    float hitFlash() const override { return meterView.getHitFlash(); }
-    bool historyMessageShown() const override { return session.getHistoryMessage().untilMs > 0.0; }
-    int kickWaveformChoice() const override { return kickWaveform; }
+    // What the Kick scope asks of the face.
     void paintUnderneath(juce::Graphics& g, bool withReadout) override;
     void scopeStateChanged(bool frozen, bool selectedHitOutOfView) override;
     void scopeSpanChosen() override { storeEditorSettings(); }
     bool beginThresholdDrag() override;
     void endThresholdDrag() override;
-
-    // What the meter strip reads.
-    bool kickModeShown() const override { return controlState.kickMode; }
-    bool kickCurveShown() const override { return controlState.kickCurve; }
-    float thresholdDb() const override;
-    float depthDb() const override;
-    bool playheadShown() const override { return syncView.getPlayhead().getPhase() >= 0.0; }
-    LaneStatus laneStatus() const override { return syncView.getLane().status(); }
 
     // What the edit session needs of the face.
     void updatePatternControls() override;
@@ -224,7 +198,7 @@ private:
 
     // Painting and refresh.
     display::PanelLabelState currentLabelState() const;
-    display::SyncEnvelopeInputs currentEnvelopeInputs() const;
+    display::SyncEnvelopeInputs currentEnvelopeInputs(const DuckCurve& playingCurve) const;
 
     void resetModeDisplay();
 
@@ -241,7 +215,7 @@ private:
     ZoomSelector zoomSelector;
     WaveformSelector kickWaveformBox;
     HistoryButton undoButton{HistoryButton::Kind::undo}, redoButton{HistoryButton::Kind::redo};
-    KickScopePanel scopePanel{*this, plinth, historyParameters, thresholdKnob, returnKnob};
+    KickScopePanel scopePanel{*this, *this, plinth, historyParameters, thresholdKnob, returnKnob};
     LiveReductionReadout liveReduction;
     NumericSlider depthKnob, thresholdKnob, returnKnob, offsetSlider;
     AnimatedButton followButton{"Follow"}, curveButton{"Curve"};

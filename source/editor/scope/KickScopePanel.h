@@ -23,8 +23,8 @@ namespace quill
 class KickScopePanel
 {
 public:
-    KickScopePanel(KickScopeView::Host& host, PlinthProcessor& processor, const HistoryParameters& parameters,
-                   NumericSlider& threshold, NumericSlider& recovery);
+    KickScopePanel(KickScopeView::Host& host, const FaceStateSource& face, PlinthProcessor& processor,
+                   const HistoryParameters& parameters, NumericSlider& threshold, NumericSlider& recovery);
 
     // Adds the buttons and the overview strip to the face, hidden until the mode shows them (the view
     // itself lies with the face's other views, behind every control).

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "editor/display/HistoryMessage.h"
+#include "editor/display/FaceState.h"
 #include "editor/display/LayerCache.h"
+#include "editor/editing/ComparisonSlots.h"
+#include "editor/editing/SyncCurveEditing.h"
 #include "editor/sync/LegendChip.h"
 #include "editor/sync/PlayheadTracker.h"
 #include "editor/sync/SyncEnvelopePainter.h"
-#include "editor/editing/ComparisonSlots.h"
-#include "editor/editing/SyncCurveEditing.h"
 #include "engine/CyclePositionSnapshot.h"
 #include "metering/WaveformPoller.h"
 
@@ -24,26 +24,7 @@ namespace quill
 class SyncEnvelopeView : public juce::Component
 {
 public:
-    // What the view reads of the editor's state.
-    class Source
-    {
-    public:
-        virtual ~Source() = default;
-        virtual display::SyncEnvelopeInputs envelopeInputs() const = 0;
-        virtual DuckCurve playingCurve() const = 0; // the ready shape or Custom curve, without the pattern
-        virtual double cycleLengthSeconds() const = 0;
-        virtual const std::optional<ReferenceCurve>& referenceCurve() const = 0;
-        virtual bool activeSlotIsB() const = 0;
-        virtual bool depthHovered() const = 0;
-        virtual const display::HistoryMessage& historyMessage() const = 0;
-        virtual bool customShape() const = 0;
-        virtual bool patternOn() const = 0;
-        virtual int waveformChoice() const = 0; // 0 off, 1..6
-        virtual float nodePosition() const = 0; // percent of the ramp
-        virtual bool inverted() const = 0;
-    };
-
-    SyncEnvelopeView(Source& source, SyncCurveEditing& editing);
+    SyncEnvelopeView(const FaceStateSource& face, SyncCurveEditing& editing);
     ~SyncEnvelopeView() override;
 
     void paint(juce::Graphics& g) override;
@@ -68,7 +49,7 @@ public:
     int getCurveLayerRenders() const noexcept { return curveLayer.getRenderCount(); }
 
     // Where the legend's chips sit (they make way for the offset flag).
-    std::vector<display::LegendChip> legendChips() const;
+    std::vector<display::LegendChip> legendChips() const { return legendChips(face.faceState()); }
 
     // Repaints a rectangle given in canvas coordinates.
     void repaintCanvas(juce::Rectangle<int> area);
@@ -78,18 +59,19 @@ public:
     std::function<void()> onPlayheadShownChanged;
 
 private:
-    void paintLegend(juce::Graphics& g);
-    void paintLayers(juce::Graphics& g, const SyncCurveEditing::View& editing);
+    // The painting reads one face state, taken when the paint begins.
+    std::vector<display::LegendChip> legendChips(const FaceState& state) const;
+    void paintLayers(juce::Graphics& g, const SyncCurveEditing::View& editing, const FaceState& state);
     void paintGuides(juce::Graphics& g);
-    void paintHoverCursor(juce::Graphics& g, const SyncCurveEditing::View& editing);
-    bool paintReadouts(juce::Graphics& g, const SyncCurveEditing::View& editing);
-    void paintInfoRow(juce::Graphics& g, const SyncCurveEditing::View& editing);
-    void paintOffsetCaption(juce::Graphics& g);
-    void paintReferenceComparison(juce::Graphics& g);
-    void paintReferenceCurve(juce::Graphics& g);
-    float referenceCutAt(double gridPhase) const;
+    void paintHoverCursor(juce::Graphics& g, const SyncCurveEditing::View& editing, const FaceState& state);
+    bool paintReadouts(juce::Graphics& g, const SyncCurveEditing::View& editing, const FaceState& state);
+    void paintInfoRow(juce::Graphics& g, const SyncCurveEditing::View& editing, const FaceState& state);
+    void paintOffsetCaption(juce::Graphics& g, const FaceState& state);
+    void paintReferenceComparison(juce::Graphics& g, const std::optional<ReferenceCurve>& reference);
+    void paintReferenceCurve(juce::Graphics& g, const std::optional<ReferenceCurve>& reference);
+    static float referenceCutAt(const std::optional<ReferenceCurve>& reference, double gridPhase);
 
-    Source& source;
+    const FaceStateSource& face;
     SyncCurveEditing& editing;
 
     display::SyncEnvelopePainter envelope;
