@@ -4,9 +4,9 @@
 #include "editor/controls/AnimatedButton.h"
 #include "editor/controls/NumericSlider.h"
 #include "editor/controls/ScopeCaptureButton.h"
-#include "editor/display/ScopeOverviewControl.h"
 #include "editor/editing/HistoryParameters.h"
 #include "editor/scope/KickScopeView.h"
+#include "editor/scope/ScopeOverviewControl.h"
 #include "processor/PlinthProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

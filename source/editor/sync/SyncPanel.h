@@ -6,7 +6,7 @@
 #include "editor/controls/ShapeButton.h"
 #include "editor/editing/EditSession.h"
 #include "editor/editing/HistoryParameters.h"
-#include "editor/editing/SyncCurveEditing.h"
+#include "editor/sync/SyncCurveEditing.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
