@@ -106,7 +106,7 @@ public:
         return session.getReferenceCurve();
     }
     const display::KickStatus& getKickStatus() const noexcept { return meterView.getKickStatus(); }
-    const display::PlayheadTracker& getPlayhead() const noexcept { return syncView.getPlayhead(); }
+    const sync::PlayheadTracker& getPlayhead() const noexcept { return syncView.getPlayhead(); }
     SyncEnvelopeView& getSyncView() noexcept { return syncView; }
     const PeakLane& getMeterLane(int index) const noexcept { return meterView.getLane(index); }
     const LiveReductionHold& getLiveReductionHold() const noexcept
@@ -198,7 +198,7 @@ private:
 
     // Painting and refresh.
     display::PanelLabelState currentLabelState() const;
-    display::SyncEnvelopeInputs currentEnvelopeInputs(const DuckCurve& playingCurve) const;
+    sync::SyncEnvelopeInputs currentEnvelopeInputs(const DuckCurve& playingCurve) const;
 
     void resetModeDisplay();
 

@@ -23,9 +23,9 @@ display::PanelLabelState Content::currentLabelState() const
     return s;
 }
 
-display::SyncEnvelopeInputs Content::currentEnvelopeInputs(const DuckCurve& playingCurve) const
+sync::SyncEnvelopeInputs Content::currentEnvelopeInputs(const DuckCurve& playingCurve) const
 {
-    display::SyncEnvelopeInputs in;
+    sync::SyncEnvelopeInputs in;
     in.curve = playingCurve;
     std::array<float, 36> points{};
     for (size_t i = 0; i < points.size(); ++i)

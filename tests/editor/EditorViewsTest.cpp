@@ -178,7 +178,7 @@ TEST_F(EditorViews, TheLegendMakesWayForTheOffsetFlagAtEveryOffset)
         for (float offset : {0.0f, 1.0f, 2.5f, 5.0f, 9.0f, 12.0f, 20.0f, 27.5f, 35.0f, 49.9f, -50.0f, -10.0f})
         {
             automate("syncOffset", offset);
-            const auto flag = display::offsetFlagBounds(offset / 100.0);
+            const auto flag = sync::offsetFlagBounds(offset / 100.0);
             const auto chips = c().getSyncView().legendChips();
             float previousEnd = 0.0f;
             for (const auto& chip : chips)

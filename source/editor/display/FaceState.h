@@ -33,8 +33,8 @@ struct FaceState
     bool playheadShown = false; // the Sync playhead has a position from the host
     LaneStatus laneStatus = LaneStatus::Ready;
 
-    display::SyncEnvelopeInputs envelope; // the curve drawn, with the pattern, Depth, offset and grid
-    DuckCurve playingCurve;               // the ready shape or Custom curve, without the pattern
+    sync::SyncEnvelopeInputs envelope; // the curve drawn, with the pattern, Depth, offset and grid
+    DuckCurve playingCurve;            // the ready shape or Custom curve, without the pattern
     double cycleSeconds = 0.0;
     std::optional<ReferenceCurve> reference;
     display::HistoryMessage historyMessage;

@@ -28,7 +28,7 @@ juce::String cutText(float cut)
     return cut < 0.05f ? juce::String("0 dB") : juce::String(-cut, 1) + " dB";
 }
 
-bool sameGrid(const display::SyncEnvelopeInputs& a, const display::SyncEnvelopeInputs& b) noexcept
+bool sameGrid(const sync::SyncEnvelopeInputs& a, const sync::SyncEnvelopeInputs& b) noexcept
 {
     return a.depthDb == b.depthDb && a.offsetFraction == b.offsetFraction &&
            a.divisionIndex == b.divisionIndex && a.numerator == b.numerator &&
@@ -79,9 +79,9 @@ void SyncEnvelopeView::paint(juce::Graphics& g)
 // The legend chips flow around the offset flag: a chip that would sit under the flag moves to its right,
 // and the chips after it follow, so that the flag and every label stay readable at any offset. The first
 // chip starts clear of the dB unit.
-std::vector<display::LegendChip> SyncEnvelopeView::legendChips(const FaceState& state) const
+std::vector<sync::LegendChip> SyncEnvelopeView::legendChips(const FaceState& state) const
 {
-    std::vector<display::LegendChip> chips;
+    std::vector<sync::LegendChip> chips;
     if (const auto& reference = state.reference)
     {
         const auto active = state.activeSlotIsB ? "B" : "A";
@@ -97,7 +97,7 @@ std::vector<display::LegendChip> SyncEnvelopeView::legendChips(const FaceState& 
         chips.push_back({86.0f, "Curve shape", Palette::amber, Palette::stone, false});
         chips.push_back({186.0f, "Depth limit", Palette::amber.withAlpha(0.48f), Palette::stone, true});
     }
-    const auto flag = display::offsetFlagBounds(state.envelope.offsetFraction);
+    const auto flag = sync::offsetFlagBounds(state.envelope.offsetFraction);
     float previousEnd = 0.0f;
     for (auto& chip : chips)
     {
@@ -373,7 +373,7 @@ bool SyncEnvelopeView::paintReadouts(juce::Graphics& g, const SyncCurveEditing::
 void SyncEnvelopeView::paintOffsetCaption(juce::Graphics& g, const FaceState& state)
 {
     const double offset = envelope.getInputs().offsetFraction * 100.0;
-    const auto text = display::offsetCaptionText(offset, state.cycleSeconds);
+    const auto text = sync::offsetCaptionText(offset, state.cycleSeconds);
     const float markerX = display::phaseToX(offset / 100.0 - std::floor(offset / 100.0));
     const float width = std::min(280.0f, themeFont(12.0f, true).getStringWidthFloat(text) + 8.0f);
     const bool rightHalf = markerX > (float)display::plot.getCentreX();

@@ -42,14 +42,14 @@ public:
     // The offset caption follows the flag's hover and drag.
     void refreshOffsetCaption();
 
-    const display::PlayheadTracker& getPlayhead() const noexcept { return playhead; }
+    const sync::PlayheadTracker& getPlayhead() const noexcept { return playhead; }
     const WaveformPoller& getLane() const noexcept { return lanePoller; }
-    const display::SyncEnvelopePainter& getPainter() const noexcept { return envelope; }
+    const sync::SyncEnvelopePainter& getPainter() const noexcept { return envelope; }
     // How often the curve layer has been rendered (a playhead frame must not render it).
     int getCurveLayerRenders() const noexcept { return curveLayer.getRenderCount(); }
 
     // Where the legend's chips sit (they make way for the offset flag).
-    std::vector<display::LegendChip> legendChips() const { return legendChips(face.faceState()); }
+    std::vector<sync::LegendChip> legendChips() const { return legendChips(face.faceState()); }
 
     // Repaints a rectangle given in canvas coordinates.
     void repaintCanvas(juce::Rectangle<int> area);
@@ -60,7 +60,7 @@ public:
 
 private:
     // The painting reads one face state, taken when the paint begins.
-    std::vector<display::LegendChip> legendChips(const FaceState& state) const;
+    std::vector<sync::LegendChip> legendChips(const FaceState& state) const;
     void paintLayers(juce::Graphics& g, const SyncCurveEditing::View& editing, const FaceState& state);
     void paintGuides(juce::Graphics& g);
     void paintHoverCursor(juce::Graphics& g, const SyncCurveEditing::View& editing, const FaceState& state);
@@ -74,8 +74,8 @@ private:
     const FaceStateSource& face;
     SyncCurveEditing& editing;
 
-    display::SyncEnvelopePainter envelope;
-    display::PlayheadTracker playhead;
+    sync::SyncEnvelopePainter envelope;
+    sync::PlayheadTracker playhead;
     CyclePositionSnapshot positionCopy;
     WaveformPoller lanePoller;
     float shownLaneScale = 0.0f; // the lane's scale at its last repaint
@@ -87,14 +87,14 @@ private:
     display::LayerCache gridLayer, curveLayer;
     struct GridKey
     {
-        display::SyncEnvelopeInputs inputs;
+        sync::SyncEnvelopeInputs inputs;
         bool depthHovered = false;
         bool laneShown = false;
     };
     std::optional<GridKey> gridKey;
     struct CurveKey
     {
-        display::SyncEnvelopeInputs inputs;
+        sync::SyncEnvelopeInputs inputs;
         std::optional<ReferenceCurve> reference;
         bool emphasised = false;
         float fade = 0.0f;
@@ -104,7 +104,7 @@ private:
     std::optional<ReferenceCurve> referencePathFor;
     juce::Path liveDeeper, referenceDeeper;
     std::optional<ReferenceCurve> comparisonFor;
-    display::SyncEnvelopeInputs comparisonLive;
+    sync::SyncEnvelopeInputs comparisonLive;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(SyncEnvelopeView)
 };
