@@ -11,7 +11,6 @@
 #include "editor/controls/HostMenu.h"
 #include "editor/controls/ModeButton.h"
 #include "editor/controls/NumericSlider.h"
-#include "editor/controls/ShapeButton.h"
 #include "editor/display/FaceBackground.h"
 #include "editor/display/FrameClock.h"
 #include "editor/display/KickStatus.h"
@@ -35,7 +34,6 @@
 #include "editor/sync/SyncPanel.h"
 #include "metering/LiveReductionHold.h"
 #include "metering/PeakLane.h"
-#include "metering/WaveformPoller.h"
 #include "processor/PlinthProcessor.h"
 #include "processor/ProcessorState.h"
 
