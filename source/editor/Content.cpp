@@ -15,8 +15,6 @@ const juce::String knobHelp =
     " Use arrows to adjust or Shift+arrows for larger steps. Hold Shift while scrolling "
     "for finer steps.";
 
-const juce::String menuHelp = "\nUse arrows to change the value, or press Enter or Space to open the menu.";
-
 void setButtonTexts(juce::Button& b, const juce::String& title, const juce::String& tooltip)
 {
     b.setTitle(title);
@@ -126,21 +124,6 @@ void Content::setUpTopBar()
         session.updateReference();
     };
 
-    syncWaveformBox.addItemList({"Waveform off", "Wave: Program In", "Wave: Kick Key", "Kick + Output",
-                                 "Wave: Output", "Input + Output", "Output + Key"},
-                                1);
-    syncWaveformBox.setTitle("Sync Waveform");
-    syncWaveformBox.setTooltip(help::syncWaveform);
-    syncWaveformBox.onChange = [this]
-    {
-        const int choice = syncWaveformBox.getSelectedId() - 1;
-        if (choice >= 0 && choice < numWaveformModes)
-        {
-            setSyncWaveform(choice);
-            storeEditorSettings();
-        }
-    };
-
     kickWaveformBox.addItemList({"Wave off", "Wave: Input", "Wave: Key", "Wave: In+Key", "Wave: Output",
                                  "Wave: In+Out", "Wave: Out+Key"},
                                 1);
@@ -163,30 +146,9 @@ void Content::setUpTopBar()
             editor.applyZoomPreset(id);
     };
 
-    syncDivisionBox.addItemList({"1/8", "1/4", "1/2", "1 Bar"}, 1);
-    syncDivisionBox.setTitle("Sync Division");
-    syncDivisionBox.setDescription("Length of one ducking cycle on the host grid.");
-    syncDivisionBox.setTooltip(help::syncDivision + menuHelp);
-
-    syncSnapBox.addItem("Snap off", 1);
-    for (int steps : {4, 8, 16})
-        syncSnapBox.addItem("Snap 1/" + juce::String(steps), steps);
-    syncSnapBox.setSelectedId(1, juce::dontSendNotification);
-    syncSnapBox.setTitle("Sync Snap");
-    syncSnapBox.setDescription("Timing grid for moving the Sync curve and its handles.");
-    syncSnapBox.setTooltip(help::syncSnap + menuHelp);
-    syncSnapBox.onChange = [this]
-    {
-        const int id = syncSnapBox.getSelectedId();
-        snap = id < 2 ? 0 : id;
-        syncEditing.setSnap(snap);
-        storeEditorSettings();
-        repaint();
-    };
-
-    for (auto* c : std::initializer_list<juce::Component*>{
-             &syncModeButton, &kickModeButton, &slotAButton, &slotBButton, &copySlotButton, &referenceButton,
-             &zoomSelector, &syncDivisionBox, &syncSnapBox, &syncWaveformBox, &kickWaveformBox})
+    for (auto* c : std::initializer_list<juce::Component*>{&syncModeButton, &kickModeButton, &slotAButton,
+                                                           &slotBButton, &copySlotButton, &referenceButton,
+                                                           &zoomSelector, &kickWaveformBox})
     {
         c->setWantsKeyboardFocus(true);
         addChildComponent(c);
@@ -234,8 +196,6 @@ void Content::setUpKickEditors()
     kickCurveDurationBox.addItemList({"1/8", "1/4", "1/2", "1 Bar"}, 1);
     kickCurveDurationBox.setTitle("Kick Curve duration");
     kickCurveDurationBox.setTooltip(help::kickCurveDuration);
-    divisionAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment>(
-        plinth.parameters, historyOrder[hp::division], syncDivisionBox);
     durationAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment>(
         plinth.parameters, historyOrder[hp::division], kickCurveDurationBox);
     kickBehaviorBoxAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment>(
@@ -253,31 +213,20 @@ void Content::setUpKickEditors()
 
 void Content::setUpSyncControls()
 {
-    const std::pair<ShapeButton*, const char*> shapes[] = {
-        {&tightButton, "Shortest hold and fastest return"},
-        {&smoothButton, "Moderate hold and gradual return"},
-        {&longButton, "Longest hold and slowest return"}};
-    for (const auto& [button, tip] : shapes)
+    syncPanel.addTo(*this, plinth.parameters);
+    syncPanel.onWaveformChosen = [this](int choice)
     {
-        button->setTitle(button->getButtonText() + " sync shape");
-        button->setTooltip(tip);
-    }
-    customButton.setTitle("Custom sync shape");
-    customButton.setTooltip(help::customShape);
-    for (int i = 0; i < 4; ++i)
+        setSyncWaveform(choice);
+        storeEditorSettings();
+    };
+    syncPanel.onSnapChosen = [this] { storeEditorSettings(); };
+    syncPanel.onDivisionChanged = [this]
     {
-        auto& b = getShapeButton(i);
-        b.setRadioGroupId(2);
-        b.setWantsKeyboardFocus(true);
-        if (i < 3)
-            b.onClick = [this, i] { chooseReadyShape(i); };
-        addChildComponent(b);
-    }
-    customButton.onClick = [this] { chooseCustomShape(); };
-
-    addNodeButton.setTitle("Add or remove a Sync recovery node");
-    addNodeButton.onClick = [this] { toggleRecoveryNode(); };
-    invertButton.onClick = [this] { setInvert(invertButton.getToggleState()); };
+        finishGestures();
+        timing.refresh();
+        session.updateReference();
+        repaint(display::controlRows);
+    };
 
     undoButton.setButtonText("Undo");
     redoButton.setButtonText("Redo");
@@ -289,14 +238,8 @@ void Content::setUpSyncControls()
         b->setWantsKeyboardFocus(true);
         addAndMakeVisible(b);
     }
-    for (auto* b : std::initializer_list<juce::Component*>{&addNodeButton, &invertButton})
-    {
-        b->setWantsKeyboardFocus(true);
-        addChildComponent(b);
-    }
     timing.addTo(*this);
     syncEditing.isTimingEntryOpen = [this] { return timing.isOpen(); };
-    syncEditing.onToggleNode = [this] { toggleRecoveryNode(); };
     addChildComponent(syncEditing.getHandle(false));
     addChildComponent(syncEditing.getHandle(true));
     addChildComponent(syncEditing.getNode());
@@ -316,10 +259,10 @@ void Content::applyFocusOrder()
                                              {&zoomSelector},
                                              {&syncModeButton},
                                              {&kickModeButton},
-                                             {&addNodeButton},
+                                             {&syncPanel.getAddNodeButton()},
                                              {&timing.getLabel(false)},
                                              {&timing.getLabel(true)},
-                                             {&invertButton},
+                                             {&syncPanel.getInvertButton()},
                                              {&syncEditing.getHandle(false), &holdDial, &holdDial.getSlider(),
                                               &pointDial1, &pointDial1.getSlider()},
                                              {&syncEditing.getHandle(true), &returnDial,
@@ -336,17 +279,17 @@ void Content::applyFocusOrder()
                                              {&scopePanel.getNextHitArrow()},
                                              {&scopePanel.getFindHitButton()},
                                              {&scopePanel.getOverview()},
-                                             {&syncWaveformBox},
+                                             {&syncPanel.getWaveformBox()},
                                              {&depthKnob},
-                                             {&syncDivisionBox},
-                                             {&syncSnapBox},
+                                             {&syncPanel.getDivisionBox()},
+                                             {&syncPanel.getSnapBox()},
                                              {&offsetSlider},
                                              {&thresholdKnob},
                                              {&returnKnob},
-                                             {&tightButton},
-                                             {&smoothButton},
-                                             {&longButton},
-                                             {&customButton},
+                                             {&syncPanel.getShapeButton(0)},
+                                             {&syncPanel.getShapeButton(1)},
+                                             {&syncPanel.getShapeButton(2)},
+                                             {&syncPanel.getShapeButton(3)},
                                              {&undoButton},
                                              {&redoButton}};
     int place = 1;
@@ -434,13 +377,6 @@ void Content::bindParameters()
                                                                  });
     syncModeButton.onClick = [this] { modeAttachment->setValueAsCompleteGesture(0.0f); };
     kickModeButton.onClick = [this] { modeAttachment->setValueAsCompleteGesture(1.0f); };
-    syncDivisionBox.onChange = [this]
-    {
-        finishGestures();
-        timing.refresh();
-        session.updateReference();
-        repaint(display::controlRows);
-    };
 
     depthAttachment =
         std::make_unique<HistorySliderAttachment>(session, depthKnob, historyParameters.at(hp::depth));
@@ -455,8 +391,8 @@ void Content::bindParameters()
         std::make_unique<juce::ParameterAttachment>(historyParameters.parameter(hp::shape),
                                                     [this](float v)
                                                     {
-                                                        cachedShape = juce::jlimit(0, 2, juce::roundToInt(v));
-                                                        updateShapeToggles();
+                                                        syncPanel.setReadyShape(juce::roundToInt(v));
+                                                        repaint();
                                                         updateCurveControls();
                                                         session.markHistoryButtonsDirty();
                                                     });
@@ -465,7 +401,8 @@ void Content::bindParameters()
                                                     [this](float v)
                                                     {
                                                         controlState.customSync = v >= 0.5f;
-                                                        updateShapeToggles();
+                                                        syncPanel.showShape();
+                                                        repaint();
                                                         updateModeControls(controlState.kickMode);
                                                         session.markHistoryButtonsDirty();
                                                     });
@@ -492,8 +429,7 @@ void Content::bindParameters()
     customShapeAttachment->sendInitialUpdate();
     for (auto& a : curveAttachments)
         a->sendInitialUpdate();
-    for (int i = 0; i < 4; ++i)
-        getShapeButton(i).jumpToggleAnimation();
+    syncPanel.jumpShapeAnimations();
 }
 
 //==============================================================================
@@ -509,18 +445,18 @@ void Content::resized()
         {&copySlotButton, face::copySlot},
         {&referenceButton, face::reference},
         {&zoomSelector, face::zoom},
-        {&syncDivisionBox, face::division},
-        {&syncSnapBox, face::syncSnap},
-        {&syncWaveformBox, face::syncWaveform},
+        {&syncPanel.getDivisionBox(), face::division},
+        {&syncPanel.getSnapBox(), face::syncSnap},
+        {&syncPanel.getWaveformBox(), face::syncWaveform},
         {&kickWaveformBox, face::kickWaveform},
-        {&tightButton, face::shapeButton(0)},
-        {&smoothButton, face::shapeButton(1)},
-        {&longButton, face::shapeButton(2)},
-        {&customButton, face::shapeButton(3)},
+        {&syncPanel.getShapeButton(0), face::shapeButton(0)},
+        {&syncPanel.getShapeButton(1), face::shapeButton(1)},
+        {&syncPanel.getShapeButton(2), face::shapeButton(2)},
+        {&syncPanel.getShapeButton(3), face::shapeButton(3)},
         {&undoButton, face::undo},
         {&redoButton, face::redo},
-        {&addNodeButton, face::addNode},
-        {&invertButton, face::invert},
+        {&syncPanel.getAddNodeButton(), face::addNode},
+        {&syncPanel.getInvertButton(), face::invert},
         {&scopePanel.getSpanButton(0), face::firstSpan},
         {&scopePanel.getSpanButton(1), face::firstSpan.translated(face::spanPitch, 0)},
         {&scopePanel.getSpanButton(2), face::firstSpan.translated(2 * face::spanPitch, 0)},
@@ -603,7 +539,7 @@ void Content::tick(double nowMs)
     }
     if (syncView.refreshLane(plinth.getMetering().waveformLanes(), poll.keyBusActive, nowMs))
         repaint(display::statusRow);
-    const bool barDivision = syncDivisionBox.getSelectedItemIndex() == 3;
+    const bool barDivision = syncPanel.getDivisionIndex() == 3;
     if (poll.hostBpm != shownBpm || (barDivision && poll.signature != shownSignature))
     {
         repaint(display::controlRows); // the cycle length under "Host-synced"

@@ -11,7 +11,6 @@
 #include "editor/controls/HostMenu.h"
 #include "editor/controls/ModeButton.h"
 #include "editor/controls/NumericSlider.h"
-#include "editor/controls/ShapeButton.h"
 #include "editor/display/FaceBackground.h"
 #include "editor/display/FrameClock.h"
 #include "editor/display/KickStatus.h"
@@ -27,14 +26,14 @@
 #include "editor/editing/KickTargetEditor.h"
 #include "editor/editing/MultipointEditor.h"
 #include "editor/editing/PointValueDial.h"
-#include "editor/editing/SyncCurveEditing.h"
 #include "editor/scope/KickScopePanel.h"
 #include "editor/sync/PlayheadTracker.h"
+#include "editor/sync/SyncCurveEditing.h"
 #include "editor/sync/SyncEnvelopePainter.h"
 #include "editor/sync/SyncEnvelopeView.h"
+#include "editor/sync/SyncPanel.h"
 #include "metering/LiveReductionHold.h"
 #include "metering/PeakLane.h"
-#include "metering/WaveformPoller.h"
 #include "processor/PlinthProcessor.h"
 #include "processor/ProcessorState.h"
 
@@ -54,9 +53,8 @@ class Content : public juce::Component,
                 private display::FrameClock::Client,
                 private EditSession::Host,
                 private CurveTimingEntry::Host,
-                private SyncEnvelopeView::Source,
-                private KickScopeView::Host,
-                private MeterStripView::Source
+                private FaceStateSource,
+                private KickScopeView::Host
 {
 public:
     Content(PlinthProcessor& processor, PlinthEditor& editor);
@@ -106,7 +104,7 @@ public:
         return session.getReferenceCurve();
     }
     const display::KickStatus& getKickStatus() const noexcept { return meterView.getKickStatus(); }
-    const display::PlayheadTracker& getPlayhead() const noexcept { return syncView.getPlayhead(); }
+    const sync::PlayheadTracker& getPlayhead() const noexcept { return syncView.getPlayhead(); }
     SyncEnvelopeView& getSyncView() noexcept { return syncView; }
     const PeakLane& getMeterLane(int index) const noexcept { return meterView.getLane(index); }
     const LiveReductionHold& getLiveReductionHold() const noexcept
@@ -129,16 +127,12 @@ public:
     ComparisonButton& getSlotButton(bool slotB) noexcept { return slotB ? slotBButton : slotAButton; }
     ComparisonCopyButton& getCopySlotButton() noexcept { return copySlotButton; }
     ReferenceButton& getReferenceButton() noexcept { return referenceButton; }
-    ChoiceBox& getSyncDivisionBox() noexcept { return syncDivisionBox; }
-    ChoiceBox& getSyncSnapBox() noexcept { return syncSnapBox; }
-    WaveformSelector& getSyncWaveformBox() noexcept { return syncWaveformBox; }
     WaveformSelector& getKickWaveformBox() noexcept { return kickWaveformBox; }
-    ShapeButton& getShapeButton(int index) noexcept; // 0..2 ready shapes, 3 Custom
+    // The shape buttons, Add node, Invert and the Division, Snap and Waveform menus.
+    SyncPanel& getSyncPanel() noexcept { return syncPanel; }
     TimingLabel& getTimingLabel(bool fullVolume) noexcept { return timing.getLabel(fullVolume); }
     HistoryButton& getUndoButton() noexcept { return undoButton; }
     HistoryButton& getRedoButton() noexcept { return redoButton; }
-    AnimatedButton& getAddNodeButton() noexcept { return addNodeButton; }
-    SyncInvertButton& getInvertButton() noexcept { return invertButton; }
     LiveReductionReadout& getLiveReduction() noexcept { return liveReduction; }
     NumericSlider& getDepthKnob() noexcept { return depthKnob; }
     NumericSlider& getThresholdKnob() noexcept { return thresholdKnob; }
@@ -157,40 +151,15 @@ public:
     AnimatedButton& getMultipointButton() noexcept { return multipointButton; }
 
 private:
-    // What the Sync display reads.
-    display::SyncEnvelopeInputs envelopeInputs() const override { return currentEnvelopeInputs(); }
-    DuckCurve playingCurve() const override { return timing.currentCurve(); }
-    double cycleLengthSeconds() const override { return timing.cycleSeconds(); }
-    const std::optional<ReferenceCurve>& referenceCurve() const override
-    {
-        return session.getReferenceCurve();
-    }
-    bool activeSlotIsB() const override { return session.getSlots().activeIsB(); }
-    bool depthHovered() const override { return depthKnob.isMouseOverOrDragging(); }
-    const display::HistoryMessage& historyMessage() const override { return session.getHistoryMessage(); }
-    bool customShape() const override { return controlState.customSync; }
-    bool patternOn() const override { return controlState.patternOn; }
-    int waveformChoice() const override { return syncWaveform; }
-    float nodePosition() const override;
-    bool inverted() const override;
+    // What the views show, built when they ask.
+    FaceState faceState() const override;
 
-    // What the Kick scope needs.
-    float hitFlash() const override { return meterView.getHitFlash(); }
-    bool historyMessageShown() const override { return session.getHistoryMessage().untilMs > 0.0; }
-    int kickWaveformChoice() const override { return kickWaveform; }
+    // What the Kick scope asks of the face.
     void paintUnderneath(juce::Graphics& g, bool withReadout) override;
     void scopeStateChanged(bool frozen, bool selectedHitOutOfView) override;
     void scopeSpanChosen() override { storeEditorSettings(); }
     bool beginThresholdDrag() override;
     void endThresholdDrag() override;
-
-    // What the meter strip reads.
-    bool kickModeShown() const override { return controlState.kickMode; }
-    bool kickCurveShown() const override { return controlState.kickCurve; }
-    float thresholdDb() const override;
-    float depthDb() const override;
-    bool playheadShown() const override { return syncView.getPlayhead().getPhase() >= 0.0; }
-    LaneStatus laneStatus() const override { return syncView.getLane().status(); }
 
     // What the edit session needs of the face.
     void updatePatternControls() override;
@@ -200,8 +169,8 @@ private:
 
     // What the timing entries read.
     const ControlState& shownControls() const override { return controlState; }
-    int readyShape() const override { return cachedShape; }
-    int divisionIndex() const override { return syncDivisionBox.getSelectedItemIndex(); }
+    int readyShape() const override { return syncPanel.getReadyShape(); }
+    int divisionIndex() const override { return syncPanel.getDivisionIndex(); }
 
     // Construction, in the order the controls are built.
     void setUpTopBar();
@@ -216,23 +185,18 @@ private:
     // Modes and visibility.
     void updateModeControls(bool kick);
     void updateCurveControls();
-    void updateShapeToggles();
     void applyVisibility();
     void applyEditorSettings(const EditorSettings& settings);
     void storeEditorSettings();
     void setSyncWaveform(int choice);
     void updateCaptureSwitches();
 
-    // Editing actions of the buttons.
-    void chooseReadyShape(int shapeIndex);
-    void chooseCustomShape();
-    void toggleRecoveryNode();
-    void setInvert(bool inverted);
+    // Editing action of the multi-point button.
     void toggleMultipoint();
 
     // Painting and refresh.
     display::PanelLabelState currentLabelState() const;
-    display::SyncEnvelopeInputs currentEnvelopeInputs() const;
+    sync::SyncEnvelopeInputs currentEnvelopeInputs(const DuckCurve& playingCurve) const;
 
     void resetModeDisplay();
 
@@ -247,16 +211,9 @@ private:
     ComparisonCopyButton copySlotButton;
     ReferenceButton referenceButton{"B curve"};
     ZoomSelector zoomSelector;
-    ChoiceBox syncDivisionBox, syncSnapBox;
-    WaveformSelector syncWaveformBox, kickWaveformBox;
-    ShapeButton tightButton{"Tight", makePresetCurve(shapeTight)};
-    ShapeButton smoothButton{"Smooth", makePresetCurve(shapeSmooth)};
-    ShapeButton longButton{"Long", makePresetCurve(shapeLong)};
-    ShapeButton customButton{"Custom", DuckCurve{}};
+    WaveformSelector kickWaveformBox;
     HistoryButton undoButton{HistoryButton::Kind::undo}, redoButton{HistoryButton::Kind::redo};
-    AnimatedButton addNodeButton{"Add node"};
-    SyncInvertButton invertButton;
-    KickScopePanel scopePanel{*this, plinth, historyParameters, thresholdKnob, returnKnob};
+    KickScopePanel scopePanel{*this, *this, plinth, historyParameters, thresholdKnob, returnKnob};
     LiveReductionReadout liveReduction;
     NumericSlider depthKnob, thresholdKnob, returnKnob, offsetSlider;
     AnimatedButton followButton{"Follow"}, curveButton{"Curve"};
@@ -284,14 +241,15 @@ private:
     PointValueDial pointDial1{historyParameters, session, false},
         pointDial2{historyParameters, session, true};
     SyncCurveEditing syncEditing{*this, session, historyParameters};
+    SyncPanel syncPanel{session, historyParameters, syncEditing, controlState};
     CurveTimingEntry timing{*this, plinth, historyParameters, session};
     InputRouting input{{*this, controlState, session, undoButton, redoButton, syncEditing,
                         scopePanel.getView().getInput(), timing, depthKnob, thresholdKnob, returnKnob,
                         offsetSlider}};
     std::unique_ptr<HistorySliderAttachment> depthAttachment, thresholdAttachment, recoveryAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> offsetAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> divisionAttachment,
-        durationAttachment, kickBehaviorBoxAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> durationAttachment,
+        kickBehaviorBoxAttachment;
     std::unique_ptr<juce::ParameterAttachment> modeAttachment, shapeAttachment, customShapeAttachment,
         patternAttachment, kickBehaviorAttachment;
     std::vector<std::unique_ptr<juce::ParameterAttachment>> curveAttachments;
@@ -299,9 +257,6 @@ private:
     // Editor state.
     ControlState controlState;
     bool patternSeen = false;
-    int cachedShape = 1;
-    int snap = 0;
-    int syncWaveform = 0;
     int kickWaveform = 0;
     bool constructed = false;
 

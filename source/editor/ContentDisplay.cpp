@@ -23,10 +23,10 @@ display::PanelLabelState Content::currentLabelState() const
     return s;
 }
 
-display::SyncEnvelopeInputs Content::currentEnvelopeInputs() const
+sync::SyncEnvelopeInputs Content::currentEnvelopeInputs(const DuckCurve& playingCurve) const
 {
-    display::SyncEnvelopeInputs in;
-    in.curve = timing.currentCurve();
+    sync::SyncEnvelopeInputs in;
+    in.curve = playingCurve;
     std::array<float, 36> points{};
     for (size_t i = 0; i < points.size(); ++i)
         points[i] = historyParameters.realValue(hp::firstPatternPoint + (int)i);
@@ -38,7 +38,7 @@ display::SyncEnvelopeInputs Content::currentEnvelopeInputs() const
     const auto [num, den] = plinth.getTimeSignature();
     in.numerator = num;
     in.denominator = den;
-    in.snapSteps = snap;
+    in.snapSteps = syncPanel.getSnap();
     return in;
 }
 
@@ -61,24 +61,30 @@ void Content::paintUnderneath(juce::Graphics& g, bool withReadout)
     }
 }
 
-float Content::nodePosition() const
+FaceState Content::faceState() const
 {
-    return historyParameters.realValue(hp::syncNodePosition);
-}
-
-bool Content::inverted() const
-{
-    return historyParameters.value(hp::syncInvert) >= 0.5f;
-}
-
-float Content::thresholdDb() const
-{
-    return historyParameters.realValue(hp::threshold);
-}
-
-float Content::depthDb() const
-{
-    return historyParameters.realValue(hp::depth);
+    FaceState f;
+    f.kickMode = controlState.kickMode;
+    f.kickCurve = controlState.kickCurve;
+    f.customShape = controlState.customSync;
+    f.patternOn = controlState.patternOn;
+    f.syncWaveform = syncPanel.getWaveform();
+    f.kickWaveform = kickWaveform;
+    f.activeSlotIsB = session.getSlots().activeIsB();
+    f.depthHovered = depthKnob.isMouseOverOrDragging();
+    f.inverted = historyParameters.value(hp::syncInvert) >= 0.5f;
+    f.nodePosition = historyParameters.realValue(hp::syncNodePosition);
+    f.thresholdDb = historyParameters.realValue(hp::threshold);
+    f.depthDb = historyParameters.realValue(hp::depth);
+    f.hitFlash = meterView.getHitFlash();
+    f.playheadShown = syncView.getPlayhead().getPhase() >= 0.0;
+    f.laneStatus = syncView.getLane().status();
+    f.playingCurve = timing.currentCurve();
+    f.envelope = currentEnvelopeInputs(f.playingCurve);
+    f.cycleSeconds = timing.cycleSeconds();
+    f.reference = session.getReferenceCurve();
+    f.historyMessage = session.getHistoryMessage();
+    return f;
 }
 
 //==============================================================================

@@ -32,40 +32,6 @@ void Content::applyRestoredEditorSettings()
     editor.applyEditorWidth(settings.width);
 }
 
-void Content::chooseReadyShape(int shapeIndex)
-{
-    syncEditing.finishDrags();
-    EditGesture choice{session};
-    choice.set(hp::shape, (float)shapeIndex, false);
-    choice.set(hp::customShape, 0.0f, false);
-    choice.commit();
-    updateShapeToggles(); // a click on the shape already shown changes nothing, but the toggle must hold
-}
-
-void Content::chooseCustomShape()
-{
-    session.commitSingleEdit(hp::customShape, 1.0f);
-    updateShapeToggles();
-}
-
-void Content::toggleRecoveryNode()
-{
-    if (controlState.kickMode || !controlState.customSync)
-        return;
-    syncEditing.finishDrags();
-    session.commitSingleEdit(hp::syncNodeEnabled,
-                             historyParameters.value(hp::syncNodeEnabled) >= 0.5f ? 0.0f : 1.0f);
-}
-
-void Content::setInvert(bool inverted)
-{
-    syncEditing.finishDrags();
-    if (!controlState.kickMode && controlState.customSync)
-        session.commitSingleEdit(hp::syncInvert, inverted ? 1.0f : 0.0f);
-    // The button shows the parameter, whatever happened.
-    invertButton.setToggleState(historyParameters.value(hp::syncInvert) >= 0.5f, juce::dontSendNotification);
-}
-
 void Content::toggleMultipoint()
 {
     session.commitSingleEdit(hp::patternEnabled, controlState.patternOn ? 0.0f : 1.0f);

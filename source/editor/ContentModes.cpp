@@ -7,21 +7,6 @@ namespace quill
 {
 namespace hp = historyPosition;
 
-ShapeButton& Content::getShapeButton(int index) noexcept
-{
-    switch (index)
-    {
-    case 0:
-        return tightButton;
-    case 1:
-        return smoothButton;
-    case 2:
-        return longButton;
-    default:
-        return customButton;
-    }
-}
-
 void Content::applyVisibility()
 {
     controlState.nodeEnabled = historyParameters.value(hp::syncNodeEnabled) >= 0.5f;
@@ -30,15 +15,9 @@ void Content::applyVisibility()
     kickBehaviorBox.setVisible(false);
     syncView.setVisible(!controlState.kickMode);
     scopePanel.getView().setVisible(controlState.kickMode);
-    syncDivisionBox.setVisible(v.syncDivision);
-    syncSnapBox.setVisible(v.syncSnap);
+    syncPanel.showFor(v);
     offsetSlider.setVisible(v.syncOffset);
-    for (int i = 0; i < 4; ++i)
-        getShapeButton(i).setVisible(v.shapeButtons);
     referenceButton.setVisible(v.referenceButton);
-    syncWaveformBox.setVisible(v.syncWaveform);
-    addNodeButton.setVisible(v.curveEditing);
-    invertButton.setVisible(v.curveEditing);
     if (!v.curveEditing)
         syncEditing.finishHandleDrags();
     syncEditing.getHandle(false).setVisible(v.curveEditing);
@@ -120,51 +99,25 @@ void Content::updatePatternControls()
 void Content::updateCurveControls()
 {
     const bool nodeOn = historyParameters.value(hp::syncNodeEnabled) >= 0.5f;
-    if (nodeOn)
-    {
-        addNodeButton.setButtonText("Remove");
-        addNodeButton.setTooltip("Remove the node and keep the Hold and end points.");
-    }
-    else
-    {
-        addNodeButton.setButtonText("Add node");
-        addNodeButton.setTooltip(
-            "Add a point to the ramp. Drag it sideways for timing or up and down for cut.");
-    }
-    invertButton.setToggleState(historyParameters.value(hp::syncInvert) >= 0.5f, juce::dontSendNotification);
-    customButton.setCurve(makeCustomCurve(
-        historyParameters.realValue(hp::syncHold), historyParameters.realValue(hp::syncReturn), nodeOn,
-        historyParameters.realValue(hp::syncNodePosition), historyParameters.realValue(hp::syncNodeDepth),
-        historyParameters.value(hp::syncInvert) >= 0.5f));
-    kickTargetEditor.showShape(controlState.customSync, cachedShape);
+    syncPanel.showCurve();
+    kickTargetEditor.showShape(controlState.customSync, syncPanel.getReadyShape());
     syncEditing.placeControls();
     if (nodeOn != controlState.nodeEnabled)
         applyVisibility();
     refreshTimingLabels();
 }
 
-void Content::updateShapeToggles()
-{
-    for (int i = 0; i < 3; ++i)
-        getShapeButton(i).setToggleState(!controlState.customSync && cachedShape == i,
-                                         juce::dontSendNotification);
-    customButton.setToggleState(controlState.customSync, juce::dontSendNotification);
-    repaint();
-}
-
 void Content::updateCaptureSwitches()
 {
     auto& metering = plinth.getMetering();
     metering.setLevelsEnabled(controlState.kickMode && kickWaveform != 0);
-    metering.setWaveformMode(static_cast<WaveformMode>(controlState.kickMode ? 0 : syncWaveform));
+    metering.setWaveformMode(static_cast<WaveformMode>(controlState.kickMode ? 0 : syncPanel.getWaveform()));
 }
 
 void Content::setSyncWaveform(int choice)
 {
-    syncWaveformBox.setSelectedId(choice + 1, juce::dontSendNotification);
-    if (choice == syncWaveform)
+    if (!syncPanel.showWaveform(choice))
         return;
-    syncWaveform = choice;
     syncView.clearLane();
     updateCaptureSwitches();
     repaint();
@@ -177,9 +130,7 @@ void Content::applyEditorSettings(const EditorSettings& s)
     kickWaveformBox.setSelectedId(kickWaveform + 1, juce::dontSendNotification);
     updateCaptureSwitches();
 
-    snap = s.snap == 4 || s.snap == 8 || s.snap == 16 ? s.snap : 0;
-    syncEditing.setSnap(snap);
-    syncSnapBox.setSelectedId(snap == 0 ? 1 : snap, juce::dontSendNotification);
+    syncPanel.showSnap(s.snap);
 
     scopePanel.getView().restoreSpanMs(s.scopeMs);
 
@@ -192,10 +143,10 @@ void Content::applyEditorSettings(const EditorSettings& s)
 void Content::storeEditorSettings()
 {
     auto s = plinth.getEditorSettings();
-    s.snap = snap;
+    s.snap = syncPanel.getSnap();
     s.scopeMs = scopePanel.getView().getSpanMs();
     s.showReference = session.isReferenceShown();
-    s.waveform = syncWaveform;
+    s.waveform = syncPanel.getWaveform();
     s.kickWaveform = kickWaveform;
     plinth.setEditorSettings(s);
 }

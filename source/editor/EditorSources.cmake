@@ -39,12 +39,10 @@ set(PLINTH_EDITOR_SOURCES
   editor/display/MeterStripView.cpp
   editor/display/PanelLabels.cpp
   editor/display/PanelPainter.cpp
-  editor/display/ScopeOverviewControl.cpp
   editor/display/WaveformLanePainter.cpp
   editor/editing/ComparisonControls.cpp
   editor/editing/ComparisonSlots.cpp
   editor/editing/CurveTimingEntry.cpp
-  editor/editing/CurveHandle.cpp
   editor/editing/DirectEdits.cpp
   editor/editing/EditGesture.cpp
   editor/editing/EditHistory.cpp
@@ -56,10 +54,8 @@ set(PLINTH_EDITOR_SOURCES
   editor/editing/KickTargetEditor.cpp
   editor/editing/MultipointEditor.cpp
   editor/editing/PointValueDial.cpp
-  editor/editing/RecoveryNode.cpp
   editor/editing/SlotValues.cpp
   editor/editing/StepLabel.cpp
-  editor/editing/SyncCurveEditing.cpp
   editor/scope/KickScopeInput.cpp
   editor/scope/KickScopeOverview.cpp
   editor/scope/KickScopePainter.cpp
@@ -67,6 +63,7 @@ set(PLINTH_EDITOR_SOURCES
   editor/scope/LiveTraces.cpp
   editor/scope/KickScopeView.cpp
   editor/scope/ScopeNavigation.cpp
+  editor/scope/ScopeOverviewControl.cpp
   editor/scope/ScopeOverviewPainter.cpp
   editor/scope/ScopeRangeStats.cpp
   editor/scope/ScopeReport.cpp
@@ -74,9 +71,13 @@ set(PLINTH_EDITOR_SOURCES
   editor/scope/ScopeTexts.cpp
   editor/scope/TraceRenderer.cpp
   editor/scope/TraceRing.cpp
+  editor/sync/CurveHandle.cpp
   editor/sync/CycleRuler.cpp
   editor/sync/LegendChip.cpp
   editor/sync/OffsetCaption.cpp
   editor/sync/PlayheadTracker.cpp
+  editor/sync/RecoveryNode.cpp
   editor/sync/SyncEnvelopePainter.cpp
-  editor/sync/SyncEnvelopeView.cpp)
+  editor/sync/SyncCurveEditing.cpp
+  editor/sync/SyncEnvelopeView.cpp
+  editor/sync/SyncPanel.cpp)

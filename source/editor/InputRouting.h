@@ -5,8 +5,8 @@
 #include "editor/controls/NumericSlider.h"
 #include "editor/editing/CurveTimingEntry.h"
 #include "editor/editing/EditSession.h"
-#include "editor/editing/SyncCurveEditing.h"
 #include "editor/scope/KickScopeInput.h"
+#include "editor/sync/SyncCurveEditing.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

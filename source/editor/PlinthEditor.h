@@ -61,7 +61,6 @@ public:
     Theme& getTheme() noexcept { return *theme; }
     ResizeLimits& getResizeLimits() noexcept { return *limits; }
     BuildInfoOverlay* getAboutPanel() noexcept { return aboutPanel.get(); }
-    PlinthProcessor& getProcessor() noexcept { return plinth; }
 
 private:
     void persistWidth(int width);

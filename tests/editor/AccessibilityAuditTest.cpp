@@ -54,9 +54,9 @@ struct AccessibilityAudit : testsupport::ContentFixture
             {&c().getZoomSelector(), {"Editor size", 5}},
             {&c().getSyncModeButton(), {"Sync mode", 6}},
             {&c().getKickModeButton(), {"Kick mode", 7}},
-            {&c().getAddNodeButton(), {"Add or remove a Sync recovery node", 8}},
+            {&c().getSyncPanel().getAddNodeButton(), {"Add or remove a Sync recovery node", 8}},
             {&c().getTimingLabel(false), {"Hold ends timing", 9}},
-            {&c().getInvertButton(), {"Invert Custom Sync curve", 11}},
+            {&c().getSyncPanel().getInvertButton(), {"Invert Custom Sync curve", 11}},
             {&c().getReferenceButton(), {{}, 15}},
             {&c().getScopePanel().getSpanButton(0), {"Show the last 0.5 s of Kick history.", 16}},
             {&c().getScopePanel().getSpanButton(1), {"Show the last 1 s of Kick history.", 17}},
@@ -67,17 +67,17 @@ struct AccessibilityAudit : testsupport::ContentFixture
             {&c().getScopePanel().getPreviousHitArrow(), {"Previous Kick hit", 22}},
             {&c().getScopePanel().getNextHitArrow(), {"Next Kick hit", 23}},
             {&c().getScopePanel().getOverview(), {"Frozen scope overview", 25}},
-            {&c().getSyncWaveformBox(), {"Sync Waveform", 26}},
+            {&c().getSyncPanel().getWaveformBox(), {"Sync Waveform", 26}},
             {&c().getDepthKnob(), {"Depth", 27}},
-            {&c().getSyncDivisionBox(), {"Sync Division", 28}},
-            {&c().getSyncSnapBox(), {"Sync Snap", 29}},
+            {&c().getSyncPanel().getDivisionBox(), {"Sync Division", 28}},
+            {&c().getSyncPanel().getSnapBox(), {"Sync Snap", 29}},
             {&c().getOffsetSlider(), {"Sync Offset", 30}},
             {&c().getThresholdKnob(), {"Threshold", 31}},
             {&c().getReturnKnob(), {"Return", 32}},
-            {&c().getShapeButton(0), {"Tight sync shape", 33}},
-            {&c().getShapeButton(1), {"Smooth sync shape", 34}},
-            {&c().getShapeButton(2), {"Long sync shape", 35}},
-            {&c().getShapeButton(3), {"Custom sync shape", 36}},
+            {&c().getSyncPanel().getShapeButton(0), {"Tight sync shape", 33}},
+            {&c().getSyncPanel().getShapeButton(1), {"Smooth sync shape", 34}},
+            {&c().getSyncPanel().getShapeButton(2), {"Long sync shape", 35}},
+            {&c().getSyncPanel().getShapeButton(3), {"Custom sync shape", 36}},
             {&c().getUndoButton(), {{}, 37}},
             {&c().getRedoButton(), {{}, 38}},
         };
@@ -162,8 +162,8 @@ struct AccessibilityAudit : testsupport::ContentFixture
 TEST_F(AccessibilityAudit, EveryReachableControlSaysWhatItIsInEveryMode)
 {
     audit("Sync ready");
-    click(c().getShapeButton(3));
-    click(c().getAddNodeButton());
+    click(c().getSyncPanel().getShapeButton(3));
+    click(c().getSyncPanel().getAddNodeButton());
     audit("Sync Custom with node");
     click(c().getMultipointButton());
     audit("Sync pattern");
@@ -200,8 +200,8 @@ TEST_F(AccessibilityAudit, KeyboardFocusIsVisibleOnEveryControl)
         }
     };
     check("Sync ready");
-    click(c().getShapeButton(3));
-    click(c().getAddNodeButton());
+    click(c().getSyncPanel().getShapeButton(3));
+    click(c().getSyncPanel().getAddNodeButton());
     check("Sync Custom with node");
     click(c().getKickModeButton());
     click(c().getCurveButton());
@@ -212,8 +212,8 @@ TEST_F(AccessibilityAudit, KeyboardFocusIsVisibleOnEveryControl)
 
 TEST_F(AccessibilityAudit, TheCustomControlsSpeakTheirValuesAndTakeThem)
 {
-    click(c().getShapeButton(3));
-    click(c().getAddNodeButton());
+    click(c().getSyncPanel().getShapeButton(3));
+    click(c().getSyncPanel().getAddNodeButton());
 
     // The Hold handle: a slider in percent of the cycle that takes a value.
     auto& hold = c().getSyncCurveEditing().getHandle(false);
@@ -272,7 +272,7 @@ TEST_F(AccessibilityAudit, AWholeSessionFromTheKeyboardAlone)
     tabTo(c().getSyncModeButton());
     key(juce::KeyPress::returnKey);
     EXPECT_EQ(real("mode"), 0.0f);
-    tabTo(c().getShapeButton(3));
+    tabTo(c().getSyncPanel().getShapeButton(3));
     key(juce::KeyPress::returnKey);
     EXPECT_EQ(real("customShape"), 1.0f);
     auto& hold = c().getSyncCurveEditing().getHandle(false);

@@ -74,9 +74,9 @@ TEST_F(Comparison, AnEighthReferenceRepeatsEightTimesAgainstABar)
     EXPECT_EQ(c().getReferenceButton().getTooltip(),
               "Switch slots or copy your settings to create a reference.");
 
-    select(c().getSyncDivisionBox(), 1); // A at 1/8
+    select(c().getSyncPanel().getDivisionBox(), 1); // A at 1/8
     click(c().getSlotButton(true));
-    select(c().getSyncDivisionBox(), 4); // B at 1 Bar in 4/4
+    select(c().getSyncPanel().getDivisionBox(), 4); // B at 1 Bar in 4/4
     EXPECT_TRUE(c().getReferenceButton().isEnabled());
     EXPECT_EQ(c().getReferenceButton().getTitle(), "Show A reference curve");
     EXPECT_EQ(c().getReferenceButton().getTooltip(), "Compare both Sync curves from the same cycle start.");
@@ -105,9 +105,9 @@ TEST_F(Comparison, AKickSlotHasNoReferenceCurve)
 
 TEST_F(Comparison, TheSummaryDescribesACustomCurve)
 {
-    click(c().getShapeButton(3));
-    click(c().getInvertButton());
-    click(c().getAddNodeButton());
+    click(c().getSyncPanel().getShapeButton(3));
+    click(c().getSyncPanel().getInvertButton());
+    click(c().getSyncPanel().getAddNodeButton());
     automate("syncOffset", 12.5f);
     EXPECT_EQ(
         c().getSlotButton(false).getTooltip(),

@@ -184,7 +184,7 @@ TEST_F(ContentHistory, ShortcutsRedoAndStayOutOfTextFields)
 TEST_F(ContentHistory, HostAutomationMakesUndoSkipAStaleStep)
 {
     nudgeDepth();
-    click(c().getShapeButton(3)); // Custom on
+    click(c().getSyncPanel().getShapeButton(3)); // Custom on
     EXPECT_EQ(c().getUndoButton().getTitle(), "Undo Shape to Smooth");
     automate("customShape", 0.0f); // the host takes it back
     tick();
@@ -197,20 +197,20 @@ TEST_F(ContentHistory, HostAutomationMakesUndoSkipAStaleStep)
 
 TEST_F(ContentHistory, StepLabelsDescribeWhatTheActionLeadsTo)
 {
-    click(c().getShapeButton(3));
+    click(c().getSyncPanel().getShapeButton(3));
     EXPECT_EQ(c().getUndoButton().getTitle(), "Undo Shape to Smooth");
-    click(c().getInvertButton());
+    click(c().getSyncPanel().getInvertButton());
     EXPECT_EQ(real("syncInvert"), 1.0f);
     EXPECT_EQ(c().getUndoButton().getTitle(), "Undo Curve restored");
     EXPECT_TRUE(c().undo());
     EXPECT_EQ(c().getRedoButton().getTitle(), "Redo Curve inverted");
     EXPECT_EQ(c().getHistoryMessage().label, "Curve restored");
 
-    click(c().getAddNodeButton());
-    EXPECT_EQ(c().getAddNodeButton().getButtonText(), "Remove");
+    click(c().getSyncPanel().getAddNodeButton());
+    EXPECT_EQ(c().getSyncPanel().getAddNodeButton().getButtonText(), "Remove");
     EXPECT_EQ(c().getUndoButton().getTitle(), "Undo Recovery node removed");
 
-    click(c().getShapeButton(0)); // Tight
+    click(c().getSyncPanel().getShapeButton(0)); // Tight
     EXPECT_EQ(c().getUndoButton().getTitle(), "Undo Shape to Custom");
 
     click(c().getMultipointButton());
@@ -262,7 +262,7 @@ TEST_F(ContentHistory, ARestoredStateClearsBothHistoriesAndReappliesTheSettings)
     EXPECT_TRUE(c().getHistory().undoSteps().empty());
     EXPECT_TRUE(c().getHistory().inactiveUndoSteps().empty());
     EXPECT_FALSE(c().getUndoButton().isEnabled());
-    EXPECT_EQ(c().getSyncSnapBox().getSelectedId(), 8);
+    EXPECT_EQ(c().getSyncPanel().getSnapBox().getSelectedId(), 8);
     EXPECT_TRUE(c().getSlotButton(false).getToggleState()) << "the restored state's slot A is active";
 }
 

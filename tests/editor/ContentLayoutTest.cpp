@@ -34,16 +34,26 @@ struct ContentLayout : ContentFixture
 TEST_F(ContentLayout, ControlsSitWhereTheCanvasSays)
 {
     const std::pair<juce::Component*, juce::Rectangle<int>> places[] = {
-        {&c().getPresetBox(), {407, 19, 290, 44}},          {&c().getSyncModeButton(), {868, 22, 110, 38}},
-        {&c().getKickModeButton(), {982, 22, 110, 38}},     {&c().getSlotButton(false), {717, 22, 43, 39}},
-        {&c().getSlotButton(true), {763, 22, 43, 39}},      {&c().getCopySlotButton(), {814, 22, 40, 39}},
-        {&c().getReferenceButton(), {942, 326, 126, 18}},   {&c().getZoomSelector(), {942, 80, 126, 24}},
-        {&c().getSyncDivisionBox(), {966, 547, 102, 34}},   {&c().getSyncSnapBox(), {942, 415, 126, 27}},
-        {&c().getShapeButton(3), {632, 398, 88, 62}},       {&c().getTimingLabel(false), {594, 121, 114, 24}},
-        {&c().getTimingLabel(true), {714, 121, 125, 24}},   {&c().getUndoButton(), {858, 365, 101, 25}},
-        {&c().getRedoButton(), {967, 365, 101, 25}},        {&c().getDepthKnob(), {84, 523, 234, 142}},
-        {&c().getOffsetSlider(), {735, 415, 176, 30}},      {&c().getMultipointButton(), {416, 79, 116, 26}},
-        {&c().getKickTargetEditor(), {48, 365, 1024, 106}}, {&c().getPointDial(1), {735, 590, 183, 72}},
+        {&c().getPresetBox(), {407, 19, 290, 44}},
+        {&c().getSyncModeButton(), {868, 22, 110, 38}},
+        {&c().getKickModeButton(), {982, 22, 110, 38}},
+        {&c().getSlotButton(false), {717, 22, 43, 39}},
+        {&c().getSlotButton(true), {763, 22, 43, 39}},
+        {&c().getCopySlotButton(), {814, 22, 40, 39}},
+        {&c().getReferenceButton(), {942, 326, 126, 18}},
+        {&c().getZoomSelector(), {942, 80, 126, 24}},
+        {&c().getSyncPanel().getDivisionBox(), {966, 547, 102, 34}},
+        {&c().getSyncPanel().getSnapBox(), {942, 415, 126, 27}},
+        {&c().getSyncPanel().getShapeButton(3), {632, 398, 88, 62}},
+        {&c().getTimingLabel(false), {594, 121, 114, 24}},
+        {&c().getTimingLabel(true), {714, 121, 125, 24}},
+        {&c().getUndoButton(), {858, 365, 101, 25}},
+        {&c().getRedoButton(), {967, 365, 101, 25}},
+        {&c().getDepthKnob(), {84, 523, 234, 142}},
+        {&c().getOffsetSlider(), {735, 415, 176, 30}},
+        {&c().getMultipointButton(), {416, 79, 116, 26}},
+        {&c().getKickTargetEditor(), {48, 365, 1024, 106}},
+        {&c().getPointDial(1), {735, 590, 183, 72}},
     };
     for (const auto& [comp, r] : places)
         EXPECT_EQ(comp->getBounds(), r) << comp->getTitle();
@@ -52,28 +62,28 @@ TEST_F(ContentLayout, ControlsSitWhereTheCanvasSays)
     EXPECT_EQ(c().getPresetBox().getTitle(), "Factory preset");
     EXPECT_EQ(c().getPresetBox().getTextWhenNothingSelected(), "Modified");
     EXPECT_EQ(c().getSlotButton(true).getTitle(), "Compare settings B");
-    EXPECT_EQ(c().getShapeButton(0).getTitle(), "Tight sync shape");
+    EXPECT_EQ(c().getSyncPanel().getShapeButton(0).getTitle(), "Tight sync shape");
     EXPECT_EQ(c().getScopePanel().getSpanButton(0).getTitle(), "Show the last 0.5 s of Kick history.");
     EXPECT_EQ(c().getDepthKnob().getName(), "Depth");
     EXPECT_TRUE(c().getDepthKnob().getTooltip().startsWith("Maximum amount of gain reduction. Press Home"));
-    EXPECT_EQ(c().getSyncSnapBox().getItemText(3), "Snap 1/16");
-    EXPECT_EQ(c().getSyncSnapBox().getItemId(3), 16);
+    EXPECT_EQ(c().getSyncPanel().getSnapBox().getItemText(3), "Snap 1/16");
+    EXPECT_EQ(c().getSyncPanel().getSnapBox().getItemId(3), 16);
 }
 
 TEST_F(ContentLayout, ModesShowTheirControls)
 {
     // Sync with the ready shape (the defaults).
-    EXPECT_TRUE(c().getShapeButton(0).isVisible());
+    EXPECT_TRUE(c().getSyncPanel().getShapeButton(0).isVisible());
     EXPECT_TRUE(c().getOffsetSlider().isVisible());
-    EXPECT_TRUE(c().getSyncDivisionBox().isVisible());
+    EXPECT_TRUE(c().getSyncPanel().getDivisionBox().isVisible());
     EXPECT_FALSE(c().getTimingLabel(false).isVisible()) << "the timings belong to the Custom curve";
     EXPECT_FALSE(c().getThresholdKnob().isVisible());
     EXPECT_TRUE(c().getSyncModeButton().getToggleState());
     expectTabOrderAscends("Sync ready");
 
-    click(c().getShapeButton(3));
-    EXPECT_TRUE(c().getInvertButton().isVisible());
-    EXPECT_TRUE(c().getAddNodeButton().isVisible());
+    click(c().getSyncPanel().getShapeButton(3));
+    EXPECT_TRUE(c().getSyncPanel().getInvertButton().isVisible());
+    EXPECT_TRUE(c().getSyncPanel().getAddNodeButton().isVisible());
     EXPECT_TRUE(c().getTimingLabel(true).isVisible());
     expectTabOrderAscends("Sync Custom");
 
@@ -82,8 +92,8 @@ TEST_F(ContentLayout, ModesShowTheirControls)
     EXPECT_EQ(real("mode"), 1.0f);
     EXPECT_TRUE(c().getThresholdKnob().isVisible());
     EXPECT_TRUE(c().getReturnKnob().isVisible());
-    EXPECT_FALSE(c().getSyncDivisionBox().isVisible());
-    EXPECT_FALSE(c().getShapeButton(3).isVisible());
+    EXPECT_FALSE(c().getSyncPanel().getDivisionBox().isVisible());
+    EXPECT_FALSE(c().getSyncPanel().getShapeButton(3).isVisible());
     EXPECT_FALSE(c().getMultipointButton().isVisible()) << "Follow follows the key, never a pattern";
     EXPECT_TRUE(c().getFollowButton().getToggleState());
     EXPECT_TRUE(c().getUndoButton().isVisible());
@@ -123,15 +133,15 @@ TEST_F(ContentLayout, ModesShowTheirControls)
 
     // Back to Sync: the pattern replaces the shape buttons, Offset and Snap until it is switched off.
     click(c().getSyncModeButton());
-    EXPECT_FALSE(c().getShapeButton(0).isVisible());
+    EXPECT_FALSE(c().getSyncPanel().getShapeButton(0).isVisible());
     EXPECT_FALSE(c().getOffsetSlider().isVisible());
-    EXPECT_FALSE(c().getSyncSnapBox().isVisible());
+    EXPECT_FALSE(c().getSyncPanel().getSnapBox().isVisible());
     EXPECT_TRUE(c().getMultipointEditor().isVisible());
     expectTabOrderAscends("Sync pattern");
     click(c().getMultipointButton());
-    EXPECT_TRUE(c().getShapeButton(0).isVisible());
+    EXPECT_TRUE(c().getSyncPanel().getShapeButton(0).isVisible());
     EXPECT_TRUE(c().getOffsetSlider().isVisible());
-    EXPECT_TRUE(c().getSyncSnapBox().isVisible());
+    EXPECT_TRUE(c().getSyncPanel().getSnapBox().isVisible());
     EXPECT_FALSE(c().getMultipointEditor().isVisible());
 }
 
@@ -147,19 +157,19 @@ TEST_F(ContentLayout, HostAutomationOfTheModeRunsTheSameLogic)
 
 TEST_F(ContentLayout, BothDivisionBoxesAlwaysAgree)
 {
-    select(c().getSyncDivisionBox(), 4);
+    select(c().getSyncPanel().getDivisionBox(), 4);
     EXPECT_EQ(real("division"), 3.0f);
     EXPECT_EQ(c().getKickCurveDurationBox().getSelectedId(), 4);
     select(c().getKickCurveDurationBox(), 1);
-    EXPECT_EQ(c().getSyncDivisionBox().getSelectedId(), 1);
+    EXPECT_EQ(c().getSyncPanel().getDivisionBox().getSelectedId(), 1);
     automate("division", 2.0f);
-    EXPECT_EQ(c().getSyncDivisionBox().getSelectedId(), 3);
+    EXPECT_EQ(c().getSyncPanel().getDivisionBox().getSelectedId(), 3);
     EXPECT_EQ(c().getKickCurveDurationBox().getSelectedId(), 3);
 }
 
 TEST_F(ContentLayout, WaveformChoicesReachTheProcessorAndTheSettings)
 {
-    select(c().getSyncWaveformBox(), 4); // "Kick + Output"
+    select(c().getSyncPanel().getWaveformBox(), 4); // "Kick + Output"
     EXPECT_EQ(processor.getEditorSettings().waveform, 3);
     select(c().getKickWaveformBox(), 3);
     EXPECT_EQ(processor.getEditorSettings().kickWaveform, 2);
@@ -167,7 +177,7 @@ TEST_F(ContentLayout, WaveformChoicesReachTheProcessorAndTheSettings)
         << "Kick levels only in Kick mode";
     click(c().getKickModeButton());
     EXPECT_TRUE(processor.getMetering().scopeHistory().areLevelsEnabled());
-    select(c().getSyncSnapBox(), 8);
+    select(c().getSyncPanel().getSnapBox(), 8);
     click(c().getScopePanel().getSpanButton(0));
     const auto s = processor.getEditorSettings();
     EXPECT_EQ(s.snap, 8);
@@ -188,9 +198,9 @@ TEST_F(ContentLayout, StoredSettingsComeBackWithTheEditor)
     processor.setEditorSettings(s);
     editor = std::make_unique<PlinthEditor>(processor);
     content = &editor->getContent();
-    EXPECT_EQ(c().getSyncSnapBox().getSelectedId(), 16);
+    EXPECT_EQ(c().getSyncPanel().getSnapBox().getSelectedId(), 16);
     EXPECT_TRUE(c().getScopePanel().getSpanButton(2).getToggleState());
-    EXPECT_EQ(c().getSyncWaveformBox().getSelectedId(), 6);
+    EXPECT_EQ(c().getSyncPanel().getWaveformBox().getSelectedId(), 6);
     EXPECT_EQ(c().getKickWaveformBox().getSelectedId(), 7);
 }
 

@@ -1,10 +1,10 @@
 // The display's plain models: the Kick status decision, the playhead, the cycle ruler.
 #include "editor/ThemeHelpers.h"
-#include "editor/sync/CycleRuler.h"
 #include "editor/display/KickStatus.h"
+#include "editor/display/WaveformLanePainter.h"
+#include "editor/sync/CycleRuler.h"
 #include "editor/sync/OffsetCaption.h"
 #include "editor/sync/PlayheadTracker.h"
-#include "editor/display/WaveformLanePainter.h"
 
 #include <gtest/gtest.h>
 
@@ -157,7 +157,7 @@ struct Playhead : testing::Test
         s.epoch = epoch;
         return s;
     }
-    PlayheadTracker tracker;
+    sync::PlayheadTracker tracker;
 };
 
 TEST_F(Playhead, KeepsMovingBetweenLongBlocks)
@@ -185,7 +185,8 @@ TEST_F(Playhead, KeepsMovingBetweenLongBlocks)
         previous = phase;
     }
     EXPECT_GT(moved, 55) << "it moves on almost every tick, not only when a block arrives";
-    EXPECT_DOUBLE_EQ(tracker.getTrailWidth(), PlayheadTracker::maxTrail) << "a full trail while playing";
+    EXPECT_DOUBLE_EQ(tracker.getTrailWidth(), sync::PlayheadTracker::maxTrail)
+        << "a full trail while playing";
 }
 
 TEST_F(Playhead, StaleOrUnknownPositionsHideIt)
@@ -221,7 +222,7 @@ TEST(CycleRuler, LabelsForMetersAndDivisions)
     auto labels = [](int division, int num, int den)
     {
         juce::StringArray out;
-        for (const auto& t : cycleRulerTicks(division, num, den))
+        for (const auto& t : sync::cycleRulerTicks(division, num, den))
             out.add((t.emphasised ? "*" : "") + (t.label.isEmpty() ? juce::String("-") : t.label));
         return out.joinIntoString(" ");
     };
@@ -232,7 +233,7 @@ TEST(CycleRuler, LabelsForMetersAndDivisions)
     EXPECT_EQ(labels(0, 4, 4), "+1/32 +1/16 +3/32");
     EXPECT_EQ(labels(1, 4, 4), "+1/16 +1/8 +3/16");
     EXPECT_EQ(labels(2, 4, 4), "+1/8 +1/4 +3/8");
-    EXPECT_EQ(cycleRulerTicks(3, 4, 4)[1].phase, 0.5);
+    EXPECT_EQ(sync::cycleRulerTicks(3, 4, 4)[1].phase, 0.5);
 }
 
 } // namespace
@@ -308,7 +309,7 @@ TEST(OffsetCaption, SaysWhereTheDuckSitsInPercentAndTime)
         {-10.0, 0.0, "Earlier  -10.0%"},           {std::numeric_limits<double>::quiet_NaN(), 0.0, "On grid"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(offsetCaptionText(c.percent, c.cycle), c.text) << c.percent;
+        EXPECT_EQ(sync::offsetCaptionText(c.percent, c.cycle), c.text) << c.percent;
 }
 
 } // namespace

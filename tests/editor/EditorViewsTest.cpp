@@ -113,8 +113,8 @@ TEST_F(EditorViews, TheCurveLayerKeepsItsColoursWhateverWasDrawnBeforeIt)
 {
     // The node's guides are drawn in a translucent colour just before the curve layer: the layer must not
     // take on that colour's opacity.
-    click(c().getShapeButton(3));  // Custom
-    click(c().getAddNodeButton()); // with its recovery node and guides
+    click(c().getSyncPanel().getShapeButton(3));  // Custom
+    click(c().getSyncPanel().getAddNodeButton()); // with its recovery node and guides
     frame();
     const auto image = paint();
     const auto under = image.getPixelAt(display::plot.getX() + 30, display::plot.getY() + 12);
@@ -140,14 +140,14 @@ TEST_F(EditorViews, TheLiveWashGivesWayToTheComparisonWhileTheReferenceShows)
 
 TEST_F(EditorViews, TheRulerLabelsAreDrawnOverTheWaveformLane)
 {
-    select(c().getSyncWaveformBox(), 4); // "Kick + Output"
+    select(c().getSyncPanel().getWaveformBox(), 4); // "Kick + Output"
     for (int i = 0; i < 8; ++i)
         frame();
     // "Next cycle" (1/4) and "Next bar" (1 Bar) at the ruler's right end: if the lane hid the labels,
     // the two pictures would be the same there.
     const juce::Rectangle<int> label{963, 308, 105, 14};
     const auto quarter = paint();
-    select(c().getSyncDivisionBox(), 4); // 1 Bar
+    select(c().getSyncPanel().getDivisionBox(), 4); // 1 Bar
     const auto bar = paint();
     int differing = 0;
     for (int y = label.getY(); y < label.getBottom(); ++y)
@@ -179,7 +179,7 @@ TEST_F(EditorViews, TheLegendMakesWayForTheOffsetFlagAtEveryOffset)
         for (float offset : {0.0f, 1.0f, 2.5f, 5.0f, 9.0f, 12.0f, 20.0f, 27.5f, 35.0f, 49.9f, -50.0f, -10.0f})
         {
             automate("syncOffset", offset);
-            const auto flag = display::offsetFlagBounds(offset / 100.0);
+            const auto flag = sync::offsetFlagBounds(offset / 100.0);
             const auto chips = c().getSyncView().legendChips();
             float previousEnd = 0.0f;
             for (const auto& chip : chips)

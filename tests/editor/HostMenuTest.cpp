@@ -79,7 +79,7 @@ TEST_F(HostMenuRightClicks, EachControlAsksForItsOwnParameter)
     EXPECT_EQ(c().getHostMenu().getLastShown(), HostMenu::Shown::fallback) << "no host menu in-process";
     EXPECT_EQ(c().getHostMenu().getLastParameter(), &param("depth"));
 
-    click(c().getShapeButton(3));
+    click(c().getSyncPanel().getShapeButton(3));
     rightClick(c().getTimingLabel(true));
     EXPECT_EQ(c().getHostMenu().getLastParameter(), &param("syncReturn"));
 
@@ -94,7 +94,7 @@ TEST_F(HostMenuRightClicks, EachControlAsksForItsOwnParameter)
 
 TEST_F(HostMenuRightClicks, NothingOpensWhileEditingOrDisabled)
 {
-    click(c().getShapeButton(3));
+    click(c().getSyncPanel().getShapeButton(3));
     auto& label = c().getTimingLabel(false);
     label.showEditor();
     rightClick(label);

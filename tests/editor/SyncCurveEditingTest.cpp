@@ -37,7 +37,7 @@ struct SyncCurveEditingTest : ContentFixture
         automate("syncOffset", 0.0f);
         pump();
     }
-    void setSnap(int snap) { select(c().getSyncSnapBox(), snap == 0 ? 1 : snap); }
+    void setSnap(int snap) { select(c().getSyncPanel().getSnapBox(), snap == 0 ? 1 : snap); }
 
     // A canvas point as the window sees it: rounded to a window pixel.
     juce::Point<int> toWindow(juce::Point<float> canvas)
@@ -253,7 +253,7 @@ TEST_F(SyncCurveEditingTest, NodeIsAddedDraggedResetAndRemoved)
 {
     makeCustom(20.0f, 60.0f);
     auto base = steps();
-    click(c().getAddNodeButton());
+    click(c().getSyncPanel().getAddNodeButton());
     EXPECT_GE(real("syncNodeEnabled"), 0.5f);
     ASSERT_TRUE(ed().getNode().isVisible());
     EXPECT_EQ(steps(), ++base);

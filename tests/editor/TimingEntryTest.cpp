@@ -57,7 +57,7 @@ struct TimingEntry : testsupport::ContentFixture
 
 TEST_F(TimingEntry, TypedTimesBecomePercentagesOfTheCycle)
 {
-    click(c().getShapeButton(3));
+    click(c().getSyncPanel().getShapeButton(3));
     playBlock(120.0); // 1/4 at 120 BPM: a cycle of 0.5 s
     EXPECT_EQ(shown(false), "7.0%  /  35 ms");
 
@@ -88,7 +88,7 @@ TEST_F(TimingEntry, TypedTimesBecomePercentagesOfTheCycle)
 
 TEST_F(TimingEntry, RejectedEntriesSayWhyAndKeepTheValue)
 {
-    click(c().getShapeButton(3));
+    click(c().getSyncPanel().getShapeButton(3));
     EXPECT_EQ(shown(false), "7.0%") << "no tempo: the percentage alone";
     type(false, "25 ms");
     EXPECT_EQ(shown(false), "Host tempo needed");
@@ -118,8 +118,8 @@ TEST_F(TimingEntry, KickCurveUses120BpmAndMakesTheShapeCustomInOneStep)
 
 TEST_F(TimingEntry, ABarInThreeFourIsOneAndAHalfSeconds)
 {
-    click(c().getShapeButton(3));
-    select(c().getSyncDivisionBox(), 4);
+    click(c().getSyncPanel().getShapeButton(3));
+    select(c().getSyncPanel().getDivisionBox(), 4);
     automate("syncReturn", 50.0f);
     playBlock(120.0, 3, 4);
     EXPECT_EQ(shown(true), "50.0%  /  750 ms");

@@ -21,7 +21,7 @@ float toDb(float linear) noexcept
 }
 } // namespace
 
-MeterStripView::MeterStripView(Source& s, LiveReductionReadout& r) : source(s), readout(r)
+MeterStripView::MeterStripView(const FaceStateSource& f, LiveReductionReadout& r) : face(f), readout(r)
 {
     setInterceptsMouseClicks(false, false);
     setBounds(display::meterStrip);
@@ -51,26 +51,27 @@ void MeterStripView::paint(juce::Graphics& g)
         display::paintMeter(g, display::meterSlotX[1], "Program Out", Palette::steelBlue, lanes[2], true,
                             shown[2].text);
     const bool statusRow = g.clipRegionIntersects(display::statusRow.expanded(0, 5));
-    if (source.kickModeShown())
+    const auto state = face.faceState();
+    if (state.kickMode)
     {
         if (slot(display::meterSlotX[2]))
             display::paintMeter(g, display::meterSlotX[2], "Kick Key", Palette::amberLight, lanes[0], false,
-                                shown[0].text, source.thresholdDb());
+                                shown[0].text, state.thresholdDb);
         if (!statusRow)
             return;
         const auto text =
-            display::describeKickStatus(kickStatus, source.kickCurveShown(), poll.hostBypassed,
-                                        source.depthDb(), poll.curvePlaying, audioFlowing && poll.duckingNow);
+            display::describeKickStatus(kickStatus, state.kickCurve, poll.hostBypassed, state.depthDb,
+                                        poll.curvePlaying, audioFlowing && poll.duckingNow);
         display::paintKickStatus(g, kickStatus, text, hitFlash, routing);
         return;
     }
-    display::paintHostTempo(g, poll.hostBpm, bypassShown, source.playheadShown(), poll.signature.first,
+    display::paintHostTempo(g, poll.hostBpm, bypassShown, state.playheadShown, poll.signature.first,
                             poll.signature.second);
     juce::String laneStatus;
-    const int choice = source.waveformChoice();
-    if (choice > 0 && source.laneStatus() == LaneStatus::NotPlaying)
+    const int choice = state.syncWaveform;
+    if (choice > 0 && state.laneStatus == LaneStatus::NotPlaying)
         laneStatus = "Start host playback to see the waveform";
-    else if (choice > 0 && source.laneStatus() == LaneStatus::KeyInactive)
+    else if (choice > 0 && state.laneStatus == LaneStatus::KeyInactive)
         laneStatus = "Waveform: Kick Key input inactive";
     display::paintSyncLegend(g, choice, laneStatus);
 }
@@ -90,9 +91,10 @@ void MeterStripView::refresh(const display::EditorPoll& next, double nowMs, doub
 {
     const bool tempoChanged = next.hostBpm != poll.hostBpm || next.signature != poll.signature;
     poll = next;
-    refreshMeters(nowMs, dtSeconds);
-    if (source.kickModeShown())
-        refreshKickStatus();
+    const auto state = face.faceState();
+    refreshMeters(nowMs, dtSeconds, state.kickMode);
+    if (state.kickMode)
+        refreshKickStatus(state);
     else
     {
         // The host line shows "Host bypass"; a bypass toggled alone must reach it.
@@ -103,7 +105,7 @@ void MeterStripView::refresh(const display::EditorPoll& next, double nowMs, doub
     }
 }
 
-void MeterStripView::refreshMeters(double nowMs, double dtSeconds)
+void MeterStripView::refreshMeters(double nowMs, double dtSeconds, bool kick)
 {
     const bool newBlock = poll.blockCount != lastBlockCount;
     if (newBlock)
@@ -120,7 +122,6 @@ void MeterStripView::refreshMeters(double nowMs, double dtSeconds)
     const float levels[3] = {audioFlowing ? poll.keyLevel : 0.0f, audioFlowing ? poll.inputPeak : 0.0f,
                              audioFlowing ? poll.outputPeak : 0.0f};
     const int slotX[3] = {display::meterSlotX[2], display::meterSlotX[0], display::meterSlotX[1]};
-    const bool kick = source.kickModeShown();
     for (int i = 0; i < 3; ++i)
     {
         const bool overCapable = i != 0;
@@ -175,7 +176,7 @@ void MeterStripView::refreshShown(int i, int x)
     s.over = over;
 }
 
-void MeterStripView::refreshKickStatus()
+void MeterStripView::refreshKickStatus(const FaceState& state)
 {
     display::KickStatusInputs in;
     in.audioFlowing = audioFlowing;
@@ -185,8 +186,8 @@ void MeterStripView::refreshKickStatus()
     in.duckingShown = audioFlowing && poll.duckingNow;
     in.hitFlash = hitFlash;
     in.keyLevelDb = toDb(audioFlowing ? poll.keyLevel : 0.0f);
-    in.thresholdDb = source.thresholdDb();
-    in.depthDb = source.depthDb();
+    in.thresholdDb = state.thresholdDb;
+    in.depthDb = state.depthDb;
     in.inputLevelDb = lanes[1].getLevel();
     const auto next = display::decideKickStatus(in);
     if (next.state != kickStatus.state)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/display/EditorPoll.h"
+#include "editor/display/FaceState.h"
 #include "editor/display/HostRoutingLines.h"
 #include "editor/display/KickStatus.h"
 #include "editor/display/LiveReductionReadout.h"
@@ -21,21 +22,7 @@ namespace quill
 class MeterStripView : public juce::Component
 {
 public:
-    // What the strip reads of the editor's state.
-    class Source
-    {
-    public:
-        virtual ~Source() = default;
-        virtual bool kickModeShown() const = 0;
-        virtual bool kickCurveShown() const = 0;
-        virtual float thresholdDb() const = 0;
-        virtual float depthDb() const = 0;
-        virtual bool playheadShown() const = 0;
-        virtual int waveformChoice() const = 0;
-        virtual LaneStatus laneStatus() const = 0;
-    };
-
-    MeterStripView(Source& source, LiveReductionReadout& readout);
+    MeterStripView(const FaceStateSource& face, LiveReductionReadout& readout);
 
     void paint(juce::Graphics& g) override;
 
@@ -58,13 +45,13 @@ public:
     void repaintCanvas(int x, int y, int w, int h) { repaintCanvas({x, y, w, h}); }
 
 private:
-    void refreshMeters(double nowMs, double dtSeconds);
+    void refreshMeters(double nowMs, double dtSeconds, bool kick);
     // Repaints the parts of meter `lane` (0 key, 1 input, 2 output) in slot x whose pixels or text changed.
     void refreshShown(int lane, int x);
-    void refreshKickStatus();
+    void refreshKickStatus(const FaceState& state);
     void refreshHost();
 
-    Source& source;
+    const FaceStateSource& face;
     LiveReductionReadout& readout;
     display::EditorPoll poll;
 

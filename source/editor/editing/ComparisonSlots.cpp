@@ -113,23 +113,26 @@ juce::String ComparisonSlots::summary(bool slotB) const
     auto& state = processor.parameters;
     const SlotValues slot(state, active ? SlotValues::current(state) : comparison.values);
     auto text = "Slot " + letter + (active ? " (active)" : "");
-    const float depth = slot.real("depth");
+    const float depth = slot.real(presetPlace::depth);
 
-    if (slot.isOn("mode"))
-        return text + "\nKick  /  " + oneDecimal(depth) + " dB depth\n" + oneDecimal(slot.real("threshold")) +
-               " dBFS threshold  /  " + juce::String(slot.real("recovery"), 0) + " ms recovery";
+    if (slot.isOn(presetPlace::mode))
+        return text + "\nKick  /  " + oneDecimal(depth) + " dB depth\n" +
+               oneDecimal(slot.real(presetPlace::threshold)) + " dBFS threshold  /  " +
+               juce::String(slot.real(presetPlace::recovery), 0) + " ms recovery";
 
-    const bool custom = slot.isOn("customShape");
-    text += "\nSync  /  " + slot.choiceText("division") + "  /  " +
-            (custom ? "Custom" : slot.choiceText("shape")) + "  /  " + oneDecimal(depth) + " dB depth";
-    const float offset = slot.real("syncOffset");
+    const bool custom = slot.isOn(presetPlace::customShape);
+    text += "\nSync  /  " + slot.choiceText(presetPlace::division) + "  /  " +
+            (custom ? "Custom" : slot.choiceText(presetPlace::shape)) + "  /  " + oneDecimal(depth) +
+            " dB depth";
+    const float offset = slot.real(presetPlace::syncOffset);
     if (offset != 0.0f)
         text += "\nOffset " + juce::String(offset > 0.0f ? "+" : "") + oneDecimal(offset) + "%";
     if (custom)
     {
-        const auto curve = makeCustomCurve(slot.real("syncHold"), slot.real("syncReturn"),
-                                           slot.isOn("syncNodeEnabled"), slot.real("syncNodePosition"),
-                                           slot.real("syncNodeDepth"), slot.isOn("syncInvert"));
+        const auto curve =
+            makeCustomCurve(slot.real(presetPlace::syncHold), slot.real(presetPlace::syncReturn),
+                            slot.isOn(presetPlace::syncNodeEnabled), slot.real(presetPlace::syncNodePosition),
+                            slot.real(presetPlace::syncNodeDepth), slot.isOn(presetPlace::syncInvert));
         if (curve.invert)
             text += "\nInverted";
         text += "\nHold " + oneDecimal((float)(curve.hold * 100.0)) + "%  /  " +
@@ -159,8 +162,8 @@ ReferenceView ComparisonSlots::reference(double curveAreaWidth, bool showReferen
 
     const SlotValues inactive(state, comparison.values);
     const SlotValues active(state, SlotValues::current(state));
-    view.valueText = inactive.choiceText("division");
-    if (inactive.isOn("mode"))
+    view.valueText = inactive.choiceText(presetPlace::division);
+    if (inactive.isOn(presetPlace::mode))
     {
         view.title = "Show " + letter + " reference curve";
         view.tooltip = "Slot " + letter + " uses Kick mode.";
@@ -169,8 +172,8 @@ ReferenceView ComparisonSlots::reference(double curveAreaWidth, bool showReferen
 
     view.available = true;
     const double beatsPerBar = processor.getBeatsPerBar();
-    const double activeBeats = cycleLengthForDivision(active.index("division"), beatsPerBar);
-    const double inactiveBeats = cycleLengthForDivision(inactive.index("division"), beatsPerBar);
+    const double activeBeats = cycleLengthForDivision(active.index(presetPlace::division), beatsPerBar);
+    const double inactiveBeats = cycleLengthForDivision(inactive.index(presetPlace::division), beatsPerBar);
     const double width = activeBeats > 0.0 ? curveAreaWidth * inactiveBeats / activeBeats : 0.0;
     view.offScale = !(width >= 4.0);
     view.enabled = !view.offScale;
@@ -191,8 +194,8 @@ ReferenceView ComparisonSlots::reference(double curveAreaWidth, bool showReferen
     {
         ReferenceCurve r;
         r.curve = inactive.curve();
-        r.depthDb = inactive.real("depth");
-        r.offsetFraction = inactive.real("syncOffset") / 100.0;
+        r.depthDb = inactive.real(presetPlace::depth);
+        r.offsetFraction = inactive.real(presetPlace::syncOffset) / 100.0;
         r.cycleWidth = width;
         r.repeats = (int)(curveAreaWidth / width);
         r.letter = letter;

@@ -1,6 +1,6 @@
 #include "editor/editing/SlotValues.h"
 
-#include <cstring>
+#include <cmath>
 
 namespace quill
 {
@@ -19,38 +19,38 @@ std::array<float, numParameters> SlotValues::current(juce::AudioProcessorValueTr
     return result;
 }
 
-int SlotValues::slotIndex(const char* parameterId) const
+const juce::RangedAudioParameter* SlotValues::parameter(int place) const
 {
-    for (size_t i = 0; i < snapshotOrder.size(); ++i)
-        if (std::strcmp(snapshotOrder[i], parameterId) == 0)
-            return (int)i;
-    jassertfalse;
-    return 0;
+    jassert(place >= 0 && place < numParameters);
+    return place >= 0 && place < numParameters ? state.getParameter(presetOrder[(size_t)place]) : nullptr;
 }
 
-float SlotValues::real(const char* parameterId) const
+float SlotValues::real(int place) const
 {
-    const auto* p = state.getParameter(parameterId);
-    const float v = values[(size_t)slotIndex(parameterId)];
-    return p != nullptr ? p->convertFrom0to1(juce::jlimit(0.0f, 1.0f, std::isfinite(v) ? v : 0.0f)) : 0.0f;
+    const auto* p = parameter(place);
+    if (p == nullptr)
+        return 0.0f;
+    const float v = values[(size_t)slotIndex(place)];
+    return p->convertFrom0to1(juce::jlimit(0.0f, 1.0f, std::isfinite(v) ? v : 0.0f));
 }
 
-juce::String SlotValues::choiceText(const char* parameterId) const
+juce::String SlotValues::choiceText(int place) const
 {
-    const auto* p = state.getParameter(parameterId);
-    return p != nullptr ? p->getText(p->convertTo0to1((float)index(parameterId)), 0) : juce::String();
+    const auto* p = parameter(place);
+    return p != nullptr ? p->getText(p->convertTo0to1((float)index(place)), 0) : juce::String();
 }
 
 DuckCurve SlotValues::curve() const
 {
-    auto c = isOn("customShape")
-                 ? makeCustomCurve(real("syncHold"), real("syncReturn"), isOn("syncNodeEnabled"),
-                                   real("syncNodePosition"), real("syncNodeDepth"), isOn("syncInvert"))
-                 : makePresetCurve(index("shape"));
+    using namespace presetPlace;
+    auto c = isOn(customShape)
+                 ? makeCustomCurve(real(syncHold), real(syncReturn), isOn(syncNodeEnabled),
+                                   real(syncNodePosition), real(syncNodeDepth), isOn(syncInvert))
+                 : makePresetCurve(index(shape));
     std::array<float, 3 * maxPatternPoints> points{};
     for (size_t i = 0; i < points.size(); ++i)
-        points[i] = real(snapshotOrder[17 + i]);
-    c.pattern = readPattern(real("patternEnabled"), real("patternCount"), points);
+        points[i] = real(firstPatternPoint + (int)i);
+    c.pattern = readPattern(real(patternEnabled), real(patternCount), points);
     return c;
 }
 

@@ -17,16 +17,23 @@ public:
     // The current parameters as a slot.
     static std::array<float, numParameters> current(juce::AudioProcessorValueTreeState& state);
 
-    float real(const char* parameterId) const;
-    bool isOn(const char* parameterId) const { return real(parameterId) >= 0.5f; }
-    int index(const char* parameterId) const { return juce::roundToInt(real(parameterId)); }
-    juce::String choiceText(const char* parameterId) const;
+    // A parameter of the slot, named by its place in the preset order (presetPlace::depth, or
+    // presetPlace::firstPatternPoint + n for the values of the pattern's points).
+    float real(int place) const;
+    bool isOn(int place) const { return real(place) >= 0.5f; }
+    int index(int place) const { return juce::roundToInt(real(place)); }
+    juce::String choiceText(int place) const;
 
     // The curve this slot plays: its Custom curve or ready shape, with its pattern when that is on.
     DuckCurve curve() const;
 
 private:
-    int slotIndex(const char* parameterId) const;
+    // The pattern's points take the same places in every order.
+    static constexpr int slotIndex(int place)
+    {
+        return place < presetPlace::firstPatternPoint ? parameterTable[place].snapshotPlace : place;
+    }
+    const juce::RangedAudioParameter* parameter(int place) const;
 
     juce::AudioProcessorValueTreeState& state;
     std::array<float, numParameters> values;

@@ -2,8 +2,8 @@
 
 #include "editor/controls/AnimatedButton.h"
 #include "editor/controls/NumericSlider.h"
-#include "editor/display/ScopeOverviewControl.h"
 #include "editor/editing/HistoryParameters.h"
+#include "editor/scope/ScopeOverviewControl.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -3,10 +3,10 @@
 namespace quill
 {
 
-KickScopePanel::KickScopePanel(KickScopeView::Host& host, PlinthProcessor& processor,
-                               const HistoryParameters& parameters, NumericSlider& threshold,
-                               NumericSlider& recovery)
-    : view(host, processor, parameters,
+KickScopePanel::KickScopePanel(KickScopeView::Host& host, const FaceStateSource& face,
+                               PlinthProcessor& processor, const HistoryParameters& parameters,
+                               NumericSlider& threshold, NumericSlider& recovery)
+    : view(host, face, processor, parameters,
            {spanButtons, freezeButton, copyReportButton, nextHitButton, findHitButton, previousHitArrow,
             nextHitArrow, threshold, recovery})
 {

@@ -4,9 +4,9 @@
 #include "editor/controls/AnimatedButton.h"
 #include "editor/controls/NumericSlider.h"
 #include "editor/controls/ScopeCaptureButton.h"
-#include "editor/display/ScopeOverviewControl.h"
 #include "editor/editing/HistoryParameters.h"
 #include "editor/scope/KickScopeView.h"
+#include "editor/scope/ScopeOverviewControl.h"
 #include "processor/PlinthProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -23,8 +23,8 @@ namespace quill
 class KickScopePanel
 {
 public:
-    KickScopePanel(KickScopeView::Host& host, PlinthProcessor& processor, const HistoryParameters& parameters,
-                   NumericSlider& threshold, NumericSlider& recovery);
+    KickScopePanel(KickScopeView::Host& host, const FaceStateSource& face, PlinthProcessor& processor,
+                   const HistoryParameters& parameters, NumericSlider& threshold, NumericSlider& recovery);
 
     // Adds the buttons and the overview strip to the face, hidden until the mode shows them (the view
     // itself lies with the face's other views, behind every control).

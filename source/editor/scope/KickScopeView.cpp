@@ -27,8 +27,10 @@ bool sameSettings(const FreezeSettings& a, const FreezeSettings& b) noexcept
 }
 } // namespace
 
-KickScopeView::KickScopeView(Host& h, PlinthProcessor& processor, const HistoryParameters& p, Controls c)
-    : host(h), plinth(processor), parameters(p), controls(c), input(*this, p, c.threshold, c.copyReport)
+KickScopeView::KickScopeView(Host& h, const FaceStateSource& f, PlinthProcessor& processor,
+                             const HistoryParameters& p, Controls c)
+    : host(h), face(f), plinth(processor), parameters(p), controls(c),
+      input(*this, p, c.threshold, c.copyReport)
 {
     setInterceptsMouseClicks(false, false);
     // It paints the face beneath it itself: what lies under the scrolling traces is one layer, drawn once.
@@ -129,8 +131,9 @@ void KickScopeView::updateButtons()
     const auto& shot = model.freezeSnapshot();
     const bool frozen = shot.isFrozen();
     const auto live = liveFreezeSettings();
+    const auto state = face.faceState();
 
-    const auto freeze = scope::freezeButtonTexts(shot, live, host.kickCurveShown());
+    const auto freeze = scope::freezeButtonTexts(shot, live, state.kickCurve);
     controls.freeze.setButtonText(freeze.text);
     controls.freeze.setTitle(freeze.title);
     controls.freeze.setDescription(freeze.description);
@@ -143,13 +146,13 @@ void KickScopeView::updateButtons()
     }
 
     const auto& capture = model.capture();
-    const auto next = scope::nextHitButtonTexts(capture.isArmed(), host.kickCurveShown());
+    const auto next = scope::nextHitButtonTexts(capture.isArmed(), state.kickCurve);
     controls.nextHit.setButtonText(next.text);
     controls.nextHit.setTitle(next.title);
     controls.nextHit.setTooltip(next.tooltip);
     controls.nextHit.setDescription(next.description);
     controls.nextHit.setToggleState(capture.isArmed(), juce::dontSendNotification);
-    controls.nextHit.setEnabled(host.kickModeShown() && !frozen);
+    controls.nextHit.setEnabled(state.kickMode && !frozen);
 
     const int count = shot.retainedHitCount(), selected = shot.getSelectedHit();
     controls.previousHit.setEnabled(frozen && count > 0 && selected != 0);
@@ -236,7 +239,7 @@ void KickScopeView::findSelectedHit()
 
 void KickScopeView::toggleNextHitCapture()
 {
-    if (host.kickModeShown())
+    if (face.faceState().kickMode)
         model.toggleNextHitCapture(plinth.getMetering().scopeHistory(), now());
     updateButtons();
     repaintCanvas(captureStatusRepaint);
@@ -330,10 +333,10 @@ void KickScopeView::refresh(double nowMs, double elapsedMs)
         ++generation;
         // What a new window moves: the traces, the hits and the hover readout over them.
         repaintCanvas(scope::LiveTraces::area);
-        if (host.kickWaveformChoice() > 0)
+        if (const auto state = face.faceState(); state.kickWaveform > 0)
         {
             // The waveform lane's scale follows its contents.
-            const float waveScale = scope::KickScopePainter::liveWaveScale(paintState()).scale;
+            const float waveScale = scope::KickScopePainter::liveWaveScale(paintState(state)).scale;
             if (waveScale != shownWaveScale)
             {
                 shownWaveScale = waveScale;
@@ -350,7 +353,7 @@ void KickScopeView::refresh(double nowMs, double elapsedMs)
 //==============================================================================
 // Painting
 
-scope::ScopePaintState KickScopeView::paintState() const
+scope::ScopePaintState KickScopeView::paintState(const FaceState& state) const
 {
     scope::ScopePaintState s;
     s.window = &model.window();
@@ -359,19 +362,19 @@ scope::ScopePaintState KickScopeView::paintState() const
     s.capture = &model.capture();
     s.windowGeneration = generation;
     s.windowEndSeq = model.windowEndSeq();
-    s.follow = !host.kickCurveShown();
-    s.kickWaveform = host.kickWaveformChoice();
+    s.follow = !state.kickCurve;
+    s.kickWaveform = state.kickWaveform;
     s.depthDb = parameters.realValue(hp::depth);
     s.thresholdDb = parameters.realValue(hp::threshold);
     s.thresholdHighlight = thresholdHighlight;
     s.thresholdDragging = input.isThresholdDragging();
-    s.depthHovered = host.depthHovered();
-    s.hitFlash = host.hitFlash();
+    s.depthHovered = state.depthHovered;
+    s.hitFlash = state.hitFlash;
     s.hoverX = input.getHoverX();
     s.overviewHovered = input.isOverviewHovered();
     s.overviewDragging = input.isOverviewDragging();
     s.overviewFocused = overview != nullptr && overview->hasKeyboardFocus(false);
-    s.showToast = host.historyMessageShown();
+    s.showToast = state.historyMessageShown();
     return s;
 }
 
@@ -379,7 +382,8 @@ void KickScopeView::paint(juce::Graphics& g)
 {
     g.setOrigin(-getPosition());
     const bool frozen = navigation.isFrozen();
-    const auto s = paintState();
+    const auto state = face.faceState();
+    const auto s = paintState(state);
     // Live, the layer under the traces covers its area whole: a repaint of the traces (every new window)
     // draws beneath them only the few rows above it.
     const auto clip = g.getClipBounds();
@@ -410,16 +414,16 @@ void KickScopeView::paint(juce::Graphics& g)
         painter.paintStatusRow(g, s, frozenStatus);
         if (frozen)
             overviewPainter.paint(g, s);
-        else if (host.historyMessageShown())
-            display::paintHistoryMessage(g, host.historyMessage());
+        else if (state.historyMessageShown())
+            display::paintHistoryMessage(g, state.historyMessage);
     }
-    if (!host.kickCurveShown() && !frozen && g.clipRegionIntersects(display::followDiagram))
+    if (!state.kickCurve && !frozen && g.clipRegionIntersects(display::followDiagram))
     {
         const auto& range = parameters.parameter(hp::recovery).getNormalisableRange();
         display::paintFollowDiagram(g, parameters.realValue(hp::recovery), range.end, recoveryHighlight);
     }
     if (frozen && g.clipRegionIntersects(display::lowerPanel))
-        scope::paintCapturedInspection(g, paintState());
+        scope::paintCapturedInspection(g, paintState(state));
 }
 
 } // namespace quill

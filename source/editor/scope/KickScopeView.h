@@ -3,7 +3,7 @@
 #include "editor/controls/AnimatedButton.h"
 #include "editor/controls/NumericSlider.h"
 #include "editor/controls/ScopeCaptureButton.h"
-#include "editor/display/HistoryMessage.h"
+#include "editor/display/FaceState.h"
 #include "editor/editing/HistoryParameters.h"
 #include "editor/scope/KickScopeInput.h"
 #include "editor/scope/KickScopePainter.h"
@@ -28,18 +28,12 @@ namespace quill
 class KickScopeView : public juce::Component
 {
 public:
-    // What the scope needs of the editor around it.
+    // What the scope asks of the editor around it (what it shows of the editor's state it reads from the
+    // face state).
     class Host
     {
     public:
         virtual ~Host() = default;
-        virtual bool kickModeShown() const = 0;
-        virtual bool kickCurveShown() const = 0;
-        virtual bool depthHovered() const = 0;
-        virtual float hitFlash() const = 0;
-        virtual bool historyMessageShown() const = 0;
-        virtual const display::HistoryMessage& historyMessage() const = 0;
-        virtual int kickWaveformChoice() const = 0;
         // The face beneath the scope (the panels and, with `withReadout`, the live reduction readout that
         // the display shows above the plot): the scope covers it and paints it first.
         virtual void paintUnderneath(juce::Graphics& g, bool withReadout) = 0;
@@ -67,8 +61,8 @@ public:
         NumericSlider& recovery;
     };
 
-    KickScopeView(Host& host, PlinthProcessor& processor, const HistoryParameters& parameters,
-                  Controls controls);
+    KickScopeView(Host& host, const FaceStateSource& face, PlinthProcessor& processor,
+                  const HistoryParameters& parameters, Controls controls);
 
     void setOverview(ScopeOverviewControl& overviewControl) noexcept
     {
@@ -79,8 +73,6 @@ public:
     KickScopeInput& getInput() noexcept { return input; }
 
     void paint(juce::Graphics& g) override;
-    // The lower panel while frozen: the captured hit or the ruler's range.
-    void paintInspection(juce::Graphics& g);
     // The Follow diagram's highlight (lit while the Return control is in use).
     float getRecoveryHighlight() const noexcept { return recoveryHighlight; }
 
@@ -123,10 +115,11 @@ public:
 
 private:
     FreezeSettings liveFreezeSettings() const;
-    scope::ScopePaintState paintState() const;
+    scope::ScopePaintState paintState(const FaceState& state) const;
     void entered(bool frozen);
 
     Host& host;
+    const FaceStateSource& face;
     PlinthProcessor& plinth;
     const HistoryParameters& parameters;
     Controls controls;

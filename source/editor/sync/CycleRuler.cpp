@@ -2,7 +2,7 @@
 
 #include <numeric>
 
-namespace quill::display
+namespace quill::sync
 {
 
 std::vector<RulerTick> cycleRulerTicks(int divisionIndex, int numerator, int denominator)
@@ -39,4 +39,4 @@ std::vector<RulerTick> cycleRulerTicks(int divisionIndex, int numerator, int den
     return ticks;
 }
 
-} // namespace quill::display
+} // namespace quill::sync

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace quill::display
+namespace quill::sync
 {
 
 // One tick of the Sync display's cycle ruler: where it sits in the cycle and what, if anything, it says.
@@ -19,4 +19,4 @@ struct RulerTick
 // 1 = 1/4, 2 = 1/2, 3 = 1 Bar in the host's numerator / denominator.
 std::vector<RulerTick> cycleRulerTicks(int divisionIndex, int numerator, int denominator);
 
-} // namespace quill::display
+} // namespace quill::sync

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace quill::display
+namespace quill::sync
 {
 
 float LegendChip::width() const
@@ -27,8 +27,8 @@ void LegendChip::paint(juce::Graphics& g) const
 
 juce::Rectangle<float> offsetFlagBounds(double offsetFraction) noexcept
 {
-    const float x = phaseToX(offsetFraction - std::floor(offsetFraction));
+    const float x = display::phaseToX(offsetFraction - std::floor(offsetFraction));
     return {x - 11.0f, 144.0f, 22.0f, 14.0f};
 }
 
-} // namespace quill::display
+} // namespace quill::sync

@@ -2,7 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-namespace quill::display
+namespace quill::sync
 {
 
 // One entry of the display's legend row: a swatch (solid or dashed) and its label.
@@ -21,4 +21,4 @@ struct LegendChip
 // The offset flag over the plot for an offset (a fraction of the cycle), and the area it takes presses in.
 juce::Rectangle<float> offsetFlagBounds(double offsetFraction) noexcept;
 
-} // namespace quill::display
+} // namespace quill::sync

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace quill::display
+namespace quill::sync
 {
 
 juce::String offsetCaptionText(double offsetPercent, double cycleSeconds)
@@ -24,4 +24,4 @@ juce::String offsetCaptionText(double offsetPercent, double cycleSeconds)
     return text;
 }
 
-} // namespace quill::display
+} // namespace quill::sync

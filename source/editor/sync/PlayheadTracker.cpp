@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace quill::display
+namespace quill::sync
 {
 namespace
 {
@@ -67,4 +67,4 @@ PlayheadTracker::Result PlayheadTracker::update(const CyclePositionSnapshot& s, 
     return result;
 }
 
-} // namespace quill::display
+} // namespace quill::sync

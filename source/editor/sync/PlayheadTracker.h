@@ -2,7 +2,7 @@
 
 #include "engine/CyclePositionSnapshot.h"
 
-namespace quill::display
+namespace quill::sync
 {
 
 // Moves the Sync playhead between the host's blocks: the phase of the last published block is carried on
@@ -33,4 +33,4 @@ private:
     int lastEpoch = -1;
 };
 
-} // namespace quill::display
+} // namespace quill::sync

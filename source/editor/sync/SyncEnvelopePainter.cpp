@@ -3,7 +3,7 @@
 #include "editor/ThemeHelpers.h"
 #include "editor/sync/CycleRuler.h"
 
-namespace quill::display
+namespace quill::sync
 {
 namespace
 {
@@ -28,7 +28,7 @@ bool sameCurve(const DuckCurve& a, const DuckCurve& b) noexcept
     return true;
 }
 
-const juce::Rectangle<float> plotF = plot.toFloat();
+const juce::Rectangle<float> plotF = display::plot.toFloat();
 } // namespace
 
 bool SyncEnvelopeInputs::sameCurveAs(const SyncEnvelopeInputs& o) const noexcept
@@ -60,8 +60,8 @@ void SyncEnvelopePainter::rebuild()
     for (int i = 0; i < samples; ++i)
     {
         const double t = (double)i / (samples - 1);
-        const float x = phaseToX(t);
-        const float y = cutToY(evaluator.cutAt(wrapPhase(t - in.offsetFraction)) * in.depthDb);
+        const float x = display::phaseToX(t);
+        const float y = display::cutToY(evaluator.cutAt(wrapPhase(t - in.offsetFraction)) * in.depthDb);
         if (i == 0)
             stroke.startNewSubPath(x, y);
         else
@@ -96,7 +96,7 @@ void SyncEnvelopePainter::paintGrid(juce::Graphics& g, bool depthHovered) const
     // Depth limit: dashes of 3 px with 4 px gaps.
     if (in.depthDb >= 0.1f || depthHovered)
     {
-        const float y = cutToY(in.depthDb);
+        const float y = display::cutToY(in.depthDb);
         g.setColour(Palette::amber.withAlpha(depthHovered ? 0.92f : 0.44f));
         for (float x = plotF.getX(); x < plotF.getRight(); x += 7.0f)
             g.fillRect(x, y - 0.5f, std::min(3.0f, plotF.getRight() - x), 1.0f);
@@ -107,7 +107,7 @@ void SyncEnvelopePainter::paintRuler(juce::Graphics& g) const
 {
     auto tick = [&](double phase, bool strong)
     {
-        const float x = phaseToX(phase);
+        const float x = display::phaseToX(phase);
         g.setColour(Palette::mossGrey.interpolatedWith(Palette::stone, strong ? 0.33f : 0.17f));
         g.fillRect(x - 0.5f, plotF.getY(), 1.0f, plotF.getHeight());
         g.fillRect(x - 0.5f, plotF.getBottom(), 1.0f, strong ? 4.0f : 2.5f);
@@ -123,7 +123,7 @@ void SyncEnvelopePainter::paintRuler(juce::Graphics& g) const
         for (int i = in.offsetFraction == 0.0 ? 1 : 0; i < n; ++i)
         {
             const bool major = i % (n / 4) == 0;
-            const float x = phaseToX(wrapPhase((double)i / n + in.offsetFraction));
+            const float x = display::phaseToX(wrapPhase((double)i / n + in.offsetFraction));
             g.setColour(Palette::amber.withAlpha(major ? 0.24f : 0.13f));
             for (float y = plotF.getY(); y < plotF.getBottom(); y += major ? 7.0f : 4.0f)
                 g.fillRect(x - 0.5f, y, 1.0f, 1.0f);
@@ -159,7 +159,7 @@ void SyncEnvelopePainter::paintRulerLabels(juce::Graphics& g, bool overLane) con
     };
     for (const auto& t : cycleRulerTicks(in.divisionIndex, in.numerator, in.denominator))
     {
-        const float x = phaseToX(t.phase);
+        const float x = display::phaseToX(t.phase);
         if (t.label.isNotEmpty() && x - plotF.getX() > 50.0f && plotF.getRight() - x > 65.0f)
             label(t.label, {x - 42.0f, 306.0f, 84.0f, 18.0f}, juce::Justification::centred,
                   t.emphasised ? Palette::ivory : Palette::stone);
@@ -201,7 +201,7 @@ void SyncEnvelopePainter::paintCurveStroke(juce::Graphics& g, bool emphasised) c
 
 void SyncEnvelopePainter::paintOffsetMarker(juce::Graphics& g) const
 {
-    const float x = phaseToX(wrapPhase(in.offsetFraction));
+    const float x = display::phaseToX(wrapPhase(in.offsetFraction));
     g.setColour(Palette::sage.withAlpha(0.55f));
     g.fillRect(x - 0.5f, 155.0f, 1.0f, plotF.getBottom() - 155.0f);
     juce::Path flag;
@@ -229,7 +229,7 @@ void SyncEnvelopePainter::paintPlayhead(juce::Graphics& g, double phase, double 
 {
     if (phase < 0.0)
         return;
-    const float xp = phaseToX(phase);
+    const float xp = display::phaseToX(phase);
     const float k = (float)(trailWidth / 36.0);
     auto trail = [&](float end, float width)
     {
@@ -266,7 +266,7 @@ void SyncEnvelopePainter::paintPlayhead(juce::Graphics& g, double phase, double 
     g.setColour(Palette::amberLight);
     g.fillPath(marker);
 
-    const float y = cutToY(cutDbAt(phase));
+    const float y = display::cutToY(cutDbAt(phase));
     g.setColour(Palette::inkBlack);
     g.fillEllipse(xp - 6.0f, y - 6.0f, 12.0f, 12.0f);
     g.setColour(Palette::amberLight);
@@ -275,4 +275,4 @@ void SyncEnvelopePainter::paintPlayhead(juce::Graphics& g, double phase, double 
     g.fillEllipse(xp - 2.2f, y - 2.2f, 4.4f, 4.4f);
 }
 
-} // namespace quill::display
+} // namespace quill::sync

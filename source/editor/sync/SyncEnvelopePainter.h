@@ -3,7 +3,7 @@
 #include "editor/display/DisplayGeometry.h"
 #include "engine/DuckCurve.h"
 
-namespace quill::display
+namespace quill::sync
 {
 
 // What the Sync envelope view draws from.
@@ -55,4 +55,4 @@ private:
     bool built = false;
 };
 
-} // namespace quill::display
+} // namespace quill::sync

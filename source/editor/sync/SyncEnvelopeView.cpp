@@ -3,8 +3,8 @@
 #include "editor/ThemeHelpers.h"
 #include "editor/controls/EntryGrammar.h"
 #include "editor/display/DisplayGeometry.h"
-#include "editor/sync/OffsetCaption.h"
 #include "editor/display/WaveformLanePainter.h"
+#include "editor/sync/OffsetCaption.h"
 
 namespace quill
 {
@@ -28,7 +28,7 @@ juce::String cutText(float cut)
     return cut < 0.05f ? juce::String("0 dB") : juce::String(-cut, 1) + " dB";
 }
 
-bool sameGrid(const display::SyncEnvelopeInputs& a, const display::SyncEnvelopeInputs& b) noexcept
+bool sameGrid(const sync::SyncEnvelopeInputs& a, const sync::SyncEnvelopeInputs& b) noexcept
 {
     return a.depthDb == b.depthDb && a.offsetFraction == b.offsetFraction &&
            a.divisionIndex == b.divisionIndex && a.numerator == b.numerator &&
@@ -41,7 +41,7 @@ const juce::Rectangle<int> curveLayerArea = display::plot.expanded(8, 8);
 const juce::Rectangle<int> gridLayerArea{40, 144, 1036, 182};
 } // namespace
 
-SyncEnvelopeView::SyncEnvelopeView(Source& s, SyncCurveEditing& e) : source(s), editing(e)
+SyncEnvelopeView::SyncEnvelopeView(const FaceStateSource& f, SyncCurveEditing& e) : face(f), editing(e)
 {
     setInterceptsMouseClicks(false, false);
     setBounds(display::displayArea);
@@ -62,32 +62,34 @@ void SyncEnvelopeView::paint(juce::Graphics& g)
         return; // the live readout repaints itself over the panel, many times a second
     drawThemeText(g, "SYNC ENVELOPE", {52.0f, 119.0f, 210.0f, 29.0f}, 21.0f, Palette::ivory,
                   juce::Justification::centredLeft, true);
-    paintLegend(g);
+    const auto state = face.faceState();
+    for (const auto& chip : legendChips(state))
+        chip.paint(g);
 
-    envelope.setInputs(source.envelopeInputs());
+    envelope.setInputs(state.envelope);
     const auto view = editing.view();
     if (clip.intersects(gridLayerArea))
-        paintLayers(g, view);
+        paintLayers(g, view, state);
     if (view.offsetHovered || view.offsetDragging)
-        paintOffsetCaption(g);
+        paintOffsetCaption(g, state);
     if (clip.intersects(display::infoRow))
-        paintInfoRow(g, view);
+        paintInfoRow(g, view, state);
 }
 
 // The legend chips flow around the offset flag: a chip that would sit under the flag moves to its right,
 // and the chips after it follow, so that the flag and every label stay readable at any offset. The first
 // chip starts clear of the dB unit.
-std::vector<display::LegendChip> SyncEnvelopeView::legendChips() const
+std::vector<sync::LegendChip> SyncEnvelopeView::legendChips(const FaceState& state) const
 {
-    std::vector<display::LegendChip> chips;
-    if (const auto& reference = source.referenceCurve())
+    std::vector<sync::LegendChip> chips;
+    if (const auto& reference = state.reference)
     {
-        const auto active = source.activeSlotIsB() ? "B" : "A";
+        const auto active = state.activeSlotIsB ? "B" : "A";
         chips.push_back(
             {86.0f, juce::String(active) + " playing", Palette::amber, Palette::amberLight, false});
         chips.push_back(
             {179.0f, reference->letter + " reference", Palette::skyBlue, Palette::skyBlue, false});
-        chips.push_back({source.customShape() && !source.patternOn() ? 528.0f : 290.0f, "Depth limit",
+        chips.push_back({state.customShape && !state.patternOn ? 528.0f : 290.0f, "Depth limit",
                          Palette::amber.withAlpha(0.48f), Palette::stone, true});
     }
     else
@@ -95,7 +97,7 @@ std::vector<display::LegendChip> SyncEnvelopeView::legendChips() const
         chips.push_back({86.0f, "Curve shape", Palette::amber, Palette::stone, false});
         chips.push_back({186.0f, "Depth limit", Palette::amber.withAlpha(0.48f), Palette::stone, true});
     }
-    const auto flag = display::offsetFlagBounds(source.envelopeInputs().offsetFraction);
+    const auto flag = sync::offsetFlagBounds(state.envelope.offsetFraction);
     float previousEnd = 0.0f;
     for (auto& chip : chips)
     {
@@ -108,17 +110,12 @@ std::vector<display::LegendChip> SyncEnvelopeView::legendChips() const
     return chips;
 }
 
-void SyncEnvelopeView::paintLegend(juce::Graphics& g)
-{
-    for (const auto& chip : legendChips())
-        chip.paint(g);
-}
-
-void SyncEnvelopeView::paintLayers(juce::Graphics& g, const SyncCurveEditing::View& view)
+void SyncEnvelopeView::paintLayers(juce::Graphics& g, const SyncCurveEditing::View& view,
+                                   const FaceState& state)
 {
     const auto inputs = envelope.getInputs();
-    const bool depthHovered = source.depthHovered();
-    const int laneChoice = source.waveformChoice();
+    const bool depthHovered = state.depthHovered;
+    const int laneChoice = state.syncWaveform;
     const bool laneShown = laneChoice > 0;
     if (!gridKey || !sameGrid(gridKey->inputs, inputs) || gridKey->depthHovered != depthHovered ||
         gridKey->laneShown != laneShown)
@@ -136,7 +133,7 @@ void SyncEnvelopeView::paintLayers(juce::Graphics& g, const SyncCurveEditing::Vi
                    });
     paintGuides(g);
 
-    const auto& reference = source.referenceCurve();
+    const auto& reference = state.reference;
     const bool emphasised = view.curveHovered || view.curveDragging;
     if (!curveKey || !curveKey->inputs.sameCurveAs(inputs) || curveKey->reference != reference ||
         curveKey->emphasised != emphasised || curveKey->fade != referenceFade)
@@ -150,10 +147,10 @@ void SyncEnvelopeView::paintLayers(juce::Graphics& g, const SyncCurveEditing::Vi
                         // The comparison areas fade in as the live wash fades out.
                         envelope.paintCurveFill(layer, 1.0f - referenceFade);
                         if (reference)
-                            paintReferenceComparison(layer);
+                            paintReferenceComparison(layer, reference);
                         envelope.paintCurveStroke(layer, emphasised);
                         if (reference)
-                            paintReferenceCurve(layer);
+                            paintReferenceCurve(layer, reference);
                     });
 
     if (laneShown)
@@ -163,19 +160,19 @@ void SyncEnvelopeView::paintLayers(juce::Graphics& g, const SyncCurveEditing::Vi
     }
     envelope.paintOffsetMarker(g);
     envelope.paintPlayhead(g, playhead.getPhase(), playhead.getTrailWidth());
-    paintHoverCursor(g, view);
+    paintHoverCursor(g, view, state);
 }
 
-void SyncEnvelopeView::paintInfoRow(juce::Graphics& g, const SyncCurveEditing::View& view)
+void SyncEnvelopeView::paintInfoRow(juce::Graphics& g, const SyncCurveEditing::View& view,
+                                    const FaceState& state)
 {
     // The undo/redo message while it lasts, else a readout, else a hint.
-    const auto& message = source.historyMessage();
-    if (message.untilMs > 0.0)
-        display::paintHistoryMessage(g, message);
-    else if (!paintReadouts(g, view))
+    if (state.historyMessageShown())
+        display::paintHistoryMessage(g, state.historyMessage);
+    else if (!paintReadouts(g, view, state))
     {
-        const char* hint = source.patternOn() ? "Multi-point: edit the points in the envelope below"
-                           : source.referenceCurve()
+        const char* hint = state.patternOn ? "Multi-point: edit the points in the envelope below"
+                           : state.reference
                                ? "Drag solid curve to edit  \xc2\xb7  Hover to compare cuts"
                                : "Drag curve: left/right for timing  \xc2\xb7  up/down for depth";
         drawThemeText(g, juce::String::fromUTF8(hint), {92.0f, 326.0f, 700.0f, 18.0f}, 11.5f,
@@ -183,7 +180,7 @@ void SyncEnvelopeView::paintInfoRow(juce::Graphics& g, const SyncCurveEditing::V
     }
     if (const int snap = envelope.getInputs().snapSteps; snap > 0)
     {
-        const double cycle = source.cycleLengthSeconds();
+        const double cycle = state.cycleSeconds;
         drawThemeText(g, "Snap step", {792.0f, 326.0f, 56.0f, 18.0f}, 11.0f, Palette::stone,
                       juce::Justification::centredLeft);
         drawThemeText(g,
@@ -218,7 +215,8 @@ void SyncEnvelopeView::paintGuides(juce::Graphics& g)
     }
 }
 
-void SyncEnvelopeView::paintHoverCursor(juce::Graphics& g, const SyncCurveEditing::View& view)
+void SyncEnvelopeView::paintHoverCursor(juce::Graphics& g, const SyncCurveEditing::View& view,
+                                        const FaceState& state)
 {
     if (view.hoveredPhase < 0.0 || view.curveDragging || view.timingEngaged)
         return;
@@ -232,10 +230,10 @@ void SyncEnvelopeView::paintHoverCursor(juce::Graphics& g, const SyncCurveEditin
     g.fillEllipse(juce::Rectangle<float>(9.0f, 9.0f).withCentre({x, y}));
     g.setColour(Palette::amberLight);
     g.fillEllipse(juce::Rectangle<float>(5.5f, 5.5f).withCentre({x, y}));
-    if (source.referenceCurve())
+    if (state.reference)
     {
         // The reference's point: a diamond, a little larger when it sits on the live dot.
-        const float ry = display::cutToY(referenceCutAt(view.hoveredPhase));
+        const float ry = display::cutToY(referenceCutAt(state.reference, view.hoveredPhase));
         const float half = std::abs(ry - y) < 7.0f ? 4.3f : 3.8f;
         juce::Path diamond;
         diamond.addQuadrilateral(x, ry - half, x + half, ry, x, ry + half, x - half, ry);
@@ -246,12 +244,13 @@ void SyncEnvelopeView::paintHoverCursor(juce::Graphics& g, const SyncCurveEditin
     }
 }
 
-bool SyncEnvelopeView::paintReadouts(juce::Graphics& g, const SyncCurveEditing::View& view)
+bool SyncEnvelopeView::paintReadouts(juce::Graphics& g, const SyncCurveEditing::View& view,
+                                     const FaceState& state)
 {
-    const double cycle = source.cycleLengthSeconds();
-    const auto curve = source.playingCurve();
+    const double cycle = state.cycleSeconds;
+    const auto& curve = state.playingCurve;
     const float depthDb = envelope.getInputs().depthDb;
-    const bool inverted = source.inverted();
+    const bool inverted = state.inverted;
     const juce::Justification left = juce::Justification::centredLeft;
 
     const auto& node = editing.getNode();
@@ -259,7 +258,7 @@ bool SyncEnvelopeView::paintReadouts(juce::Graphics& g, const SyncCurveEditing::
         (node.isDragging() || node.getHoverAmount() > 0.5f || node.getReadoutUntilMs() > editing.now()))
     {
         const double ramp = curve.returnPhase - curve.hold;
-        const double position = source.nodePosition();
+        const double position = state.nodePosition;
         const double phase = curve.hold + position / 100.0 * ramp;
         juce::String timing = juce::String(phase * 100.0, 2) + "%";
         if (cycle > 0.0)
@@ -326,13 +325,13 @@ bool SyncEnvelopeView::paintReadouts(juce::Graphics& g, const SyncCurveEditing::
         return true;
     }
 
-    const auto& reference = source.referenceCurve();
+    const auto& reference = state.reference;
     if (view.hoveredPhase >= 0.0 && reference.has_value())
     {
         // Both slots' cuts under the pointer and which one ducks deeper.
         const float live = envelope.cutDbAt(view.hoveredPhase);
-        const float other = referenceCutAt(view.hoveredPhase);
-        const auto active = juce::String(source.activeSlotIsB() ? "B" : "A");
+        const float other = referenceCutAt(reference, view.hoveredPhase);
+        const auto active = juce::String(state.activeSlotIsB ? "B" : "A");
         drawThemeText(g, juce::String(view.hoveredPhase * 100.0, 1) + "%", {84.0f, 326.0f, 38.0f, 20.0f},
                       11.0f, Palette::ivory, left);
         drawThemeText(g, active + "  " + cutText(live), {190.0f, 326.0f, 89.0f, 20.0f}, 11.0f,
@@ -371,10 +370,10 @@ bool SyncEnvelopeView::paintReadouts(juce::Graphics& g, const SyncCurveEditing::
 }
 
 // While the offset flag is hovered or dragged: how far the duck sits from the grid, in percent and time.
-void SyncEnvelopeView::paintOffsetCaption(juce::Graphics& g)
+void SyncEnvelopeView::paintOffsetCaption(juce::Graphics& g, const FaceState& state)
 {
     const double offset = envelope.getInputs().offsetFraction * 100.0;
-    const auto text = display::offsetCaptionText(offset, source.cycleLengthSeconds());
+    const auto text = sync::offsetCaptionText(offset, state.cycleSeconds);
     const float markerX = display::phaseToX(offset / 100.0 - std::floor(offset / 100.0));
     const float width = std::min(280.0f, themeFont(12.0f, true).getStringWidthFloat(text) + 8.0f);
     const bool rightHalf = markerX > (float)display::plot.getCentreX();
@@ -384,9 +383,8 @@ void SyncEnvelopeView::paintOffsetCaption(juce::Graphics& g)
                   rightHalf ? juce::Justification::centredRight : juce::Justification::centredLeft, true);
 }
 
-float SyncEnvelopeView::referenceCutAt(double gridPhase) const
+float SyncEnvelopeView::referenceCutAt(const std::optional<ReferenceCurve>& reference, double gridPhase)
 {
-    const auto& reference = source.referenceCurve();
     if (!reference || reference->cycleWidth <= 0.0)
         return 0.0f;
     const auto& r = *reference;
@@ -396,10 +394,10 @@ float SyncEnvelopeView::referenceCutAt(double gridPhase) const
 
 // Where the two slots differ: amber where the playing curve cuts deeper, sky blue where the reference does,
 // each bounded above by the shallower curve. Sampled at 1953 columns, rebuilt when either curve changes.
-void SyncEnvelopeView::paintReferenceComparison(juce::Graphics& g)
+void SyncEnvelopeView::paintReferenceComparison(juce::Graphics& g,
+                                                const std::optional<ReferenceCurve>& reference)
 {
     const auto& live = envelope.getInputs();
-    const auto& reference = source.referenceCurve();
     if (comparisonFor != reference || !comparisonLive.sameCurveAs(live))
     {
         comparisonFor = reference;
@@ -413,7 +411,7 @@ void SyncEnvelopeView::paintReferenceComparison(juce::Graphics& g)
             const double phase = (double)i / (samples - 1);
             const float x = display::phaseToX(phase);
             const float yl = display::cutToY(envelope.cutDbAt(phase));
-            const float yr = display::cutToY(referenceCutAt(phase));
+            const float yr = display::cutToY(referenceCutAt(reference, phase));
             top[(size_t)i] = {x, std::min(yl, yr)};
             liveEdge[(size_t)i] = {x, yl};
             referenceEdge[(size_t)i] = {x, yr};
@@ -437,9 +435,8 @@ void SyncEnvelopeView::paintReferenceComparison(juce::Graphics& g)
 }
 
 // The other slot's curve, repeated at its own cycle length from the cycle start, as a dashed outline.
-void SyncEnvelopeView::paintReferenceCurve(juce::Graphics& g)
+void SyncEnvelopeView::paintReferenceCurve(juce::Graphics& g, const std::optional<ReferenceCurve>& reference)
 {
-    const auto& reference = source.referenceCurve();
     if (referencePathFor != reference)
     {
         referencePathFor = reference;
@@ -488,7 +485,7 @@ void SyncEnvelopeView::updatePlayhead(const CyclePositionSnapshot& position, dou
     if (position.valid)
         positionCopy = position;
     const auto result = playhead.update(positionCopy, nowMs, display::plot.getWidth());
-    if (result.epochChanged && source.waveformChoice() > 0 && lanePoller.clear())
+    if (result.epochChanged && face.faceState().syncWaveform > 0 && lanePoller.clear())
         repaint(); // a jump of the host starts the lane afresh
     if (!result.changed)
         return;
@@ -525,7 +522,7 @@ void SyncEnvelopeView::updatePlayhead(const CyclePositionSnapshot& position, dou
 
 bool SyncEnvelopeView::refreshLane(const WaveformLanes& lanes, bool keyBusActive, double nowMs)
 {
-    const int choice = source.waveformChoice();
+    const int choice = face.faceState().syncWaveform;
     if (choice == 0)
         return false;
     const auto r = lanePoller.poll(lanes, choice, playhead.getPhase(), keyBusActive, nowMs);
@@ -548,7 +545,7 @@ bool SyncEnvelopeView::refreshLane(const WaveformLanes& lanes, bool keyBusActive
 void SyncEnvelopeView::stepReferenceFade(double elapsedMs)
 {
     // In over 42 ms as the reference appears; gone at once with it (there is nothing left to compare).
-    const float next = source.referenceCurve()
+    const float next = face.faceState().reference
                            ? approachValue(referenceFade, 1.0f, (float)juce::jmax(0.0, elapsedMs), 42.0f)
                            : 0.0f;
     if (next != referenceFade)

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "editor/display/HistoryMessage.h"
+#include "editor/display/FaceState.h"
 #include "editor/display/LayerCache.h"
+#include "editor/editing/ComparisonSlots.h"
 #include "editor/sync/LegendChip.h"
 #include "editor/sync/PlayheadTracker.h"
+#include "editor/sync/SyncCurveEditing.h"
 #include "editor/sync/SyncEnvelopePainter.h"
-#include "editor/editing/ComparisonSlots.h"
-#include "editor/editing/SyncCurveEditing.h"
 #include "engine/CyclePositionSnapshot.h"
 #include "metering/WaveformPoller.h"
 
@@ -24,26 +24,7 @@ namespace quill
 class SyncEnvelopeView : public juce::Component
 {
 public:
-    // What the view reads of the editor's state.
-    class Source
-    {
-    public:
-        virtual ~Source() = default;
-        virtual display::SyncEnvelopeInputs envelopeInputs() const = 0;
-        virtual DuckCurve playingCurve() const = 0; // the ready shape or Custom curve, without the pattern
-        virtual double cycleLengthSeconds() const = 0;
-        virtual const std::optional<ReferenceCurve>& referenceCurve() const = 0;
-        virtual bool activeSlotIsB() const = 0;
-        virtual bool depthHovered() const = 0;
-        virtual const display::HistoryMessage& historyMessage() const = 0;
-        virtual bool customShape() const = 0;
-        virtual bool patternOn() const = 0;
-        virtual int waveformChoice() const = 0; // 0 off, 1..6
-        virtual float nodePosition() const = 0; // percent of the ramp
-        virtual bool inverted() const = 0;
-    };
-
-    SyncEnvelopeView(Source& source, SyncCurveEditing& editing);
+    SyncEnvelopeView(const FaceStateSource& face, SyncCurveEditing& editing);
     ~SyncEnvelopeView() override;
 
     void paint(juce::Graphics& g) override;
@@ -61,14 +42,14 @@ public:
     // The offset caption follows the flag's hover and drag.
     void refreshOffsetCaption();
 
-    const display::PlayheadTracker& getPlayhead() const noexcept { return playhead; }
+    const sync::PlayheadTracker& getPlayhead() const noexcept { return playhead; }
     const WaveformPoller& getLane() const noexcept { return lanePoller; }
-    const display::SyncEnvelopePainter& getPainter() const noexcept { return envelope; }
+    const sync::SyncEnvelopePainter& getPainter() const noexcept { return envelope; }
     // How often the curve layer has been rendered (a playhead frame must not render it).
     int getCurveLayerRenders() const noexcept { return curveLayer.getRenderCount(); }
 
     // Where the legend's chips sit (they make way for the offset flag).
-    std::vector<display::LegendChip> legendChips() const;
+    std::vector<sync::LegendChip> legendChips() const { return legendChips(face.faceState()); }
 
     // Repaints a rectangle given in canvas coordinates.
     void repaintCanvas(juce::Rectangle<int> area);
@@ -78,22 +59,23 @@ public:
     std::function<void()> onPlayheadShownChanged;
 
 private:
-    void paintLegend(juce::Graphics& g);
-    void paintLayers(juce::Graphics& g, const SyncCurveEditing::View& editing);
+    // The painting reads one face state, taken when the paint begins.
+    std::vector<sync::LegendChip> legendChips(const FaceState& state) const;
+    void paintLayers(juce::Graphics& g, const SyncCurveEditing::View& editing, const FaceState& state);
     void paintGuides(juce::Graphics& g);
-    void paintHoverCursor(juce::Graphics& g, const SyncCurveEditing::View& editing);
-    bool paintReadouts(juce::Graphics& g, const SyncCurveEditing::View& editing);
-    void paintInfoRow(juce::Graphics& g, const SyncCurveEditing::View& editing);
-    void paintOffsetCaption(juce::Graphics& g);
-    void paintReferenceComparison(juce::Graphics& g);
-    void paintReferenceCurve(juce::Graphics& g);
-    float referenceCutAt(double gridPhase) const;
+    void paintHoverCursor(juce::Graphics& g, const SyncCurveEditing::View& editing, const FaceState& state);
+    bool paintReadouts(juce::Graphics& g, const SyncCurveEditing::View& editing, const FaceState& state);
+    void paintInfoRow(juce::Graphics& g, const SyncCurveEditing::View& editing, const FaceState& state);
+    void paintOffsetCaption(juce::Graphics& g, const FaceState& state);
+    void paintReferenceComparison(juce::Graphics& g, const std::optional<ReferenceCurve>& reference);
+    void paintReferenceCurve(juce::Graphics& g, const std::optional<ReferenceCurve>& reference);
+    static float referenceCutAt(const std::optional<ReferenceCurve>& reference, double gridPhase);
 
-    Source& source;
+    const FaceStateSource& face;
     SyncCurveEditing& editing;
 
-    display::SyncEnvelopePainter envelope;
-    display::PlayheadTracker playhead;
+    sync::SyncEnvelopePainter envelope;
+    sync::PlayheadTracker playhead;
     CyclePositionSnapshot positionCopy;
     WaveformPoller lanePoller;
     float shownLaneScale = 0.0f; // the lane's scale at its last repaint
@@ -105,14 +87,14 @@ private:
     display::LayerCache gridLayer, curveLayer;
     struct GridKey
     {
-        display::SyncEnvelopeInputs inputs;
+        sync::SyncEnvelopeInputs inputs;
         bool depthHovered = false;
         bool laneShown = false;
     };
     std::optional<GridKey> gridKey;
     struct CurveKey
     {
-        display::SyncEnvelopeInputs inputs;
+        sync::SyncEnvelopeInputs inputs;
         std::optional<ReferenceCurve> reference;
         bool emphasised = false;
         float fade = 0.0f;
@@ -122,7 +104,7 @@ private:
     std::optional<ReferenceCurve> referencePathFor;
     juce::Path liveDeeper, referenceDeeper;
     std::optional<ReferenceCurve> comparisonFor;
-    display::SyncEnvelopeInputs comparisonLive;
+    sync::SyncEnvelopeInputs comparisonLive;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(SyncEnvelopeView)
 };

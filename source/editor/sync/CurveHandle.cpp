@@ -1,8 +1,8 @@
-#include "editor/editing/CurveHandle.h"
+#include "editor/sync/CurveHandle.h"
 
 #include "editor/ThemeHelpers.h"
 #include "editor/controls/FocusOrder.h"
-#include "editor/editing/SyncCurveEditing.h"
+#include "editor/sync/SyncCurveEditing.h"
 
 namespace quill
 {

@@ -1,4 +1,4 @@
-#include "editor/display/ScopeOverviewControl.h"
+#include "editor/scope/ScopeOverviewControl.h"
 
 #include "editor/ThemeHelpers.h"
 #include "editor/controls/FocusOrder.h"

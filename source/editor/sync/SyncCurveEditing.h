@@ -1,10 +1,10 @@
 #pragma once
 
-#include "editor/editing/CurveHandle.h"
 #include "editor/editing/EditGesture.h"
 #include "editor/editing/HistoryParameters.h"
-#include "editor/editing/RecoveryNode.h"
 #include "editor/editing/WheelAccumulator.h"
+#include "editor/sync/CurveHandle.h"
+#include "editor/sync/RecoveryNode.h"
 #include "engine/DuckCurve.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,11 +1,11 @@
-#include "editor/editing/RecoveryNode.h"
+#include "editor/sync/RecoveryNode.h"
 #include "editor/controls/GrabCursor.h"
 
 #include "editor/ThemeHelpers.h"
 #include "editor/controls/FocusOrder.h"
 #include "editor/display/DisplayGeometry.h"
 #include "editor/editing/SnapGrid.h"
-#include "editor/editing/SyncCurveEditing.h"
+#include "editor/sync/SyncCurveEditing.h"
 
 namespace quill
 {

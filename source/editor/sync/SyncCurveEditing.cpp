@@ -1,4 +1,4 @@
-#include "editor/editing/SyncCurveEditing.h"
+#include "editor/sync/SyncCurveEditing.h"
 #include "editor/controls/GrabCursor.h"
 
 #include "editor/ThemeHelpers.h"

@@ -1,0 +1,235 @@
+#include "editor/sync/SyncPanel.h"
+
+#include "editor/ControlHelp.h"
+#include "editor/editing/EditGesture.h"
+#include "metering/WaveformMode.h"
+#include "processor/ParameterIds.h"
+
+namespace quill
+{
+namespace hp = historyPosition;
+
+namespace
+{
+const juce::String menuHelp = "\nUse arrows to change the value, or press Enter or Space to open the menu.";
+} // namespace
+
+SyncPanel::SyncPanel(EditSession& editSession, const HistoryParameters& historyParameters,
+                     SyncCurveEditing& curveEditing, const ControlState& controlState)
+    : session(editSession), parameters(historyParameters), editing(curveEditing), state(controlState)
+{
+}
+
+SyncPanel::~SyncPanel() = default;
+
+void SyncPanel::addTo(juce::Component& faceComponent, juce::AudioProcessorValueTreeState& apvts)
+{
+    face = &faceComponent;
+
+    waveformBox.addItemList({"Waveform off", "Wave: Program In", "Wave: Kick Key", "Kick + Output",
+                             "Wave: Output", "Input + Output", "Output + Key"},
+                            1);
+    waveformBox.setTitle("Sync Waveform");
+    waveformBox.setTooltip(help::syncWaveform);
+    waveformBox.onChange = [this]
+    {
+        const int choice = waveformBox.getSelectedId() - 1;
+        if (choice >= 0 && choice < numWaveformModes && onWaveformChosen)
+            onWaveformChosen(choice);
+    };
+
+    divisionBox.addItemList({"1/8", "1/4", "1/2", "1 Bar"}, 1);
+    divisionBox.setTitle("Sync Division");
+    divisionBox.setDescription("Length of one ducking cycle on the host grid.");
+    divisionBox.setTooltip(help::syncDivision + menuHelp);
+    divisionBox.onChange = [this]
+    {
+        if (onDivisionChanged)
+            onDivisionChanged();
+    };
+    divisionAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment>(
+        apvts, historyOrder[hp::division], divisionBox);
+
+    snapBox.addItem("Snap off", 1);
+    for (int steps : {4, 8, 16})
+        snapBox.addItem("Snap 1/" + juce::String(steps), steps);
+    snapBox.setSelectedId(1, juce::dontSendNotification);
+    snapBox.setTitle("Sync Snap");
+    snapBox.setDescription("Timing grid for moving the Sync curve and its handles.");
+    snapBox.setTooltip(help::syncSnap + menuHelp);
+    snapBox.onChange = [this]
+    {
+        const int id = snapBox.getSelectedId();
+        snap = id < 2 ? 0 : id;
+        editing.setSnap(snap);
+        if (onSnapChosen)
+            onSnapChosen();
+        repaintFace();
+    };
+
+    const std::pair<ShapeButton*, const char*> shapes[] = {
+        {&tightButton, "Shortest hold and fastest return"},
+        {&smoothButton, "Moderate hold and gradual return"},
+        {&longButton, "Longest hold and slowest return"}};
+    for (const auto& [button, tip] : shapes)
+    {
+        button->setTitle(button->getButtonText() + " sync shape");
+        button->setTooltip(tip);
+    }
+    customButton.setTitle("Custom sync shape");
+    customButton.setTooltip(help::customShape);
+    for (int i = 0; i < 4; ++i)
+    {
+        auto& b = getShapeButton(i);
+        b.setRadioGroupId(2);
+        if (i < 3)
+            b.onClick = [this, i] { chooseReadyShape(i); };
+    }
+    customButton.onClick = [this] { chooseCustomShape(); };
+
+    addNodeButton.setTitle("Add or remove a Sync recovery node");
+    addNodeButton.onClick = [this] { toggleRecoveryNode(); };
+    invertButton.onClick = [this] { setInvert(invertButton.getToggleState()); };
+    editing.onToggleNode = [this] { toggleRecoveryNode(); };
+
+    for (auto* c : std::initializer_list<juce::Component*>{&divisionBox, &snapBox, &waveformBox, &tightButton,
+                                                           &smoothButton, &longButton, &customButton,
+                                                           &addNodeButton, &invertButton})
+    {
+        c->setWantsKeyboardFocus(true);
+        face->addChildComponent(c);
+    }
+}
+
+void SyncPanel::showFor(const ControlVisibility& v)
+{
+    divisionBox.setVisible(v.syncDivision);
+    snapBox.setVisible(v.syncSnap);
+    waveformBox.setVisible(v.syncWaveform);
+    for (int i = 0; i < 4; ++i)
+        getShapeButton(i).setVisible(v.shapeButtons);
+    addNodeButton.setVisible(v.curveEditing);
+    invertButton.setVisible(v.curveEditing);
+}
+
+ShapeButton& SyncPanel::getShapeButton(int index) noexcept
+{
+    switch (index)
+    {
+    case 0:
+        return tightButton;
+    case 1:
+        return smoothButton;
+    case 2:
+        return longButton;
+    default:
+        return customButton;
+    }
+}
+
+void SyncPanel::repaintFace()
+{
+    if (face != nullptr)
+        face->repaint();
+}
+
+//==============================================================================
+// The buttons' edits
+
+void SyncPanel::chooseReadyShape(int shapeIndex)
+{
+    editing.finishDrags();
+    EditGesture choice{session};
+    choice.set(hp::shape, (float)shapeIndex, false);
+    choice.set(hp::customShape, 0.0f, false);
+    choice.commit();
+    // A click on the shape already shown changes nothing, but the toggle must hold.
+    showShape();
+    repaintFace();
+}
+
+void SyncPanel::chooseCustomShape()
+{
+    session.commitSingleEdit(hp::customShape, 1.0f);
+    showShape();
+    repaintFace();
+}
+
+void SyncPanel::toggleRecoveryNode()
+{
+    if (state.kickMode || !state.customSync)
+        return;
+    editing.finishDrags();
+    session.commitSingleEdit(hp::syncNodeEnabled,
+                             parameters.value(hp::syncNodeEnabled) >= 0.5f ? 0.0f : 1.0f);
+}
+
+void SyncPanel::setInvert(bool inverted)
+{
+    editing.finishDrags();
+    if (!state.kickMode && state.customSync)
+        session.commitSingleEdit(hp::syncInvert, inverted ? 1.0f : 0.0f);
+    // The button shows the parameter, whatever happened.
+    invertButton.setToggleState(parameters.value(hp::syncInvert) >= 0.5f, juce::dontSendNotification);
+}
+
+//==============================================================================
+// What the controls show
+
+void SyncPanel::setReadyShape(int shape)
+{
+    readyShape = juce::jlimit(0, 2, shape);
+    showShape();
+}
+
+void SyncPanel::showShape()
+{
+    for (int i = 0; i < 3; ++i)
+        getShapeButton(i).setToggleState(!state.customSync && readyShape == i, juce::dontSendNotification);
+    customButton.setToggleState(state.customSync, juce::dontSendNotification);
+}
+
+void SyncPanel::showCurve()
+{
+    const bool nodeOn = parameters.value(hp::syncNodeEnabled) >= 0.5f;
+    if (nodeOn)
+    {
+        addNodeButton.setButtonText("Remove");
+        addNodeButton.setTooltip("Remove the node and keep the Hold and end points.");
+    }
+    else
+    {
+        addNodeButton.setButtonText("Add node");
+        addNodeButton.setTooltip(
+            "Add a point to the ramp. Drag it sideways for timing or up and down for cut.");
+    }
+    const bool inverted = parameters.value(hp::syncInvert) >= 0.5f;
+    invertButton.setToggleState(inverted, juce::dontSendNotification);
+    customButton.setCurve(makeCustomCurve(
+        parameters.realValue(hp::syncHold), parameters.realValue(hp::syncReturn), nodeOn,
+        parameters.realValue(hp::syncNodePosition), parameters.realValue(hp::syncNodeDepth), inverted));
+}
+
+void SyncPanel::jumpShapeAnimations()
+{
+    for (int i = 0; i < 4; ++i)
+        getShapeButton(i).jumpToggleAnimation();
+}
+
+void SyncPanel::showSnap(int steps)
+{
+    snap = steps == 4 || steps == 8 || steps == 16 ? steps : 0;
+    editing.setSnap(snap);
+    snapBox.setSelectedId(snap == 0 ? 1 : snap, juce::dontSendNotification);
+}
+
+bool SyncPanel::showWaveform(int choice)
+{
+    waveformBox.setSelectedId(choice + 1, juce::dontSendNotification);
+    if (choice == waveform)
+        return false;
+    waveform = choice;
+    return true;
+}
+
+} // namespace quill
