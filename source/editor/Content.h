@@ -153,6 +153,7 @@ public:
 private:
     // What the views show, built when they ask.
     FaceState faceState() const override;
+    SyncCurveState syncCurveState() const override;
 
     // What the Kick scope asks of the face.
     void paintUnderneath(juce::Graphics& g, bool withReadout) override;

@@ -79,12 +79,18 @@ FaceState Content::faceState() const
     f.hitFlash = meterView.getHitFlash();
     f.playheadShown = syncView.getPlayhead().getPhase() >= 0.0;
     f.laneStatus = syncView.getLane().status();
-    f.playingCurve = timing.currentCurve();
-    f.envelope = currentEnvelopeInputs(f.playingCurve);
-    f.cycleSeconds = timing.cycleSeconds();
     f.reference = session.getReferenceCurve();
     f.historyMessage = session.getHistoryMessage();
     return f;
+}
+
+SyncCurveState Content::syncCurveState() const
+{
+    SyncCurveState c;
+    c.playingCurve = timing.currentCurve();
+    c.envelope = currentEnvelopeInputs(c.playingCurve);
+    c.cycleSeconds = timing.cycleSeconds();
+    return c;
 }
 
 //==============================================================================

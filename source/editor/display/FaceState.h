@@ -33,13 +33,19 @@ struct FaceState
     bool playheadShown = false; // the Sync playhead has a position from the host
     LaneStatus laneStatus = LaneStatus::Ready;
 
-    sync::SyncEnvelopeInputs envelope; // the curve drawn, with the pattern, Depth, offset and grid
-    DuckCurve playingCurve;            // the ready shape or Custom curve, without the pattern
-    double cycleSeconds = 0.0;
     std::optional<ReferenceCurve> reference;
     display::HistoryMessage historyMessage;
 
     bool historyMessageShown() const noexcept { return historyMessage.untilMs > 0.0; }
+};
+
+// The Sync curve as the display draws it. Gathering it reads the pattern's 36 points and builds the playing
+// curve, so only the Sync display's painting asks for it; the refresh steps read FaceState alone.
+struct SyncCurveState
+{
+    sync::SyncEnvelopeInputs envelope; // the curve drawn, with the pattern, Depth, offset and grid
+    DuckCurve playingCurve;            // the ready shape or Custom curve, without the pattern
+    double cycleSeconds = 0.0;
 };
 
 // Where a view reads the face's state. It is built when asked, so a view painted outside the refresh (a
@@ -49,6 +55,7 @@ class FaceStateSource
 public:
     virtual ~FaceStateSource() = default;
     virtual FaceState faceState() const = 0;
+    virtual SyncCurveState syncCurveState() const = 0;
 };
 
 } // namespace quill

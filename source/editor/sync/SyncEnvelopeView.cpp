@@ -63,23 +63,25 @@ void SyncEnvelopeView::paint(juce::Graphics& g)
     drawThemeText(g, "SYNC ENVELOPE", {52.0f, 119.0f, 210.0f, 29.0f}, 21.0f, Palette::ivory,
                   juce::Justification::centredLeft, true);
     const auto state = face.faceState();
-    for (const auto& chip : legendChips(state))
+    const auto curve = face.syncCurveState();
+    for (const auto& chip : legendChips(state, curve))
         chip.paint(g);
 
-    envelope.setInputs(state.envelope);
+    envelope.setInputs(curve.envelope);
     const auto view = editing.view();
     if (clip.intersects(gridLayerArea))
         paintLayers(g, view, state);
     if (view.offsetHovered || view.offsetDragging)
-        paintOffsetCaption(g, state);
+        paintOffsetCaption(g, curve);
     if (clip.intersects(display::infoRow))
-        paintInfoRow(g, view, state);
+        paintInfoRow(g, view, state, curve);
 }
 
 // The legend chips flow around the offset flag: a chip that would sit under the flag moves to its right,
 // and the chips after it follow, so that the flag and every label stay readable at any offset. The first
 // chip starts clear of the dB unit.
-std::vector<sync::LegendChip> SyncEnvelopeView::legendChips(const FaceState& state) const
+std::vector<sync::LegendChip> SyncEnvelopeView::legendChips(const FaceState& state,
+                                                            const SyncCurveState& curve) const
 {
     std::vector<sync::LegendChip> chips;
     if (const auto& reference = state.reference)
@@ -97,7 +99,7 @@ std::vector<sync::LegendChip> SyncEnvelopeView::legendChips(const FaceState& sta
         chips.push_back({86.0f, "Curve shape", Palette::amber, Palette::stone, false});
         chips.push_back({186.0f, "Depth limit", Palette::amber.withAlpha(0.48f), Palette::stone, true});
     }
-    const auto flag = sync::offsetFlagBounds(state.envelope.offsetFraction);
+    const auto flag = sync::offsetFlagBounds(curve.envelope.offsetFraction);
     float previousEnd = 0.0f;
     for (auto& chip : chips)
     {
@@ -164,12 +166,12 @@ void SyncEnvelopeView::paintLayers(juce::Graphics& g, const SyncCurveEditing::Vi
 }
 
 void SyncEnvelopeView::paintInfoRow(juce::Graphics& g, const SyncCurveEditing::View& view,
-                                    const FaceState& state)
+                                    const FaceState& state, const SyncCurveState& curve)
 {
     // The undo/redo message while it lasts, else a readout, else a hint.
     if (state.historyMessageShown())
         display::paintHistoryMessage(g, state.historyMessage);
-    else if (!paintReadouts(g, view, state))
+    else if (!paintReadouts(g, view, state, curve))
     {
         const char* hint = state.patternOn ? "Multi-point: edit the points in the envelope below"
                            : state.reference
@@ -180,7 +182,7 @@ void SyncEnvelopeView::paintInfoRow(juce::Graphics& g, const SyncCurveEditing::V
     }
     if (const int snap = envelope.getInputs().snapSteps; snap > 0)
     {
-        const double cycle = state.cycleSeconds;
+        const double cycle = curve.cycleSeconds;
         drawThemeText(g, "Snap step", {792.0f, 326.0f, 56.0f, 18.0f}, 11.0f, Palette::stone,
                       juce::Justification::centredLeft);
         drawThemeText(g,
@@ -245,10 +247,10 @@ void SyncEnvelopeView::paintHoverCursor(juce::Graphics& g, const SyncCurveEditin
 }
 
 bool SyncEnvelopeView::paintReadouts(juce::Graphics& g, const SyncCurveEditing::View& view,
-                                     const FaceState& state)
+                                     const FaceState& state, const SyncCurveState& shown)
 {
-    const double cycle = state.cycleSeconds;
-    const auto& curve = state.playingCurve;
+    const double cycle = shown.cycleSeconds;
+    const auto& curve = shown.playingCurve;
     const float depthDb = envelope.getInputs().depthDb;
     const bool inverted = state.inverted;
     const juce::Justification left = juce::Justification::centredLeft;
@@ -370,10 +372,10 @@ bool SyncEnvelopeView::paintReadouts(juce::Graphics& g, const SyncCurveEditing::
 }
 
 // While the offset flag is hovered or dragged: how far the duck sits from the grid, in percent and time.
-void SyncEnvelopeView::paintOffsetCaption(juce::Graphics& g, const FaceState& state)
+void SyncEnvelopeView::paintOffsetCaption(juce::Graphics& g, const SyncCurveState& curve)
 {
     const double offset = envelope.getInputs().offsetFraction * 100.0;
-    const auto text = sync::offsetCaptionText(offset, state.cycleSeconds);
+    const auto text = sync::offsetCaptionText(offset, curve.cycleSeconds);
     const float markerX = display::phaseToX(offset / 100.0 - std::floor(offset / 100.0));
     const float width = std::min(280.0f, themeFont(12.0f, true).getStringWidthFloat(text) + 8.0f);
     const bool rightHalf = markerX > (float)display::plot.getCentreX();

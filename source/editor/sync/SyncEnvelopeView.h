@@ -49,7 +49,10 @@ public:
     int getCurveLayerRenders() const noexcept { return curveLayer.getRenderCount(); }
 
     // Where the legend's chips sit (they make way for the offset flag).
-    std::vector<sync::LegendChip> legendChips() const { return legendChips(face.faceState()); }
+    std::vector<sync::LegendChip> legendChips() const
+    {
+        return legendChips(face.faceState(), face.syncCurveState());
+    }
 
     // Repaints a rectangle given in canvas coordinates.
     void repaintCanvas(juce::Rectangle<int> area);
@@ -60,13 +63,15 @@ public:
 
 private:
     // The painting reads one face state, taken when the paint begins.
-    std::vector<sync::LegendChip> legendChips(const FaceState& state) const;
+    std::vector<sync::LegendChip> legendChips(const FaceState& state, const SyncCurveState& curve) const;
     void paintLayers(juce::Graphics& g, const SyncCurveEditing::View& editing, const FaceState& state);
     void paintGuides(juce::Graphics& g);
     void paintHoverCursor(juce::Graphics& g, const SyncCurveEditing::View& editing, const FaceState& state);
-    bool paintReadouts(juce::Graphics& g, const SyncCurveEditing::View& editing, const FaceState& state);
-    void paintInfoRow(juce::Graphics& g, const SyncCurveEditing::View& editing, const FaceState& state);
-    void paintOffsetCaption(juce::Graphics& g, const FaceState& state);
+    bool paintReadouts(juce::Graphics& g, const SyncCurveEditing::View& editing, const FaceState& state,
+                       const SyncCurveState& curve);
+    void paintInfoRow(juce::Graphics& g, const SyncCurveEditing::View& editing, const FaceState& state,
+                      const SyncCurveState& curve);
+    void paintOffsetCaption(juce::Graphics& g, const SyncCurveState& curve);
     void paintReferenceComparison(juce::Graphics& g, const std::optional<ReferenceCurve>& reference);
     void paintReferenceCurve(juce::Graphics& g, const std::optional<ReferenceCurve>& reference);
     static float referenceCutAt(const std::optional<ReferenceCurve>& reference, double gridPhase);
