@@ -22,6 +22,16 @@ if [ "${PLINTH_WITH_DAW:-0}" = 1 ]; then
   optional+=(ardour lsp-plugins-lv2 jackd2)
 fi
 
+# The Windows build (scripts/build-windows.sh): the mingw-w64 cross compilers with POSIX threads, mingw's
+# zlib, Wine to run what it builds, NSIS for the installer, and dpkg-dev for the source packages it builds
+# its other libraries from.
+if [ "${1:-}" = windows ]; then
+  packages=(cmake ccache pkg-config juce-modules-source fonts-noto-core dpkg-dev xvfb xauth
+            mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev
+            wine wine64 nsis)
+  optional=()
+fi
+
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 run() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo -E "$@"; fi; }
 export DEBIAN_FRONTEND=noninteractive

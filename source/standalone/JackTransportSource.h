@@ -4,11 +4,15 @@
 
 #include <juce_core/juce_core.h>
 
+#if PLINTH_WITH_JACK
 #include <jack/jack.h>
 #include <jack/transport.h>
+#endif
 
 namespace quill
 {
+
+#if PLINTH_WITH_JACK
 
 // A JACK server's transport for the Standalone to follow: rolling or stopped, the frame, and tempo, metre and
 // bar/beat when a timebase master publishes them. JACK's library is loaded at run time, so the Standalone
@@ -43,5 +47,22 @@ private:
     jack_client_t* client = nullptr;
     juce::String error;
 };
+
+#else
+
+// Builds without JACK (Windows): the Standalone offers no JACK following, and this source never connects.
+class JackTransportSource : public StandaloneTransport::Source
+{
+public:
+    bool connect(const juce::String& = {}) { return false; }
+    bool isConnected() const noexcept { return false; }
+    const juce::String& lastError() const noexcept { return error; }
+    bool query(StandaloneTransport::ExternalPosition&) const noexcept override { return false; }
+
+private:
+    juce::String error{"This build of PLINTH has no JACK."};
+};
+
+#endif
 
 } // namespace quill

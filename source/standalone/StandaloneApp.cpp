@@ -48,7 +48,8 @@ class StandaloneContent : public juce::Component
 public:
     StandaloneContent(juce::StandalonePluginHolder& holderToUse, PlinthProcessor& processor,
                       JackTransportSource& jack)
-        : holder(holderToUse), bar(*processor.getStandaloneTransport(), holderToUse.settings.get(), &jack)
+        : holder(holderToUse), bar(*processor.getStandaloneTransport(), holderToUse.settings.get(),
+                                   PLINTH_WITH_JACK ? &jack : nullptr)
     {
         bar.isOnJack = [this] { return holder.deviceManager.getCurrentAudioDeviceType() == "JACK"; };
         bar.describeKeyInputs = [this] { return describeKeyInputs(); };

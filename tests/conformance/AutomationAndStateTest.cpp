@@ -161,3 +161,23 @@ TEST(AutomationAndState, ResetPrepareAndLayoutChangesBetweenBlocks)
     }
     plugin->releaseResources();
 }
+
+// The guard itself: saving a state is our own code allocating inside the plug-in binary, and the guard, armed
+// around it as around a block, must see it (on Windows through the module's import table, on Linux through
+// the replaced allocation functions). A guard that saw nothing would pass every audio-thread check above.
+TEST(AutomationAndState, TheRealtimeGuardSeesThePluginsOwnAllocations)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE(plugin, nullptr);
+    juce::MemoryBlock state;
+    plugin->getStateInformation(state); // the first save may set up what later saves reuse
+    realtime_guard::Counts counts;
+    {
+        const realtime_guard::Scope guard;
+        ASSERT_TRUE(guard.watchedBinaryMapped());
+        plugin->getStateInformation(state);
+        counts = guard.counts();
+    }
+    EXPECT_GT(counts.allocations, 0u);
+    EXPECT_GT(counts.deallocations, 0u);
+}

@@ -1,6 +1,7 @@
 #include "HostedPlugin.h"
 #include "RealtimeGuard.h"
 
+#include "hosting/Vst3Bundle.h"
 #include "processor/ParameterIds.h"
 #include "processor/PlinthProcessor.h"
 
@@ -17,7 +18,8 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin(double sampleRate, int blo
     if (!scanned)
     {
         juce::OwnedArray<juce::PluginDescription> types;
-        format.findAllTypesForFile(types, PLINTH_VST3_PATH);
+        format.findAllTypesForFile(
+            types, quill::hosting::vst3ModuleToLoad(juce::File(PLINTH_VST3_PATH)).getFullPathName());
         if (types.isEmpty())
         {
             ADD_FAILURE() << "no VST3 plug-in in " << PLINTH_VST3_PATH;
@@ -25,10 +27,8 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin(double sampleRate, int blo
         }
         description = *types[0];
         scanned = true;
-        const auto binary = juce::File(PLINTH_VST3_PATH)
-                                .getChildFile("Contents/x86_64-linux/RIZURozori PLINTH.so")
-                                .getFullPathName()
-                                .toStdString();
+        const auto binary =
+            quill::hosting::vst3Binary(juce::File(PLINTH_VST3_PATH)).getFullPathName().toStdString();
         EXPECT_TRUE(realtime_guard::watchPluginBinary(binary)) << "no symbols of our code in " << binary;
     }
     juce::String error;
@@ -42,7 +42,7 @@ int parameterIndex(const char* id)
 {
     for (size_t i = 0; i < quill::presetOrder.size(); ++i)
         if (juce::String(quill::presetOrder[i]) == id)
-            return (int) i;
+            return (int)i;
     return -1;
 }
 

@@ -1,26 +1,25 @@
-#include "RealtimeGuard.h"
+#include "RealtimeGuardState.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <elf.h>
-#include <link.h>
+#include <execinfo.h>
 #include <fstream>
 #include <iterator>
-#include <string>
-#include <vector>
-#include <dlfcn.h>
-#include <execinfo.h>
+#include <link.h>
 #include <new>
 #include <pthread.h>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
 
-thread_local bool armed = false;
-thread_local realtime_guard::Counts counted;
+using namespace realtime_guard::detail;
 
 // Only offences made by our own code count. JUCE's VST3 host, which plays the DAW here, builds its
 // channel list and takes its own locks around every call, and JUCE 7.0.5's VST3 wrapper inside the plug-in
@@ -28,16 +27,7 @@ thread_local realtime_guard::Counts counted;
 // the framework, and a DAW's own habits are not what this suite judges. An offence counts when a frame
 // of its call stack lies in a function of the quill namespace inside the plug-in binary (read from the
 // binary's symbol table), which is where the plug-in's processBlock and everything it calls live.
-struct CodeRange
-{
-    std::uintptr_t begin, end;
-};
-std::vector<CodeRange> ourCode; // offsets into the plug-in binary, sorted
 std::string watchedBinary;
-
-// Where the watched binary is mapped, found again at every guarded call (outside the guard) because
-// the host may have loaded or reloaded it in between.
-std::uintptr_t mappedBase = 0, mappedEnd = 0;
 
 int findMapping(dl_phdr_info* info, std::size_t, void*)
 {
@@ -50,17 +40,6 @@ int findMapping(dl_phdr_info* info, std::size_t, void*)
     mappedBase = info->dlpi_addr;
     mappedEnd = info->dlpi_addr + end;
     return 1;
-}
-
-bool inOurCode(void* frame) noexcept
-{
-    const auto address = reinterpret_cast<std::uintptr_t>(frame);
-    if (address < mappedBase || address >= mappedEnd)
-        return false;
-    const auto offset = address - mappedBase;
-    auto it = std::upper_bound(ourCode.begin(), ourCode.end(), offset,
-                               [](std::uintptr_t o, const CodeRange& r) { return o < r.begin; });
-    return it != ourCode.begin() && offset < std::prev(it)->end;
 }
 
 bool fromOurCode() noexcept
@@ -85,7 +64,7 @@ void trace() noexcept
     const int n = backtrace(frames, 16);
     backtrace_symbols_fd(frames, n, 2);
     static const char separator[] = "----\n";
-    (void) !write(2, separator, sizeof(separator) - 1);
+    (void)!write(2, separator, sizeof(separator) - 1);
 }
 
 // Counts an offence of the kind given, with the guard disarmed while it looks at the stack.
@@ -128,8 +107,14 @@ void release(void* p) noexcept
 
 } // namespace
 
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size)
+{
+    return allocate(size);
+}
+void* operator new[](std::size_t size)
+{
+    return allocate(size);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
     try
@@ -141,17 +126,50 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept
         return nullptr;
     }
 }
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
-void* operator new(std::size_t size, std::align_val_t a) { return allocateAligned(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return allocateAligned(size, a); }
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
-void operator delete(void* p, std::align_val_t) noexcept { release(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { release(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { release(p); }
+void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept
+{
+    return operator new(size, t);
+}
+void* operator new(std::size_t size, std::align_val_t a)
+{
+    return allocateAligned(size, a);
+}
+void* operator new[](std::size_t size, std::align_val_t a)
+{
+    return allocateAligned(size, a);
+}
+void operator delete(void* p) noexcept
+{
+    release(p);
+}
+void operator delete[](void* p) noexcept
+{
+    release(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    release(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept
+{
+    release(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept
+{
+    release(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept
+{
+    release(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
+{
+    release(p);
+}
 
 #if defined(__SANITIZE_THREAD__)
 #define PLINTH_GUARD_LOCKS 0 // ThreadSanitizer intercepts the mutex functions itself
@@ -186,8 +204,8 @@ bool watchPluginBinary(const std::string& path)
     if (bytes.size() < sizeof(Elf64_Ehdr))
         return false;
     const auto* header = reinterpret_cast<const Elf64_Ehdr*>(bytes.data());
-    if (std::memcmp(header->e_ident, ELFMAG, SELFMAG) != 0 || header->e_ident[EI_CLASS] != ELFCLASS64
-        || header->e_shoff + (std::size_t) header->e_shnum * sizeof(Elf64_Shdr) > bytes.size())
+    if (std::memcmp(header->e_ident, ELFMAG, SELFMAG) != 0 || header->e_ident[EI_CLASS] != ELFCLASS64 ||
+        header->e_shoff + (std::size_t)header->e_shnum * sizeof(Elf64_Shdr) > bytes.size())
         return false;
     const auto* sections = reinterpret_cast<const Elf64_Shdr*>(bytes.data() + header->e_shoff);
 
@@ -205,48 +223,27 @@ bool watchPluginBinary(const std::string& path)
             if (ELF64_ST_TYPE(sym.st_info) != STT_FUNC || sym.st_size == 0 || sym.st_name >= strings.sh_size)
                 continue;
             const char* name = bytes.data() + strings.sh_offset + sym.st_name;
-            // quill:: functions, their const members and the lambdas inside them (mangled names)
-            if (std::strncmp(name, "_ZN5quill", 9) == 0 || std::strncmp(name, "_ZNK5quill", 10) == 0
-                || std::strncmp(name, "_ZZN5quill", 10) == 0 || std::strncmp(name, "_ZZNK5quill", 11) == 0)
+            if (isOurFunctionName(name))
                 ranges.push_back({sym.st_value, sym.st_value + sym.st_size});
         }
     }
-    std::sort(ranges.begin(), ranges.end(), [](const CodeRange& a, const CodeRange& b) { return a.begin < b.begin; });
-    ourCode = std::move(ranges);
+    keepOurFunctions(std::move(ranges));
     watchedBinary = path;
     return !ourCode.empty();
 }
 
 Scope::Scope() noexcept : start(counted)
 {
-    static const bool warmedUp = [] {
+    static const bool warmedUp = []
+    {
         void* frames[4];
         return backtrace(frames, 4) > 0; // the first call loads the unwinder; not inside a guarded call
     }();
-    (void) warmedUp;
+    (void)warmedUp;
     mappedBase = mappedEnd = 0;
     if (!watchedBinary.empty())
         dl_iterate_phdr(findMapping, nullptr);
     armed = true;
-}
-
-Scope::~Scope()
-{
-    armed = false;
-}
-
-bool Scope::watchedBinaryMapped() const noexcept
-{
-    return mappedEnd > mappedBase && !ourCode.empty();
-}
-
-Counts Scope::counts() const noexcept
-{
-    Counts c;
-    c.allocations = counted.allocations - start.allocations;
-    c.deallocations = counted.deallocations - start.deallocations;
-    c.locks = counted.locks - start.locks;
-    return c;
 }
 
 } // namespace realtime_guard

@@ -4,8 +4,9 @@
 #include <string>
 
 // Arms, on the calling thread only, a guard that counts heap allocations, deallocations and mutex
-// locks. The test binary replaces the global allocation functions and interposes pthread_mutex_lock, so
-// calls made inside the loaded plug-in binary are seen too.
+// locks made inside the loaded plug-in binary. On Linux the test binary replaces the global allocation
+// functions and interposes pthread_mutex_lock; on Windows the guard takes the places of the system's heap
+// and lock functions in the plug-in module's import table.
 namespace realtime_guard
 {
 

@@ -233,8 +233,45 @@ TEST_F(EditorFixture, TheWindowWakesForAtMostSixtyFramesASecond)
     const double start = juce::Time::getMillisecondCounterHiRes();
     mm->runDispatchLoopUntil(1000);
     const double seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+#if JUCE_WINDOWS
+    // Windows frames come from the display's vertical blank, which some displays never send (Wine's, remote
+    // and virtual sessions): then there is nothing to count, and the next test shows the face still paints.
+    if (frames == 0)
+        GTEST_SKIP() << "this display sends no vertical blank";
+#endif
     EXPECT_GT(frames, 0);
     EXPECT_LE((double)frames / seconds, 64.0); // a 60 Hz timer ticks every 16 ms
+}
+
+// The framework's Windows window holds every repaint until the display's next vertical blank; where none
+// comes, the editor's own clock hands the window its repaints. Anything in the window that asks to be
+// repainted is then painted, frame after frame, on every platform.
+TEST_F(EditorFixture, TheWindowKeepsPaintingWhenNoVerticalBlankComes)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "no display";
+    struct AsksForFrames : juce::Component, juce::Timer
+    {
+        int paints = 0;
+        void paint(juce::Graphics& g) override
+        {
+            ++paints;
+            g.fillAll(juce::Colours::black.withAlpha(0.01f));
+        }
+        void timerCallback() override { repaint(); }
+    } child;
+    auto editor = open(0);
+    editor->addAndMakeVisible(child);
+    child.setBounds(0, 0, 8, 8);
+    editor->addToDesktop(0);
+    editor->setVisible(true);
+    child.startTimerHz(30);
+    auto* mm = juce::MessageManager::getInstance();
+    mm->runDispatchLoopUntil(300);
+    child.paints = 0;
+    mm->runDispatchLoopUntil(1000);
+    child.stopTimer();
+    EXPECT_GE(child.paints, 10) << "the window stopped painting";
 }
 
 TEST_F(EditorFixture, ConstrainerKeepsLimitsAndAspect)

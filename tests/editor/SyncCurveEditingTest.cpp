@@ -2,6 +2,7 @@
 // recovery node, driven through the editor window's coordinates (the editor scales the canvas) with
 // synthetic mouse, wheel and key events on the components under the pointer.
 #include "ContentFixture.h"
+#include "editor/controls/WheelNotches.h"
 #include "editor/editing/SnapGrid.h"
 
 namespace quill
@@ -204,7 +205,7 @@ TEST_F(SyncCurveEditingTest, HandleKeysAndWheelStepOnePercentOrToTheNextGridLine
 
     automate("syncReturn", 72.0f);
     setSnap(4);
-    const float click = 50.0f / 256.0f; // one X11 wheel click
+    const auto click = (float)quill::platformWheelClick; // one click of a stepped wheel
     wheelOver(ret, {13.0f, 18.0f}, click);
     EXPECT_NEAR(real("syncReturn"), 75.0f, 1e-3f);
     clock.now += 300.0;
@@ -230,7 +231,7 @@ TEST_F(SyncCurveEditingTest, AWheelGestureOnAHandleGoesOnOverTheCanvasUntilItPau
 {
     makeCustom(20.0f, 60.0f);
     auto& hold = ed().getHandle(false);
-    const float click = 50.0f / 256.0f;
+    const auto click = (float)quill::platformWheelClick;
     const auto before = steps();
     const auto pointer = hold.getPosition().toFloat() + juce::Point<float>(13.0f, 15.0f);
     wheelOver(hold, {13.0f, 15.0f}, click);

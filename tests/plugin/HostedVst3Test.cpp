@@ -1,4 +1,5 @@
 // The built VST3 loaded through JUCE's own VST3 hosting, as a DAW loads it.
+#include "hosting/Vst3Bundle.h"
 #include "processor/ParameterIds.h"
 #include "processor/PlinthProcessor.h"
 
@@ -17,7 +18,8 @@ protected:
     {
         juce::VST3PluginFormat format;
         juce::OwnedArray<juce::PluginDescription> types;
-        format.findAllTypesForFile(types, PLINTH_VST3_PATH);
+        format.findAllTypesForFile(
+            types, quill::hosting::vst3ModuleToLoad(juce::File(PLINTH_VST3_PATH)).getFullPathName());
         EXPECT_EQ(types.size(), 1);
         if (types.isEmpty())
             return nullptr;

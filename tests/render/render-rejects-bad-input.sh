@@ -32,7 +32,13 @@ expect_failure "unknown parameter" "unknown parameter" --generate 1 --set loudne
 expect_failure "value out of range" "out of range" --generate 1 --set depth=99
 expect_failure "value not a number" "number" --generate 1 --set depth=abc
 expect_failure "unknown option" "unknown option" --generate 1 --frobnicate
-expect_failure "argument not UTF-8" "UTF-8" --generate 1 --set "$(printf 'depth=\xf9')"
+if [ "${PLINTH_RENDER_ARGUMENTS_ARE_UTF16:-0}" = 1 ]; then
+  # Windows hands a program its command line as UTF-16 text: a byte that is no UTF-8 arrives as a character of
+  # the system's code page, and the value is then no number.
+  expect_failure "argument not UTF-8" "number" --generate 1 --set "$(printf 'depth=\xf9')"
+else
+  expect_failure "argument not UTF-8" "UTF-8" --generate 1 --set "$(printf 'depth=\xf9')"
+fi
 expect_failure "bad state file" "state file" --generate 1 --state "$work/nope.state"
 expect_failure "unwritable output dir" "could not" --generate 1 --gain-csv "$work/no/such/dir/gain.csv"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hosting/Vst3Bundle.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -14,7 +16,7 @@ inline std::unique_ptr<juce::AudioPluginInstance> loadBuiltVst3(const juce::Stri
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile(types, path);
+    format.findAllTypesForFile(types, quill::hosting::vst3ModuleToLoad(juce::File(path)).getFullPathName());
     if (types.isEmpty())
         return nullptr;
     juce::String error;

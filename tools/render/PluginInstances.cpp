@@ -1,5 +1,6 @@
 #include "PluginInstances.h"
 
+#include "hosting/Vst3Bundle.h"
 #include "processor/ParameterIds.h"
 #include "processor/PlinthProcessor.h"
 
@@ -20,7 +21,7 @@ std::unique_ptr<juce::AudioProcessor> createProcessor(const juce::String& vst3Pa
 
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile(types, bundle.getFullPathName());
+    format.findAllTypesForFile(types, hosting::vst3ModuleToLoad(bundle).getFullPathName());
     if (types.isEmpty())
     {
         error = "no VST3 plug-in found in " + bundle.getFullPathName();

@@ -51,6 +51,13 @@ void FrameClock::timerCallback()
     if (getTimerInterval() == watchdogIntervalMs)
         startTimerHz(60);
     client.tick(now);
+#if JUCE_WINDOWS
+    // The framework's Windows window holds every repaint until the display's next vertical blank. Where none
+    // comes (Wine, some remote and virtual sessions) the face would paint once and then freeze: hand the
+    // window this tick's repaints ourselves.
+    if (auto* peer = face.getPeer())
+        peer->performAnyPendingRepaintsNow();
+#endif
 }
 
 } // namespace quill::display

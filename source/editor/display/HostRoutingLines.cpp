@@ -28,8 +28,10 @@ RoutingHost routingHostFor(juce::PluginHostType::HostType type, const juce::Stri
         break;
     }
     // The file name only: a home folder called "carla" or "reaper" must not name the host. Carla's plug-in
-    // bridges are carla-bridge-*; REAPER's and Renoise's Linux executables are reaper and renoise.
-    const auto fileName = juce::File::createFileWithoutCheckingPath(hostPath).getFileName();
+    // bridges are carla-bridge-*; REAPER's and Renoise's Linux executables are reaper and renoise. Either
+    // separator ends a folder: a Windows host under Wine, or a path written the other platform's way.
+    const auto fileName =
+        hostPath.fromLastOccurrenceOf("/", false, false).fromLastOccurrenceOf("\\", false, false);
     if (fileName.containsIgnoreCase("carla"))
         return RoutingHost::carla;
     if (fileName.startsWithIgnoreCase("reaper"))
