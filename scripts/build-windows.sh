@@ -13,6 +13,15 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 "$root/scripts/install-deps.sh" windows
 "$root/scripts/windows/build-libraries.sh" "$build/prefix" "$build/libraries"
 
+# The installer ships the user guide with its pictures, which the Linux build makes (they are the same on
+# every platform): made here when that build has none yet.
+linux_build="${PLINTH_BUILD_DIR:-$root/build}"
+if [ ! -f "$linux_build/docs/guide/pictures.stamp" ]; then
+  "$root/scripts/install-deps.sh"
+  cmake -S "$root" -B "$linux_build" -DCMAKE_BUILD_TYPE=Release > /dev/null
+  cmake --build "$linux_build" -j "$jobs" --target plinth_guide
+fi
+
 mkdir -p "$build"
 # The wrapper every Windows program runs through: Wine with this build's own prefix.
 wrapper="$build/wine-run"
@@ -25,5 +34,6 @@ chmod +x "$wrapper"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/windows/mingw-w64-x86_64.cmake" \
   -DPLINTH_WINDOWS_PREFIX="$build/prefix" -DPLINTH_WINE_WRAPPER="$wrapper" \
+  -DPLINTH_GUIDE_SOURCE_DIR="$linux_build/docs/guide" -DPLINTH_LINUX_BUILD_DIR="$linux_build" \
   -DJUCE_DIR="${PLINTH_JUCE_DIR:-/usr/lib/x86_64-linux-gnu/cmake/JUCE-7.0.5}" "$@"
 cmake --build "$build" -j "$jobs"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Every test: packages (Ardour included, when it can be installed), build, then through CTest the unit
 # tests, the plug-in and hosted-VST3 tests, the host conformance suite, the render and LV2 bundle checks
-# and the Ardour end-to-end test (under a virtual display when there is none); then the fuzzers, the
-# sanitizer passes and the soak under each sanitizer. Each phase's duration is printed at the end, also
-# when one fails.
+# and the Ardour end-to-end test (under a virtual display when there is none); the Windows build and its
+# tests under Wine; then the fuzzers, the sanitizer passes and the soak under each sanitizer. Each phase's
+# duration is printed at the end, also when one fails.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${PLINTH_BUILD_DIR:-$root/build}"
@@ -38,6 +38,10 @@ with_display() {
 phase "packages" env PLINTH_WITH_DAW=1 "$root/scripts/install-deps.sh"
 phase "build" "$root/scripts/build.sh"
 phase "tests (ctest)" with_display ctest --test-dir "$build" --output-on-failure -j "${PLINTH_JOBS:-$(nproc)}"
+# PLINTH for Windows: cross-built, then the same suites, the installer and the comparison with the Linux build
+# under Wine.
+phase "windows build" "$root/scripts/build-windows.sh"
+phase "windows tests (wine)" "$root/scripts/windows/run-windows-tests.sh"
 # The saved-state reader, the typed entries and the render tool's command line and WAV input under the
 # fuzzer, each for a bounded time from its kept corpus (long runs by hand: run-fuzz.sh 3600 all keep).
 phase "fuzzers" "$root/scripts/run-fuzz.sh" "${PLINTH_FUZZ_SECONDS:-45}" state

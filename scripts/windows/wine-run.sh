@@ -8,7 +8,8 @@ set -euo pipefail
 export WINEPREFIX="$PLINTH_WINE_PREFIX"
 export WINEARCH=win64
 export WINEDEBUG="${WINEDEBUG:--all}"
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# winemenubuilder would copy every Start-menu entry a program makes into the desktop menus of the real home.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$(dirname "$WINEPREFIX")"
   # Several tests may start at once: one of them makes the prefix, the others wait for it.
