@@ -28,7 +28,7 @@ fi
 if [ "${1:-}" = windows ]; then
   packages=(cmake ccache pkg-config juce-modules-source fonts-noto-core dpkg-dev xvfb xauth
             mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev
-            wine wine64 nsis)
+            wine wine64 nsis file x11-utils python3)
   optional=()
 fi
 

@@ -14,9 +14,5 @@ run_case() {
   echo "$name: identical"
 }
 
-run_case sync --generate 3 --set depth=18 --block 333
-run_case custom --generate 2 --set customShape=1 --set syncNodeEnabled=1 --set syncNodePosition=30 \
-  --set syncNodeDepth=80 --set division=0 --tempo 97 --start-ppq 1.3 --block 64
-run_case kick-follow --generate 3 --kick-train --set mode=1 --set threshold=-24 --block 512
-run_case kick-curve --generate 3 --kick-train --set mode=1 --set kickBehavior=1 --set patternEnabled=1 --block 480
-run_case bypass --generate 2 --kick-train --set mode=1 --bypass 0.5:1.0 --block 256
+source "$(dirname "${BASH_SOURCE[0]}")/render-cases.sh"
+render_cases run_case

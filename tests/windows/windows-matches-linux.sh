@@ -29,12 +29,8 @@ compare_renders() {
   fi
 }
 
-compare_renders sync --generate 3 --set depth=18 --block 333
-compare_renders custom --generate 2 --set customShape=1 --set syncNodeEnabled=1 --set syncNodePosition=30 \
-  --set syncNodeDepth=80 --set division=0 --tempo 97 --start-ppq 1.3 --block 64
-compare_renders kick-follow --generate 3 --kick-train --set mode=1 --set threshold=-24 --block 512
-compare_renders kick-curve --generate 3 --kick-train --set mode=1 --set kickBehavior=1 --set patternEnabled=1 --block 480
-compare_renders bypass --generate 2 --kick-train --set mode=1 --bypass 0.5:1.0 --block 256
+source "$(dirname "${BASH_SOURCE[0]}")/../render/render-cases.sh"
+render_cases compare_renders
 compare_renders demo-rate --generate 2 --kick-train --set mode=1 --preset 4 --rate 44100 --block 1024
 
 # A session with everything in it: a preset and edits, the inactive A/B slot and the editor's settings.
