@@ -31,9 +31,12 @@ done
 for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
   [ -f "$f" ] && sed -n -e 's/^deb \(.*\)$/deb-src \1/p' "$f" >> "$list"
 done
-apt_options=(-o "Dir::Etc::SourceParts=$work/parts" -o "Dir::State::Lists=$work/lists"
-  -o "Dir::Etc::SourceList=$list" -o "APT::Sandbox::User=root")
-mkdir -p "$work/parts"
+# Lists and caches of its own too, so that this works without root and never touches the machine's.
+apt_options=(-o "Dir::Etc::SourceParts=$work/parts" -o "Dir::Etc::SourceList=$list"
+  -o "Dir::State::Lists=$work/lists" -o "Dir::Cache=$work/cache")
+# As root, apt would hand the download to its own user, who cannot write into this build folder.
+[ "$(id -u)" -ne 0 ] || apt_options+=(-o "APT::Sandbox::User=root")
+mkdir -p "$work/parts" "$work/cache/archives/partial"
 [ -s "$sources" ] && cp "$sources" "$work/parts/"
 apt-get "${apt_options[@]}" update -qq
 (cd "$work/src" && rm -rf ./* && apt-get "${apt_options[@]}" source -qq "${packages[@]}" > /dev/null)

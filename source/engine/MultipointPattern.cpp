@@ -35,7 +35,7 @@ MultipointPattern readPattern(float patternEnabled, float patternCount,
         return pattern;
 
     if (std::isfinite(patternCount))
-        pattern.count = static_cast<int>(std::nearbyint(clampValue(patternCount, 2.0f, 12.0f)));
+        pattern.count = static_cast<int>(nearestInteger(clampValue(patternCount, 2.0f, 12.0f)));
 
     for (int k = 0; k < maxPatternPoints; ++k)
     {
@@ -47,7 +47,7 @@ MultipointPattern readPattern(float patternEnabled, float patternCount,
         point.phase = quantisePercentToFraction(phase, 0.01f);
         point.cut = quantisePercentToFraction(cut, 0.1f);
         point.segment = std::isfinite(segment)
-                            ? static_cast<int>(std::nearbyint(clampValue(segment, 0.0f, 2.0f)))
+                            ? static_cast<int>(nearestInteger(clampValue(segment, 0.0f, 2.0f)))
                             : static_cast<int>(segmentLinear);
     }
 

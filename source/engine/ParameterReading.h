@@ -21,7 +21,7 @@ inline int readChoiceIndex(float raw, int numChoices, int fallbackIndex) noexcep
 {
     if (!std::isfinite(raw))
         return fallbackIndex;
-    return static_cast<int>(std::nearbyint(clampValue(raw, 0.0f, static_cast<float>(numChoices - 1))));
+    return static_cast<int>(nearestInteger(clampValue(raw, 0.0f, static_cast<float>(numChoices - 1))));
 }
 
 inline int readDivisionIndex(float raw) noexcept

@@ -71,3 +71,17 @@ TEST(FloatRounding, RoundsTowardsTheRequestedSide)
 
 } // namespace
 } // namespace quill
+
+// The engine's own rounding stands in for std::nearbyint: the same integer for every value a choice or a
+// pattern point can hold, ties to even included, and values it cannot round pass through.
+TEST(FloatRounding, NearestIntegerIsNearbyint)
+{
+    for (float x = -40.0f; x <= 40.0f; x += 0.125f)
+    {
+        for (const float v : {x, std::nextafter(x, -1.0e9f), std::nextafter(x, 1.0e9f)})
+            ASSERT_EQ(quill::nearestInteger(v), std::nearbyint(v)) << v;
+    }
+    for (const float v : {16777216.0f, -8388609.0f, 1.0e30f, std::numeric_limits<float>::infinity()})
+        EXPECT_EQ(quill::nearestInteger(v), v);
+    EXPECT_TRUE(std::isnan(quill::nearestInteger(std::numeric_limits<float>::quiet_NaN())));
+}
