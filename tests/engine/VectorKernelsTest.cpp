@@ -182,6 +182,85 @@ TEST(VectorKernels, GainLawsMatchTheScalarOnes)
         });
 }
 
+// The block smoothing against the sample-by-sample step, bit for bit: held targets, steps, slopes, curves,
+// noise, non-finite targets, at the coefficients of the rates the engine runs at, over runs of every length
+// around the lane counts and the stretch sizes, continuing from one run to the next.
+TEST(VectorKernels, BlockSmoothingIsTheStepBitForBit)
+{
+    const auto targetsFor = [](int kind, int n)
+    {
+        std::vector<float> targets(static_cast<size_t>(n));
+        unsigned noise = 12345u;
+        for (int i = 0; i < n; ++i)
+        {
+            noise = noise * 1664525u + 1013904223u;
+            const float random = static_cast<float>(noise >> 8) / 16777216.0f;
+            const float x = static_cast<float>(i);
+            float t = 1.0f;
+            switch (kind)
+            {
+            case 0: // held at unity, then at a deep cut, then back
+                t = (i / 700) % 2 == 0 ? 1.0f : 0.0158489f;
+                break;
+            case 1: // a slow curve
+                t = std::exp(-24.0f * 0.115129255f * (0.5f + 0.5f * std::sin(x * 0.0021f)));
+                break;
+            case 2: // steep slopes and short holds
+                t = 0.05f + 0.95f * std::abs(std::sin(x * 0.03f));
+                break;
+            case 3: // noise
+                t = random;
+                break;
+            case 4: // a pattern of steps and ramps
+                t = (i / 97) % 3 == 0
+                        ? 1.0f
+                        : ((i / 97) % 3 == 1 ? 0.25f : 0.25f + 0.75f * (x - 97.0f * (i / 97)) / 97.0f);
+                break;
+            default: // an occasional target that is not a number or infinite
+                t = i % 301 == 150 ? std::numeric_limits<float>::quiet_NaN()
+                                   : (i % 401 == 200 ? std::numeric_limits<float>::infinity() : random);
+                break;
+            }
+            targets[static_cast<size_t>(i)] = t;
+        }
+        return targets;
+    };
+    const auto onePole = [](double rate, double seconds)
+    { return static_cast<float>(1.0 - std::exp(-1.0 / std::max(1.0, rate * seconds))); };
+
+    forEachTarget(
+        [&]
+        {
+            for (const double rate : {22050.0, 44100.0, 48000.0, 96000.0, 192000.0, 768000.0})
+                for (const double seconds : {0.00022, 0.0003})
+                    for (int kind = 0; kind < 6; ++kind)
+                        for (const int run :
+                             {1, 7, 16, 63, 64, 65, 127, 128, 129, 255, 256, 300, 511, 512, 513, 1000})
+                        {
+                            const float coefficient = onePole(rate, seconds);
+                            const std::vector<float> targets = targetsFor(kind, 6000);
+                            std::vector<float> blocks = targets;
+                            float blockGain = kind == 3 ? 0.5f : 1.0f;
+                            float scalarGain = blockGain;
+                            for (size_t start = 0; start < targets.size(); start += static_cast<size_t>(run))
+                            {
+                                const int n = static_cast<int>(
+                                    std::min<size_t>(static_cast<size_t>(run), targets.size() - start));
+                                vector::smoothGains(blocks.data() + start, n, coefficient, 1e-6f, blockGain);
+                            }
+                            for (size_t i = 0; i < targets.size(); ++i)
+                            {
+                                scalarGain =
+                                    vector::smoothGainStep(scalarGain, targets[i], coefficient, 1e-6f);
+                                ASSERT_EQ(std::memcmp(&blocks[i], &scalarGain, sizeof scalarGain), 0)
+                                    << "rate " << rate << " kind " << kind << " run " << run << " sample "
+                                    << i << ": " << blocks[i] << " instead of " << scalarGain;
+                            }
+                            EXPECT_EQ(std::memcmp(&blockGain, &scalarGain, sizeof scalarGain), 0);
+                        }
+        });
+}
+
 TEST(VectorKernels, KeyLevelsIgnoreNonFiniteSamples)
 {
     forEachTarget(
