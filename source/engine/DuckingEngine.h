@@ -4,7 +4,6 @@
 #include "engine/BlockTaps.h"
 #include "engine/BlockTiming.h"
 #include "engine/CycleClock.h"
-#include "engine/DetectorRuns.h"
 #include "engine/DuckCurve.h"
 #include "engine/EngineTypes.h"
 #include "engine/GainComputer.h"
@@ -22,11 +21,9 @@ namespace quill
 namespace blockprocess
 {
 
-// Sync and Kick go through the block in spans of this many samples, in passes over each span (see
-// DuckingEngine::processSync); the audio, the meters and the taps take each span in chunks of at most
-// chunkSize. A span is long enough for the gain smoothing to run along several stretches at once.
+// Sync and Kick go through the block in chunks of this many samples, in passes over each chunk (see
+// DuckingEngine::runSync).
 constexpr int chunkSize = TapChunk::capacity;
-constexpr int spanSize = 4 * chunkSize;
 
 // The block's channels as the sample loops read and write them.
 struct BlockChannels
@@ -313,111 +310,111 @@ BlockResults DuckingEngine::processBlock(const AudioBlockView& audio, const RawP
     return results;
 }
 
-// Sync mode, in passes over each span of the block: the cut of every sample from the block's curve and the
-// target gains, many samples at a time (the phase of every sample is known ahead); the gain smoothing, many
-// samples at a time, with the detector (a chain from one sample to the next) in its shadow; then the audio,
-// the meters and the taps chunk by chunk. Splitting the step this way is exact: neither the detector nor the
-// cut ever depends on the gain.
+// Sync mode, in passes over each chunk of the block: the cut of every sample from the block's curve and the
+// target gains, many samples at a time (the phase of every sample is known ahead), then the detector and the
+// gain smoothing, which are chains from one sample to the next, then the audio, the meters and the taps.
+// Splitting the step this way is exact: neither the detector nor the cut ever depends on the gain.
 template <bool fullMix, typename Taps>
 blockprocess::SampleOutput<Taps>
 DuckingEngine::processSync(blockprocess::SampleOutput<Taps> out, const BlockSettings& settings,
                            const BlockTiming& timing, int numSamples) noexcept
 {
     using blockprocess::chunkSize;
-    using blockprocess::spanSize;
     GainComputer gc = gainComputer; // a local copy: the audio writes cannot alias it
     CurveEvaluator evaluator(settings.curve);
     const VectorCurve curve = evaluator.vectorCurve(); // prepared once for all the samples of the block
     const bool onGrid = GainComputer::gridUsable(timing.synced, timing.cycleLength);
     const bool slowerSmoothing = GainComputer::usesSlowerSmoothing(settings);
 
-    alignas(64) float keyLevels[spanSize];
-    alignas(64) float gains[spanSize]; // cuts, then target gains, then gains
-    for (int spanStart = 0; spanStart < numSamples; spanStart += spanSize)
+    alignas(64) float keyLevels[chunkSize];
+    alignas(64) float gains[chunkSize]; // cuts, then target gains, then gains
+    for (int chunkStart = 0; chunkStart < numSamples; chunkStart += chunkSize)
     {
-        const int spanLength = std::min(spanSize, numSamples - spanStart);
+        const int chunkLength = std::min(chunkSize, numSamples - chunkStart);
         if (onGrid)
             vector::syncCuts(curve, timing.blockStartPosition, timing.beatsPerSample, timing.cycleLength,
-                             spanStart, spanLength, gains);
+                             chunkStart, chunkLength, gains);
         else
-            std::fill(gains, gains + spanLength, 0.0f);
-        gc.targetsFor(gains, spanLength, gains);
-        out.channels.keyLevels(spanStart, spanLength, keyLevels);
+            std::fill(gains, gains + chunkLength, 0.0f);
+        gc.targetsFor(gains, chunkLength, gains);
+        out.channels.keyLevels(chunkStart, chunkLength, keyLevels);
 
-        // The detector runs in every mode; in Sync mode only the key meter reads it.
-        blockprocess::SyncDetector detector;
-        detector.gc = &gc;
-        detector.keyLevels = keyLevels;
-        detector.keyEnvelopeMax = out.keyEnvelopeMax;
-        gc.smoothRun(gains, spanLength, slowerSmoothing, detector, spanLength);
-        out.keyEnvelopeMax = detector.keyEnvelopeMax;
-        for (int j = 0; j < spanLength; j += chunkSize)
-            out.template finishChunk<false, fullMix>(spanStart + j, std::min(chunkSize, spanLength - j),
-                                                     gains + j, nullptr, nullptr, nullptr);
+        // The detector runs in every mode; in Sync mode only the key meter reads it. It shares the pass with
+        // the smoothing: both are chains from one sample to the next, and each fills the other's wait.
+        float keyEnvelopeMax = out.keyEnvelopeMax;
+        for (int j = 0; j < chunkLength; ++j)
+        {
+            gc.advanceDetector(keyLevels[j]);
+            keyEnvelopeMax = std::max(keyEnvelopeMax, gc.getEnvelope());
+            gains[j] = gc.smoothTowards(gains[j], slowerSmoothing);
+        }
+        out.keyEnvelopeMax = keyEnvelopeMax;
+        out.template finishChunk<false, fullMix>(chunkStart, chunkLength, gains, nullptr, nullptr, nullptr);
     }
     gainComputer = gc;
     return out;
 }
 
-// Kick Follow, span by span: the detector and the Follow cut of a span in the shadow of the gain smoothing of
-// the span before it (the detector never depends on the gain), then the audio, the meters and the taps of
-// that span chunk by chunk, then the target gains of this span many samples at a time.
+// Kick Follow: the detector and the Follow cut of a chunk, its target gains many at a time, the smoothing,
+// then the audio, the meters and the taps. The smoothing of a chunk shares the pass with the detector of
+// the next one: both are chains from one sample to the next, and each fills the other's wait.
 template <bool fullMix, typename Taps>
 blockprocess::SampleOutput<Taps> DuckingEngine::processFollow(blockprocess::SampleOutput<Taps> out,
                                                               int numSamples) noexcept
 {
     using blockprocess::chunkSize;
-    using blockprocess::spanSize;
     if (numSamples <= 0)
         return out;
     GainComputer gc = gainComputer; // a local copy: the audio writes cannot alias it
 
-    alignas(64) float keyLevels[spanSize];
-    alignas(64) float gains[2][spanSize]; // cuts, then target gains, then gains; this span's and the last
-    alignas(64) float envelopes[2][spanSize];
-    bool hitFlags[2][spanSize];
-    bool gateFlags[2][spanSize];
-    const auto finish = [&](int start, int length, int slot)
-    {
-        for (int j = 0; j < length; j += chunkSize)
-            out.template finishChunk<true, fullMix>(start + j, std::min(chunkSize, length - j),
-                                                    gains[slot] + j, envelopes[slot] + j, hitFlags[slot] + j,
-                                                    gateFlags[slot] + j);
-    };
+    alignas(64) float keyLevels[chunkSize];
+    alignas(64) float gains[2][chunkSize]; // cuts, then target gains, then gains; this chunk's and the last
+    alignas(64) float envelopes[2][chunkSize];
+    bool hitFlags[2][chunkSize];
+    bool gateFlags[2][chunkSize];
     int previousStart = 0;
-    int previousLength = 0; // the span whose smoothing is still to come
+    int previousLength = 0; // the chunk whose smoothing is still to come
     int slot = 0;
-    for (int spanStart = 0; spanStart < numSamples; spanStart += spanSize)
+    for (int chunkStart = 0; chunkStart < numSamples; chunkStart += chunkSize)
     {
-        const int spanLength = std::min(spanSize, numSamples - spanStart);
+        const int chunkLength = std::min(chunkSize, numSamples - chunkStart);
         const int previous = 1 - slot;
-        out.channels.keyLevels(spanStart, spanLength, keyLevels);
-        blockprocess::FollowDetector detector;
-        detector.gc = &gc;
-        detector.keyLevels = keyLevels;
-        detector.cuts = gains[slot];
-        detector.envelopes = envelopes[slot];
-        detector.hitFlags = hitFlags[slot];
-        detector.gateFlags = gateFlags[slot];
-        gc.smoothRun(gains[previous], previousLength, false, detector, spanLength);
+        out.channels.keyLevels(chunkStart, chunkLength, keyLevels);
+        for (int j = 0; j < std::max(chunkLength, previousLength); ++j)
+        {
+            if (j < chunkLength)
+            {
+                gc.advanceDetector(keyLevels[j]);
+                gains[slot][j] = gc.followCut();
+                envelopes[slot][j] = gc.getEnvelope();
+                hitFlags[slot][j] = gc.wasHit();
+                gateFlags[slot][j] = gc.isGateOpen();
+            }
+            if (j < previousLength)
+                gains[previous][j] = gc.smoothTowards(gains[previous][j], false);
+        }
         if (previousLength > 0)
-            finish(previousStart, previousLength, previous);
-        gc.targetsFor(gains[slot], spanLength, gains[slot]);
-        previousStart = spanStart;
-        previousLength = spanLength;
+            out.template finishChunk<true, fullMix>(previousStart, previousLength, gains[previous],
+                                                    envelopes[previous], hitFlags[previous],
+                                                    gateFlags[previous]);
+        gc.targetsFor(gains[slot], chunkLength, gains[slot]);
+        previousStart = chunkStart;
+        previousLength = chunkLength;
         slot = previous;
     }
     const int last = 1 - slot;
-    gc.smoothRun(gains[last], previousLength, false);
-    finish(previousStart, previousLength, last);
+    for (int j = 0; j < previousLength; ++j)
+        gains[last][j] = gc.smoothTowards(gains[last][j], false);
+    out.template finishChunk<true, fullMix>(previousStart, previousLength, gains[last], envelopes[last],
+                                            hitFlags[last], gateFlags[last]);
     gainComputer = gc;
     return out;
 }
 
-// Kick Curve, span by span: the curve engine's detector for a span, with the phase of the playing curve at
-// every sample, in the shadow of the gain smoothing of the span before it as in Follow; the audio, the meters
-// and the taps of that span; then this span's cuts and target gains many at a time (a hit splits the span:
-// before the block's first hit the curve of an earlier hit may still be playing).
+// Kick Curve: the curve engine's detector for a chunk, with the phase of the playing curve at every sample;
+// the cuts and target gains many at a time (a hit splits the chunk: before the block's first hit the curve
+// of an earlier hit may still be playing); the smoothing, in the pass of the next chunk's detector as in
+// Follow; then the audio, the meters and the taps.
 //
 // The GainComputer is left alone: while Curve is active nothing reads it, and leaving Curve restarts its
 // detector with the curve engine's gain (switchEngine).
@@ -427,7 +424,6 @@ DuckingEngine::processCurve(blockprocess::SampleOutput<Taps> out, const BlockSet
                             const RawParameters& params, const BlockTiming& timing, int numSamples) noexcept
 {
     using blockprocess::chunkSize;
-    using blockprocess::spanSize;
     if (numSamples <= 0)
         return out;
     KickCurveEngine kick = kickCurveEngine; // a local copy: the audio writes cannot alias its gain
@@ -438,59 +434,47 @@ DuckingEngine::processCurve(blockprocess::SampleOutput<Taps> out, const BlockSet
     const VectorCurve blockCurve = blockEvaluator.vectorCurve();
     bool hitInBlock = false;
 
-    alignas(64) float keyLevels[spanSize];
-    alignas(64) double phases[spanSize];
-    alignas(64) float depths[spanSize];
-    alignas(64) float gains[2][spanSize]; // cuts, then target gains, then gains; this span's and the last
-    alignas(64) float envelopes[2][spanSize];
-    bool hitFlags[2][spanSize];
-    const auto finish = [&](int start, int length, int slot)
-    {
-        for (int j = 0; j < length; j += chunkSize)
-            out.template finishChunk<true, fullMix>(start + j, std::min(chunkSize, length - j),
-                                                    gains[slot] + j, envelopes[slot] + j, hitFlags[slot] + j,
-                                                    nullptr);
-    };
+    alignas(64) float keyLevels[chunkSize];
+    alignas(64) double phases[chunkSize];
+    alignas(64) float depths[chunkSize];
+    alignas(64) float gains[2][chunkSize]; // cuts, then target gains, then gains; this chunk's and the last
+    alignas(64) float envelopes[2][chunkSize];
+    bool hitFlags[2][chunkSize];
     int previousStart = 0;
-    int previousLength = 0; // the span whose smoothing is still to come
+    int previousLength = 0; // the chunk whose smoothing is still to come
     int slot = 0;
-    for (int spanStart = 0; spanStart < numSamples; spanStart += spanSize)
+    for (int chunkStart = 0; chunkStart < numSamples; chunkStart += chunkSize)
     {
-        const int spanLength = std::min(spanSize, numSamples - spanStart);
+        const int chunkLength = std::min(chunkSize, numSamples - chunkStart);
         const int previous = 1 - slot;
-        out.channels.keyLevels(spanStart, spanLength, keyLevels);
-        blockprocess::CurveDetector detector;
-        detector.kick = &kick;
-        detector.blockCurve = &settings.curve;
-        detector.rawDepth = params.depth;
-        detector.curveSeconds = timing.curveSeconds;
-        detector.keyLevels = keyLevels;
-        detector.phases = phases;
-        detector.depths = depths;
-        detector.envelopes = envelopes[slot];
-        detector.hitFlags = hitFlags[slot];
-        kick.smoothRun(gains[previous], previousLength, detector, spanLength);
+        out.channels.keyLevels(chunkStart, chunkLength, keyLevels);
+        kick.advanceDetector(keyLevels, chunkLength, settings.curve, params.depth, timing.curveSeconds,
+                             phases, depths, envelopes[slot], hitFlags[slot], gains[previous],
+                             previousLength);
         if (previousLength > 0)
-            finish(previousStart, previousLength, previous);
+            out.template finishChunk<true, fullMix>(previousStart, previousLength, gains[previous],
+                                                    envelopes[previous], hitFlags[previous], nullptr);
 
         float* const cuts = gains[slot];
         int split = 0;
         if (!hitInBlock)
         {
-            while (split < spanLength && !hitFlags[slot][split])
+            while (split < chunkLength && !hitFlags[slot][split])
                 ++split;
             vector::curveCuts(playing, phases, split, cuts);
-            hitInBlock = split < spanLength;
+            hitInBlock = split < chunkLength;
         }
-        vector::curveCuts(blockCurve, phases + split, spanLength - split, cuts + split);
-        vector::kickTargets(cuts, depths, spanLength, cuts);
-        previousStart = spanStart;
-        previousLength = spanLength;
+        vector::curveCuts(blockCurve, phases + split, chunkLength - split, cuts + split);
+        vector::kickTargets(cuts, depths, chunkLength, cuts);
+        previousStart = chunkStart;
+        previousLength = chunkLength;
         slot = previous;
     }
     const int last = 1 - slot;
-    kick.smoothRun(gains[last], previousLength);
-    finish(previousStart, previousLength, last);
+    for (int j = 0; j < previousLength; ++j)
+        gains[last][j] = kick.smoothTowards(gains[last][j]);
+    out.template finishChunk<true, fullMix>(previousStart, previousLength, gains[last], envelopes[last],
+                                            hitFlags[last], nullptr);
     kickCurveEngine = kick;
     return out;
 }

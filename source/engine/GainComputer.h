@@ -41,10 +41,6 @@ public:
     // usesSlowerSmoothing(); applyCut() is targetFor() then smoothTowards(). The detector never depends on
     // the gain, and targetFor() only on the cut and the depth of the last updateCaches().
     void advanceDetector(float keyLevel) noexcept;
-    // advanceDetector() for several samples in a row, calling record(j, envelope, Follow cut, hit, gate)
-    // after sample j.
-    template <typename Record>
-    void advanceDetectorRun(const float* keyLevels, int count, Record record) noexcept;
     float followCut() const noexcept;
     float targetFor(float cut) noexcept; // not const: it keeps the last exponential
     // targetFor() for many cuts at a time (in place allowed); the values may differ from it in the last bit.
@@ -53,18 +49,6 @@ public:
         vector::decibelTargets(cuts, count, depthCache, fullDepthGain, targets);
     }
     float smoothTowards(float target, bool slowerSmoothing) noexcept;
-    // smoothTowards() over a run of targets in place, each becoming its gain, many samples at a time, with
-    // shadow run in between (see vector::smoothGains).
-    void smoothRun(float* targets, int count, bool slowerSmoothing) noexcept
-    {
-        vector::smoothGains(targets, count, slowerSmoothing ? smoothingB : smoothingA, snapDistance, gain);
-    }
-    template <typename Shadow>
-    void smoothRun(float* targets, int count, bool slowerSmoothing, Shadow& shadow, int shadowCount) noexcept
-    {
-        vector::smoothGains(targets, count, slowerSmoothing ? smoothingB : smoothingA, snapDistance, gain,
-                            shadow, shadowCount);
-    }
     float applyCut(float cut, bool slowerSmoothing) noexcept;
     static bool usesSlowerSmoothing(const BlockSettings& settings) noexcept;
     static bool gridUsable(bool synced, double cycleLength) noexcept;
@@ -89,8 +73,6 @@ private:
     // The smoothed gain lands exactly on its target from this close, so unity leaves samples untouched.
     static constexpr float snapDistance = 1e-6f;
 
-    void detectorStep(float keyLevel, float& env, float& slow, double& progress, int& below, int& lock,
-                      bool& isOpen, bool& isHit) const noexcept;
     void computeCoefficients() noexcept;
     void computeRecoveryStep() noexcept;
     void computeLevels() noexcept;
@@ -124,97 +106,65 @@ private:
     bool hit = false;
 };
 
-// One sample of the detector on its running state (the members, or locals of a run).
-inline void GainComputer::detectorStep(float keyLevel, float& env, float& slow, double& progress, int& below,
-                                       int& lock, bool& isOpen, bool& isHit) const noexcept
+inline void GainComputer::advanceDetector(float keyLevel) noexcept
 {
     const float k = std::isfinite(keyLevel) ? std::max(keyLevel, 0.0f) : 0.0f;
 
-    const float previousEnvelope = env;
-    env = std::max(previousEnvelope * decay, k);
-    if (env < silenceFloor)
+    const float previousEnvelope = envelope;
+    envelope = std::max(previousEnvelope * decay, k);
+    if (envelope < silenceFloor)
     {
-        env = 0.0f;
+        envelope = 0.0f;
         QUILL_KEEP_BRANCH();
     }
 
-    if (lock > 0)
-        --lock;
+    if (lockout > 0)
+        --lockout;
 
     bool hitNow;
-    if (!isOpen)
-        hitNow = env >= openLevel;
+    if (!open)
+        hitNow = envelope >= openLevel;
     else
-        hitNow = lock == 0 && k >= openLevel && k > previousEnvelope && k > retriggerRatio * slow;
+        hitNow = lockout == 0 && k >= openLevel && k > previousEnvelope && k > retriggerRatio * slowEnvelope;
 
     // Where the slow envelope has caught up (in silence, both are 0) the step would change nothing; as a
     // branch, the step's latency leaves the chain from one sample to the next. Envelopes are 0 or at
     // least the floor, so the snap below changes nothing there either.
-    if (env != slow)
+    if (envelope != slowEnvelope)
     {
-        slow += (env - slow) * slowCoefficient;
-        if (slow < silenceFloor)
+        slowEnvelope += (envelope - slowEnvelope) * slowCoefficient;
+        if (slowEnvelope < silenceFloor)
         {
-            slow = 0.0f;
+            slowEnvelope = 0.0f;
             QUILL_KEEP_BRANCH();
         }
     }
-    isHit = hitNow;
+    hit = hitNow;
 
-    if (isHit)
+    if (hit)
     {
-        lock = lockoutSamples;
-        isOpen = true;
+        lockout = lockoutSamples;
+        open = true;
     }
 
-    if (env >= closeLevel)
+    if (envelope >= closeLevel)
     {
-        below = 0;
+        belowCount = 0;
     }
-    else if (isOpen)
+    else if (open)
     {
-        if (++below >= closeSamples)
-            isOpen = false;
+        if (++belowCount >= closeSamples)
+            open = false;
     }
     else
     {
-        below = 0;
+        belowCount = 0;
     }
 
-    if (isOpen)
-        progress = 0.0;
-    else if (progress < 1.0) // complete stays complete
-        progress = std::min(1.0, progress + recoveryStep);
-}
-
-inline void GainComputer::advanceDetector(float keyLevel) noexcept
-{
-    detectorStep(keyLevel, envelope, slowEnvelope, recoveryProgress, belowCount, lockout, open, hit);
-}
-
-template <typename Record>
-inline void GainComputer::advanceDetectorRun(const float* keyLevels, int count, Record record) noexcept
-{
-    // The running state in locals, so that it stays in registers while the record writes to memory.
-    float env = envelope;
-    float slow = slowEnvelope;
-    double progress = recoveryProgress;
-    int below = belowCount;
-    int lock = lockout;
-    bool isOpen = open;
-    bool isHit = hit;
-    for (int j = 0; j < count; ++j)
-    {
-        detectorStep(keyLevels[j], env, slow, progress, below, lock, isOpen, isHit);
-        record(j, env, isOpen ? 1.0f : 1.0f - smoothstep(static_cast<float>(progress)), isHit, isOpen);
-    }
-    envelope = env;
-    slowEnvelope = slow;
-    recoveryProgress = progress;
-    belowCount = below;
-    lockout = lock;
-    open = isOpen;
-    hit = isHit;
+    if (open)
+        recoveryProgress = 0.0;
+    else if (recoveryProgress < 1.0) // complete stays complete
+        recoveryProgress = std::min(1.0, recoveryProgress + recoveryStep);
 }
 
 inline float GainComputer::followCut() const noexcept

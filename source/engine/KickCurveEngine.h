@@ -2,7 +2,6 @@
 
 #include "engine/DuckCurve.h"
 #include "engine/EngineMath.h"
-#include "engine/VectorKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,23 +38,15 @@ public:
     // The detector of advance() for several samples in a row, with each sample's curve phase (NaN while no
     // curve plays: cutAt gives 0 there), depth, envelope and hit flag. A hit prepares the curve that
     // getCurveEvaluator() reads from then on.
+    // Optionally, in the same pass, smoothTowards() for the first smoothCount of the targets in smoothed,
+    // replacing each by its gain: the detector never depends on the gain, and the two chains run side by
+    // side.
     void advanceDetector(const float* keyLevels, int numSamples, const DuckCurve& blockCurve, float rawDepth,
-                         double curveSeconds, double* phases, float* depths, float* envelopes,
-                         bool* hits) noexcept;
+                         double curveSeconds, double* phases, float* depths, float* envelopes, bool* hits,
+                         float* smoothed = nullptr, int smoothCount = 0) noexcept;
     CurveEvaluator& getCurveEvaluator() noexcept { return curveEvaluator; }
     float targetFor(float cut, float depthAtCut) noexcept; // not const: it keeps the last power
     float smoothTowards(float target) noexcept;
-    // smoothTowards() over a run of targets in place, each becoming its gain, many samples at a time, with
-    // shadow run in between (see vector::smoothGains).
-    void smoothRun(float* targets, int count) noexcept
-    {
-        vector::smoothGains(targets, count, smoothing, snapDistance, gain);
-    }
-    template <typename Shadow>
-    void smoothRun(float* targets, int count, Shadow& shadow, int shadowCount) noexcept
-    {
-        vector::smoothGains(targets, count, smoothing, snapDistance, gain, shadow, shadowCount);
-    }
 
     float getEnvelope() const noexcept { return envelope; }
     float getGain() const noexcept { return gain; }
@@ -137,8 +128,8 @@ inline float KickCurveEngine::advance(float keyLevel, const DuckCurve& blockCurv
 
 inline void KickCurveEngine::advanceDetector(const float* keyLevels, int numSamples,
                                              const DuckCurve& blockCurve, float rawDepth, double curveSeconds,
-                                             double* phases, float* depths, float* envelopes,
-                                             bool* hits) noexcept
+                                             double* phases, float* depths, float* envelopes, bool* hits,
+                                             float* smoothed, int smoothCount) noexcept
 {
     // The running state in locals, so that it stays in registers over the samples; the members are written
     // back before a hit starts the curve (which sets its own part of them) and at the end.
@@ -153,9 +144,27 @@ inline void KickCurveEngine::advanceDetector(const float* keyLevels, int numSamp
     float curveDepth = depth;
     const float open = openLevel;
     const float closeLevel = open * closeLineRatio;
+    float smoothedGain = gain;
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int i = 0; i < std::max(numSamples, smoothCount); ++i)
     {
+        if (i < smoothCount)
+        {
+            const float target = smoothed[i];
+            if (target != smoothedGain) // a gain on its target stays there
+            {
+                smoothedGain += (target - smoothedGain) * smoothing;
+                if (std::abs(target - smoothedGain) < snapDistance)
+                {
+                    smoothedGain = target;
+                    QUILL_KEEP_BRANCH();
+                }
+            }
+            smoothed[i] = smoothedGain;
+        }
+        if (i >= numSamples)
+            continue;
+
         const float keyLevel = keyLevels[i];
         const float k = std::isfinite(keyLevel) ? std::abs(keyLevel) : 0.0f;
 
@@ -209,6 +218,7 @@ inline void KickCurveEngine::advanceDetector(const float* keyLevels, int numSamp
         hits[i] = hitNow;
     }
 
+    gain = smoothedGain;
     envelope = env;
     belowCount = below;
     lockout = lock;

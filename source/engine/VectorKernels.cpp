@@ -10,7 +10,6 @@
 
 #include <hwy/contrib/math/math-inl.h>
 
-#include "engine/DetectorRuns.h"
 #include "engine/DuckCurve.h"
 #include "engine/VectorKernels.h"
 
@@ -402,187 +401,6 @@ void KickTargets(const float* cuts, const float* depths, int count, float* targe
     }
 }
 
-// The smoothing runs along each lane's stretch, all lanes at once: at each step, lane l gathers the target of
-// the next sample of its stretch and scatters its gain.
-constexpr int smoothingMaxLanes = 16;
-constexpr int smoothingMaxStretch = 32; // samples per lane and pass
-constexpr int smoothingMinStretch = 8;  // shorter runs go sample by sample
-
-// No work in the shadow.
-struct NoShadow
-{
-    void advance(int /*count*/) noexcept {}
-};
-
-template <class Shadow>
-HWY_INLINE void SmoothGainsWith(float* values, int count, float coefficient, float snapDistance, float& gain,
-                                Shadow& shadow, int shadowCount)
-{
-    // The shadow work is handed out a few samples per step of the lanes (shadowPerStep), the rest at the end.
-    int shadowLeft = shadowCount;
-    const auto runShadow = [&](int n)
-    {
-        n = std::min(n, shadowLeft);
-        if (n > 0)
-        {
-            shadow.advance(n);
-            shadowLeft -= n;
-        }
-    };
-    const hn::CappedTag<float, smoothingMaxLanes> df;
-    using V = hn::Vec<decltype(df)>;
-    const int lanes = static_cast<int>(hn::Lanes(df));
-    float g = gain;
-    const auto serial = [&](int from, int to)
-    {
-        for (int i = from; i < to; ++i)
-        {
-            g = vector::smoothGainStep(g, values[i], coefficient, snapDistance);
-            values[i] = g;
-        }
-    };
-    if (lanes < 2 || !(coefficient > 0.0f && coefficient <= 1.0f))
-    {
-        runShadow(shadowLeft);
-        serial(0, count);
-        gain = g;
-        return;
-    }
-
-    // The smoothing forgets its start by 1 - coefficient a sample: after the lead-in, an estimate a few units
-    // in the last place away has mostly become the exact gain. The estimate is where a gain that follows the
-    // target's slope and bend sits behind it (from the target 0, h and 2h samples back). Slower smoothing
-    // (the higher rates) moves the gain by less than half a unit in the last place before it is close enough
-    // to land: lanes started apart then stay apart, and the run goes sample by sample.
-    if (coefficient < 0.04f)
-    {
-        runShadow(shadowLeft);
-        serial(0, count);
-        gain = g;
-        return;
-    }
-    const int leadIn =
-        static_cast<int>(std::min(3.0f / coefficient, static_cast<float>(smoothingMaxStretch)));
-    const double lag = (1.0 - static_cast<double>(coefficient)) / static_cast<double>(coefficient);
-    const double bendWeight = 0.5 * lag * (1.0 + 2.0 * lag);
-    const auto estimate = [&](const float* x, int n)
-    {
-        const int h = std::min(16, n / 2);
-        if (h < 1)
-            return x[n];
-        const double x0 = x[n];
-        const double x1 = x[n - h];
-        const double x2 = x[n - 2 * h];
-        const double slope = (3.0 * x0 - 4.0 * x1 + x2) / (2.0 * h);
-        const double bend = (x0 - 2.0 * x1 + x2) / (static_cast<double>(h) * h);
-        return static_cast<float>(x0 - lag * slope + bendWeight * bend);
-    };
-    const V c = hn::Set(df, coefficient);
-    const V snap = hn::Set(df, snapDistance);
-
-    const hn::RebindToSigned<decltype(df)> di;
-    using VI = hn::Vec<decltype(di)>;
-    HWY_ALIGN float gains[smoothingMaxStretch * smoothingMaxLanes]; // in sample order
-    HWY_ALIGN float start[smoothingMaxLanes];
-    HWY_ALIGN float met[smoothingMaxLanes];
-    HWY_ALIGN int32_t offsets[smoothingMaxLanes];
-    const auto firstLane = hn::FirstN(df, 1);
-
-    // Every pass takes at most lead-in + stretch steps for lanes x stretch samples.
-    const int passSamples = lanes * smoothingMaxStretch;
-    const int passes = std::max(1, (count + passSamples - 1) / passSamples);
-    const int shadowPerStep = (shadowLeft + passes * (leadIn + smoothingMaxStretch) - 1) /
-                              (passes * (leadIn + smoothingMaxStretch));
-
-    int done = 0;
-    while (count - done >= lanes * smoothingMinStretch)
-    {
-        const int stretch = std::min(smoothingMaxStretch, (count - done) / lanes);
-        const int lead = std::min(leadIn, stretch);
-        float* const x = values + done;
-
-        // Lane 0 starts from the exact gain and, fed its own value through the lead-in, keeps it; lane l
-        // from its estimate lead samples before its stretch (in the stretch of lane l - 1).
-        start[0] = g;
-        offsets[0] = 0;
-        for (int l = 1; l < lanes; ++l)
-        {
-            const int p = l * stretch - lead;
-            start[l] = p == 0 ? g : estimate(x, p - 1);
-            offsets[l] = l * stretch;
-        }
-        const VI index = hn::Load(di, offsets);
-        const V exactStart = hn::Set(df, g);
-
-        V y = hn::Load(df, start);
-        for (int t = -lead; t < 0; ++t)
-        {
-            // Lane 0 reads sample 0 here, and takes its own start instead.
-            const VI at = hn::Max(hn::Add(index, hn::Set(di, t)), hn::Zero(di));
-            const V target = hn::IfThenElse(firstLane, exactStart, hn::GatherIndex(df, x, at));
-            const V moved = hn::Add(y, hn::Mul(hn::Sub(target, y), c));
-            y = hn::IfThenElse(hn::Lt(hn::Abs(hn::Sub(target, moved)), snap), target, moved);
-            runShadow(shadowPerStep);
-        }
-        hn::Store(y, df, met);
-        for (int t = 0; t < stretch; ++t)
-        {
-            const VI at = hn::Add(index, hn::Set(di, t));
-            const V target = hn::GatherIndex(df, x, at);
-            const V moved = hn::Add(y, hn::Mul(hn::Sub(target, y), c));
-            y = hn::IfThenElse(hn::Lt(hn::Abs(hn::Sub(target, moved)), snap), target, moved);
-            hn::ScatterIndex(y, df, gains, at);
-            runShadow(shadowPerStep);
-        }
-
-        // Lane 0 is exact; each lane after it is exact from the first sample where it holds the exact gain
-        // (the step is the same function in the lanes and here). Until then, the exact gains one by one.
-        for (int l = 1; l < lanes; ++l)
-        {
-            float exact = gains[l * stretch - 1];
-            if (exact == met[l])
-                continue;
-            for (int i = l * stretch; i < (l + 1) * stretch; ++i)
-            {
-                exact = vector::smoothGainStep(exact, x[i], coefficient, snapDistance);
-                if (exact == gains[i])
-                    break;
-                gains[i] = exact;
-            }
-        }
-        std::copy(gains, gains + lanes * stretch, x);
-        g = x[lanes * stretch - 1];
-        done += lanes * stretch;
-    }
-    runShadow(shadowLeft);
-    serial(done, count);
-    gain = g;
-}
-
-void SmoothGains(float* values, int count, float coefficient, float snapDistance, float& gain)
-{
-    NoShadow none;
-    SmoothGainsWith(values, count, coefficient, snapDistance, gain, none, 0);
-}
-
-void SmoothGainsSync(float* values, int count, float coefficient, float snapDistance, float& gain,
-                     blockprocess::SyncDetector& shadow, int shadowCount)
-{
-    SmoothGainsWith(values, count, coefficient, snapDistance, gain, shadow, shadowCount);
-}
-
-void SmoothGainsFollow(float* values, int count, float coefficient, float snapDistance, float& gain,
-                       blockprocess::FollowDetector& shadow, int shadowCount)
-{
-    SmoothGainsWith(values, count, coefficient, snapDistance, gain, shadow, shadowCount);
-}
-
-void SmoothGainsCurve(float* values, int count, float coefficient, float snapDistance, float& gain,
-                      blockprocess::CurveDetector& shadow, int shadowCount)
-{
-    SmoothGainsWith(values, count, coefficient, snapDistance, gain, shadow, shadowCount);
-}
-
 void KeyLevels(const float* left, const float* right, int count, float* levels)
 {
     if (left == nullptr)
@@ -858,10 +676,6 @@ HWY_EXPORT(SyncCuts);
 HWY_EXPORT(CurveCuts);
 HWY_EXPORT(DecibelTargets);
 HWY_EXPORT(KickTargets);
-HWY_EXPORT(SmoothGains);
-HWY_EXPORT(SmoothGainsSync);
-HWY_EXPORT(SmoothGainsFollow);
-HWY_EXPORT(SmoothGainsCurve);
 HWY_EXPORT(KeyLevels);
 HWY_EXPORT(ApplyGains);
 HWY_EXPORT(MaxValue);
@@ -889,32 +703,6 @@ void decibelTargets(const float* cuts, int count, float depth, float fullDepthGa
 void kickTargets(const float* cuts, const float* depths, int count, float* targets) noexcept
 {
     HWY_DYNAMIC_DISPATCH(KickTargets)(cuts, depths, count, targets);
-}
-
-void smoothGains(float* values, int count, float coefficient, float snapDistance, float& gain) noexcept
-{
-    HWY_DYNAMIC_DISPATCH(SmoothGains)(values, count, coefficient, snapDistance, gain);
-}
-
-void smoothGains(float* values, int count, float coefficient, float snapDistance, float& gain,
-                 blockprocess::SyncDetector& shadow, int shadowCount) noexcept
-{
-    HWY_DYNAMIC_DISPATCH(SmoothGainsSync)
-    (values, count, coefficient, snapDistance, gain, shadow, shadowCount);
-}
-
-void smoothGains(float* values, int count, float coefficient, float snapDistance, float& gain,
-                 blockprocess::FollowDetector& shadow, int shadowCount) noexcept
-{
-    HWY_DYNAMIC_DISPATCH(SmoothGainsFollow)
-    (values, count, coefficient, snapDistance, gain, shadow, shadowCount);
-}
-
-void smoothGains(float* values, int count, float coefficient, float snapDistance, float& gain,
-                 blockprocess::CurveDetector& shadow, int shadowCount) noexcept
-{
-    HWY_DYNAMIC_DISPATCH(SmoothGainsCurve)
-    (values, count, coefficient, snapDistance, gain, shadow, shadowCount);
 }
 
 void keyLevels(const float* left, const float* right, int count, float* levels) noexcept

@@ -1,19 +1,11 @@
 #pragma once
 
 #include <array>
-#include <cmath>
 
 namespace quill
 {
 
 class CurveEvaluator;
-
-namespace blockprocess
-{
-struct SyncDetector;
-struct FollowDetector;
-struct CurveDetector;
-} // namespace blockprocess
 
 // A curve prepared for evaluation many samples at a time: the values CurveEvaluator works out once per
 // curve, in plain arrays. The cuts are those of cutAt, bit for bit, on processors with fused multiply-adds;
@@ -78,30 +70,6 @@ void decibelTargets(const float* cuts, int count, float depth, float fullDepthGa
 
 // The Kick Curve gain law: 10 ^ (-depth x cut x 0.05) with the cut limited to [0, 1] (a NaN cut to 0).
 void kickTargets(const float* cuts, const float* depths, int count, float* targets) noexcept;
-
-// The de-click smoothing of a run of target gains, in place: each target becomes the gain after its sample,
-// gain += (target - gain) x coefficient, landing exactly on the target from closer than snapDistance; gain
-// carries the running value in and out. Bit for bit the sample-by-sample form (smoothGainStep below), with
-// the run cut into one stretch per lane: each lane but the first starts a little before its stretch from an
-// estimate, and as the smoothing forgets where it started, it meets the exact gains there; a lane that has
-// not met them by the end of the one before it is carried on one sample at a time until it does.
-void smoothGains(float* values, int count, float coefficient, float snapDistance, float& gain) noexcept;
-
-// smoothGains() with a detector run in between for shadowCount samples in all, a few samples per step of the
-// lanes: each is a chain from one sample to the next, and each fills the other's wait.
-void smoothGains(float* values, int count, float coefficient, float snapDistance, float& gain,
-                 blockprocess::SyncDetector& shadow, int shadowCount) noexcept;
-void smoothGains(float* values, int count, float coefficient, float snapDistance, float& gain,
-                 blockprocess::FollowDetector& shadow, int shadowCount) noexcept;
-void smoothGains(float* values, int count, float coefficient, float snapDistance, float& gain,
-                 blockprocess::CurveDetector& shadow, int shadowCount) noexcept;
-
-// One sample of smoothGains (a gain on its target stays there: the step changes nothing).
-inline float smoothGainStep(float gain, float target, float coefficient, float snapDistance) noexcept
-{
-    const float moved = gain + (target - gain) * coefficient;
-    return std::abs(target - moved) < snapDistance ? target : moved;
-}
 
 // The key level of each sample: the larger absolute value of the two channels, a non-finite sample
 // counting as 0. right may be null; left may be null (no key: every level is 0).
