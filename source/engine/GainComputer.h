@@ -70,7 +70,9 @@ private:
     // A re-trigger while open must stand out this far above the recent level.
     static constexpr float retriggerRatio = 1.75f;
     static constexpr float silenceFloor = 1e-8f;
-    // The smoothed gain lands exactly on its target from this close, so unity leaves samples untouched.
+    // The smoothed gain lands exactly on its target from this close, so unity leaves samples untouched. It
+    // also lands there where a step no longer moves it: at the higher rates the step near unity rounds away
+    // before the gain is this close, and the gain would stop just short of it for good.
     static constexpr float snapDistance = 1e-6f;
 
     void computeCoefficients() noexcept;
@@ -197,8 +199,9 @@ inline float GainComputer::smoothTowards(float target, bool slowerSmoothing) noe
         QUILL_KEEP_BRANCH();
         return gain;
     }
+    const float previous = gain;
     gain += (target - gain) * (slowerSmoothing ? smoothingB : smoothingA);
-    if (std::abs(target - gain) < snapDistance)
+    if (std::abs(target - gain) < snapDistance || gain == previous)
     {
         gain = target;
         QUILL_KEEP_BRANCH();

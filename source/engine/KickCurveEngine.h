@@ -65,7 +65,7 @@ public:
 private:
     static constexpr double fallbackCurveSeconds = 0.5;
     static constexpr float silenceFloor = 1e-8f;
-    static constexpr float snapDistance = 1e-6f;
+    static constexpr float snapDistance = 1e-6f; // and where a step no longer moves the gain (GainComputer)
 
     void computeSampleCounts() noexcept;
     void startCurve(const DuckCurve& blockCurve, float rawDepth, double curveSeconds) noexcept;
@@ -153,8 +153,9 @@ inline void KickCurveEngine::advanceDetector(const float* keyLevels, int numSamp
             const float target = smoothed[i];
             if (target != smoothedGain) // a gain on its target stays there
             {
+                const float previous = smoothedGain;
                 smoothedGain += (target - smoothedGain) * smoothing;
-                if (std::abs(target - smoothedGain) < snapDistance)
+                if (std::abs(target - smoothedGain) < snapDistance || smoothedGain == previous)
                 {
                     smoothedGain = target;
                     QUILL_KEEP_BRANCH();
@@ -242,8 +243,9 @@ inline float KickCurveEngine::targetFor(float cut, float depthAtCut) noexcept
 
 inline float KickCurveEngine::smoothTowards(float target) noexcept
 {
+    const float previous = gain;
     gain += (target - gain) * smoothing;
-    if (std::abs(target - gain) < snapDistance)
+    if (std::abs(target - gain) < snapDistance || gain == previous)
     {
         gain = target;
         QUILL_KEEP_BRANCH();

@@ -86,6 +86,46 @@ TEST_F(DuckingEngineTest, TransportStopReturnsToUnity)
         ASSERT_EQ(stopped.main[0][i], original[0][i]) << i;
 }
 
+// At every rate the engine runs at, in every mode, a gain on its way back to unity lands on it exactly, and
+// the audio then passes bit-identical. (At the higher rates the smoothing's step near unity rounds away
+// before the gain is within the snap distance.)
+TEST(DuckingEngineRates, TheGainReturnsExactlyToUnityAtEveryRate)
+{
+    for (const double rate : {44100.0, 48000.0, 96000.0, 176400.0, 192000.0, 384000.0, 768000.0})
+        for (const int mode : {0, 1, 2}) // Sync, Kick Follow, Kick Curve
+        {
+            SCOPED_TRACE(::testing::Message() << "rate " << rate << ", mode " << mode);
+            DuckingEngine engine;
+            engine.prepare(rate);
+            RecordingTaps taps;
+            const RawParameters params = mode == 0 ? RawParameters{} : kickParameters(mode == 2);
+            double now = 0.0;
+
+            // The duck: inside the hold of the Sync curve, or a loud key for a block.
+            TestBlock duck(blockSize, 2, 1);
+            duck.fillProgram();
+            duck.fillKey(mode == 0 ? 0.0f : 0.5f);
+            const BlockResults ducked =
+                engine.processBlock(duck.view(), params, mode == 0 ? playingHost(120.0, 0.02) : stoppedHost(),
+                                    false, now += 10.0, taps);
+            EXPECT_LT(ducked.lastGain, 0.5f);
+
+            // Then two seconds of silence with the transport stopped.
+            TestBlock block(blockSize, 2, 1);
+            BlockResults results;
+            std::vector<std::vector<float>> original;
+            for (int b = 0; b < static_cast<int>(2.0 * rate / blockSize); ++b)
+            {
+                block.fillProgram();
+                original = block.main;
+                results = engine.processBlock(block.view(), params, stoppedHost(), false, now += 10.0, taps);
+            }
+            EXPECT_EQ(results.lastGain, 1.0f);
+            EXPECT_EQ(results.minGain, 1.0f);
+            EXPECT_EQ(block.main, original);
+        }
+}
+
 TEST_F(DuckingEngineTest, SyncDucksOnTheHostGrid)
 {
     // 120 BPM, quarter notes: one cycle is 24000 samples. Play one cycle in blocks and compare the gain
