@@ -407,6 +407,14 @@ std::vector<State> states()
          [](PlinthProcessor& p) {
              return liveEditor(p, 0, {{{"mode", 1.0f}}, 0, 5, false, false, true, 2.3});
          }},
+        {"scope-live-150", "the live scope scene at 150 %",
+         [](PlinthProcessor& p) {
+             return liveEditor(p, 1680, {{{"mode", 1.0f}}, 0, 5, false, false, true, 2.3});
+         }},
+        {"scope-live-50", "the live scope scene at 50 %",
+         [](PlinthProcessor& p) {
+             return liveEditor(p, 560, {{{"mode", 1.0f}}, 0, 5, false, false, true, 2.3});
+         }},
         {"scope-frozen-100", "Kick Follow scope frozen, the newest hit inspected and hovered, 100 %",
          [](PlinthProcessor& p) {
              return liveEditor(p, 0, {{{"mode", 1.0f}}, 0, 0, false, false, true, 2.3, inspectNewestHit});
