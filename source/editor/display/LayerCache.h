@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <utility>
+
 namespace quill::display
 {
 
@@ -32,17 +34,26 @@ public:
     // blit is a plain copy.
     template <typename Paint> void draw(juce::Graphics& g, juce::Rectangle<int> area, Paint&& paint)
     {
-        const float scale = juce::jlimit(0.25f, 4.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
-        if (!valid || scale != cachedScale || area != cachedArea)
-        {
-            render(area, scale);
-            juce::Graphics layer(image);
-            layer.addTransform(
-                juce::AffineTransform::scale(scale).translated((float)-origin.x, (float)-origin.y));
-            paint(layer);
-        }
+        prepare(g, area, std::forward<Paint>(paint));
         blit(g);
     }
+
+    // Renders the layer as draw() does, without drawing it; returns whether it was rendered now. Its owner
+    // then shows parts of it (getImage(), whose top left lies at device pixel getOrigin()).
+    template <typename Paint> bool prepare(juce::Graphics& g, juce::Rectangle<int> area, Paint&& paint)
+    {
+        const float scale = juce::jlimit(0.25f, 4.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+        if (valid && scale == cachedScale && area == cachedArea)
+            return false;
+        render(area, scale);
+        juce::Graphics layer(image);
+        layer.addTransform(
+            juce::AffineTransform::scale(scale).translated((float)-origin.x, (float)-origin.y));
+        paint(layer);
+        return true;
+    }
+    const juce::Image& getImage() const noexcept { return image; }
+    juce::Point<int> getOrigin() const noexcept { return origin; }
 
 private:
     void render(juce::Rectangle<int> area, float scale);

@@ -6,6 +6,7 @@
 #include "editor/scope/ScopeTexts.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace quill::scope
 {
@@ -140,15 +141,29 @@ void KickScopePainter::paintLive(juce::Graphics& g, const ScopePaintState& s,
         liveLayerKey = key;
         liveLayer.invalidate();
     }
+    const bool rendered = liveLayer.prepare(g, liveLayerArea,
+                                            [&](juce::Graphics& layer)
+                                            {
+                                                underneath(layer);
+                                                paintGrid(layer, s, plot);
+                                                if (s.kickWaveform > 0)
+                                                    paintWaveWell(layer);
+                                            });
+    if (rendered)
+        findUnderlay(scale, plot);
+    // The layer shows where the traces' own image is blended over it; where the underlay holds, the traces'
+    // opaque copy covers it.
+    const auto layerBounds = liveLayer.getImage().getBounds() + liveLayer.getOrigin();
     if (g.clipRegionIntersects(liveLayerArea))
-        liveLayer.draw(g, liveLayerArea,
-                       [&](juce::Graphics& layer)
-                       {
-                           underneath(layer);
-                           paintGrid(layer, s, plot);
-                           if (s.kickWaveform > 0)
-                               paintWaveWell(layer);
-                       });
+        underlay.forEachPart(layerBounds.getX(), layerBounds.getRight(),
+                             [&](juce::Rectangle<int> part, bool composed)
+                             {
+                                 if (!composed)
+                                     display::blitDevicePixels(
+                                         g,
+                                         liveLayer.getImage().getClippedImage(part - liveLayer.getOrigin()),
+                                         part.getPosition(), scale);
+                             });
 
     const int firstValid = firstValidIn(w, nav.getViewStart(), nav.getViewEnd());
     LiveTraces::Settings settings;
@@ -160,7 +175,26 @@ void KickScopePainter::paintLive(juce::Graphics& g, const ScopePaintState& s,
     if (firstValid > nav.getViewStart())
         settings.shadedUntil = (std::int64_t)s.windowEndSeq - lastFrame + firstValid;
     if (g.clipRegionIntersects(LiveTraces::area))
-        live.draw(g, w, s.windowEndSeq, settings);
+    {
+        live.draw(g, w, s.windowEndSeq, settings, underlay);
+        // The grid's vertical lines stay where they are while the traces scroll: over the opaque copy they
+        // are drawn after it, at the colour and coverage they have in the grid.
+        underlay.forEachPart(
+            layerBounds.getX(), layerBounds.getRight(),
+            [&](juce::Rectangle<int> part, bool composed)
+            {
+                if (!composed)
+                    return;
+                for (const auto& columns : gridLineColumns)
+                {
+                    const auto lines =
+                        part.getIntersection(part.withLeft(columns.getStart()).withRight(columns.getEnd()));
+                    if (!lines.isEmpty())
+                        display::blitDevicePixels(g, gridLines.getClippedImage(lines - gridLinesOrigin),
+                                                  lines.getPosition(), scale);
+                }
+            });
+    }
 
     const auto geo = geometryFor(s, scale);
     paintHits(g, s, geo, plot);
@@ -226,6 +260,94 @@ void KickScopePainter::paintGridLayer(juce::Graphics& g, const juce::Rectangle<f
                                               .translated((float)gridArea.getX(), (float)gridArea.getY()));
 }
 
+void KickScopePainter::findUnderlay(float scale, const juce::Rectangle<float>& plotArea)
+{
+    // The layer is the same all along the plot in most of its rows (the backgrounds, the horizontal lines,
+    // the waveform lane's well), but for the vertical lines, which the lines' own image draws over the
+    // traces afterwards. A row where anything else varies (the depth line's dashes, the face's grain between
+    // the plot and the lanes) is shown as it was: the layer, and the traces blended over it.
+    const auto& image = liveLayer.getImage();
+    const auto origin = liveLayer.getOrigin();
+    underlay.top = origin.y;
+    underlay.colours.assign((size_t)image.getHeight(), juce::PixelARGB());
+    underlay.bands.clear();
+    ++underlay.version;
+
+    const auto plot = geometry::plotFull;
+    const juce::Range<int> inside{(int)std::ceil(plot.getX() * scale),
+                                  (int)std::floor(plot.getRight() * scale)};
+    underlay.columns = inside;
+
+    const auto area = gridArea.toFloat();
+    gridLinesOrigin = {juce::roundToInt(area.getX() * scale), juce::roundToInt(area.getY() * scale)};
+    if ((float)gridLinesOrigin.x != area.getX() * scale || (float)gridLinesOrigin.y != area.getY() * scale)
+        return; // the grid is not on whole device pixels: no bands
+    gridLines = juce::Image(juce::Image::ARGB, juce::roundToInt(area.getWidth() * scale),
+                            juce::roundToInt(area.getHeight() * scale), true);
+    {
+        juce::Graphics lines(gridLines);
+        lines.addTransform(juce::AffineTransform::translation(-area.getX(), -area.getY()).scaled(scale));
+        drawVerticalGridLines(lines, plotArea);
+    }
+    gridLineColumns.clear();
+    for (int j = 0; j <= 4; ++j)
+    {
+        const float x = verticalGridLineX(j);
+        gridLineColumns.push_back(
+            juce::Range<int>((int)std::floor((x - 0.5f) * scale) - 1, (int)std::ceil((x + 0.5f) * scale) + 1)
+                .getIntersectionWith(inside));
+    }
+
+    const juce::Image::BitmapData data(image, juce::Image::BitmapData::readOnly);
+    // A column midway between the first two lines.
+    const int reference = (int)std::floor((verticalGridLineX(0) + verticalGridLineX(1)) * 0.5f * scale);
+    const int refX = juce::jlimit(0, image.getWidth() - 1, reference - origin.x);
+    auto isLine = [&](int column)
+    {
+        for (const auto& c : gridLineColumns)
+            if (c.contains(column))
+                return true;
+        return false;
+    };
+    int bandStart = -1;
+    for (int y = 0; y < image.getHeight(); ++y)
+    {
+        const auto* ref = data.getPixelPointer(refX, y);
+        underlay.colours[(size_t)y] = data.getPixelColour(refX, y).getPixelARGB();
+        bool same = true;
+        for (int column = inside.getStart(); same && column < inside.getEnd(); ++column)
+            if (!isLine(column))
+                same = std::memcmp(data.getPixelPointer(column - origin.x, y), ref,
+                                   (size_t)data.pixelStride) == 0;
+        if (same && bandStart < 0)
+            bandStart = y;
+        if ((!same || y == image.getHeight() - 1) && bandStart >= 0)
+        {
+            underlay.bands.push_back({origin.y + bandStart, origin.y + (same ? y + 1 : y)});
+            bandStart = -1;
+        }
+    }
+}
+
+float KickScopePainter::verticalGridLineX(int j) noexcept
+{
+    const auto& plot = geometry::plotFull;
+    return plot.getX() + (float)j * plot.getWidth() / 4.0f;
+}
+
+void KickScopePainter::drawVerticalGridLines(juce::Graphics& g, const juce::Rectangle<float>& plot)
+{
+    const auto& lane = geometry::keyLane;
+    for (int j = 0; j <= 4; ++j)
+    {
+        const float x = verticalGridLineX(j);
+        const bool outer = j == 0 || j == 4;
+        g.setColour(Palette::mossGrey.interpolatedWith(Palette::stone, outer ? 0.30f : 0.12f));
+        g.fillRect(x - 0.5f, plot.getY(), 1.0f, plot.getHeight());
+        g.fillRect(x - 0.5f, lane.getY(), 1.0f, lane.getHeight());
+    }
+}
+
 void KickScopePainter::paintDepthLine(juce::Graphics& g, const ScopePaintState& s,
                                       const juce::Rectangle<float>& plot)
 {
@@ -261,14 +383,7 @@ void KickScopePainter::drawGridLayer(juce::Graphics& g, const juce::Rectangle<fl
     }
     drawThemeText(g, "dB", {53.0f, 148.0f, 28.0f, 16.0f}, 11.5f, Palette::stone, Justification::centredRight);
 
-    for (int j = 0; j <= 4; ++j)
-    {
-        const float x = plot.getX() + (float)j * plot.getWidth() / 4.0f;
-        const bool outer = j == 0 || j == 4;
-        g.setColour(Palette::mossGrey.interpolatedWith(Palette::stone, outer ? 0.30f : 0.12f));
-        g.fillRect(x - 0.5f, plot.getY(), 1.0f, plot.getHeight());
-        g.fillRect(x - 0.5f, lane.getY(), 1.0f, lane.getHeight());
-    }
+    drawVerticalGridLines(g, plot);
     static const juce::String keyLabels[] = {"0", "-30", "-60"};
     for (int i = 0; i < 3; ++i)
     {

@@ -112,6 +112,11 @@ private:
     void paintGrid(juce::Graphics& g, const ScopePaintState& s, const juce::Rectangle<float>& plot);
     void paintGridLayer(juce::Graphics& g, const juce::Rectangle<float>& plot);
     void drawGridLayer(juce::Graphics& g, const juce::Rectangle<float>& plot);
+    // The grid's vertical line j (0..4) across the plot, and the lines alone.
+    static float verticalGridLineX(int j) noexcept;
+    static void drawVerticalGridLines(juce::Graphics& g, const juce::Rectangle<float>& plot);
+    // Finds the live layer's underlay (after it was rendered) and renders the vertical lines' image.
+    void findUnderlay(float scale, const juce::Rectangle<float>& plot);
     void paintDepthLine(juce::Graphics& g, const ScopePaintState& s, const juce::Rectangle<float>& plot);
     void paintWaveWell(juce::Graphics& g);
     void paintWaveLabels(juce::Graphics& g, const ScopePaintState& s, const WaveLaneScale& scale);
@@ -162,6 +167,12 @@ private:
     display::LayerCache detectorLabels;
     float labelsThreshold = std::numeric_limits<float>::quiet_NaN();
     std::optional<LayerKey> liveLayerKey;
+    TraceUnderlay underlay;
+    // The grid's vertical lines alone (over gridArea, its top left at device pixel gridLinesOrigin), and the
+    // device columns they touch inside the plot.
+    juce::Image gridLines;
+    juce::Point<int> gridLinesOrigin;
+    std::vector<juce::Range<int>> gridLineColumns;
     LiveTraces live;
 };
 

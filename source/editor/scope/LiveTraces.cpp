@@ -54,7 +54,8 @@ FrameGeometry LiveTraces::geometryFor(std::uint64_t endSeq, int span, float scal
     return bySequence(start, seq0, units, -(double)screenShift(seq0 + start, units, scale) / scale);
 }
 
-void LiveTraces::draw(juce::Graphics& g, const ScopeWindow& window, std::uint64_t endSeq, const Settings& k)
+void LiveTraces::draw(juce::Graphics& g, const ScopeWindow& window, std::uint64_t endSeq, const Settings& k,
+                      const TraceUnderlay& underlay)
 {
     const float s = k.scale;
     const int span = k.span, start = windowFrames - span;
@@ -67,6 +68,7 @@ void LiveTraces::draw(juce::Graphics& g, const ScopeWindow& window, std::uint64_
     const juce::Range<int> rows{(int)std::floor((float)area.getY() * s),
                                 (int)std::ceil((float)area.getBottom() * s)};
     const bool kept = ring.prepare(right - left, rows);
+    ring.setUnderlay(underlay);
     const bool sameStrip =
         kept && k.span == shown.span && k.scale == shown.scale && shift >= base && shift - base < rebaseAfter;
     const bool onward = sameStrip && drawn && k == shown && endSeq >= drawnEnd &&
@@ -108,10 +110,21 @@ void LiveTraces::draw(juce::Graphics& g, const ScopeWindow& window, std::uint64_
             ++last;
         ring.redraw(from, (std::int64_t)std::ceil(edge * s), s, renderFrames(start - 1, start, last));
     }
+    ring.finishRedraws();
     drawn = true;
     shown = k;
     drawnEnd = endSeq;
-    ring.blit(g, from, to, base - shift, s);
+
+    // Screen column c shows the strip's column c + shift - base.
+    const auto offset = base - shift;
+    ring.blit(g, from, to, offset, s, {rows.getStart(), underlay.top});
+    underlay.forEachPart(left, right,
+                         [&](juce::Rectangle<int> part, bool composed)
+                         {
+                             ring.blit(g, part.getX() - offset, part.getRight() - offset, offset, s,
+                                       {part.getY(), part.getBottom()}, composed);
+                         });
+    ring.blit(g, from, to, offset, s, {juce::jmax(rows.getStart(), underlay.bottom()), rows.getEnd()});
 }
 
 void LiveTraces::render(juce::Graphics& g, const ScopeWindow& window, const FrameGeometry& geo, int first,

@@ -49,8 +49,11 @@ public:
     // Where the frames of the live view ending at sequence endSeq lie on the screen in this paint.
     static FrameGeometry geometryFor(std::uint64_t endSeq, int span, float scale) noexcept;
 
-    // Brings the ring up to the window and draws it over the plot, the waveform lane and the key lane.
-    void draw(juce::Graphics& g, const ScopeWindow& window, std::uint64_t endSeq, const Settings& settings);
+    // Brings the ring up to the window and draws it over the plot, the waveform lane and the key lane: over
+    // the underlay's bands as an opaque copy composed with it, elsewhere (where the layer beneath has been
+    // drawn) with alpha.
+    void draw(juce::Graphics& g, const ScopeWindow& window, std::uint64_t endSeq, const Settings& settings,
+              const TraceUnderlay& underlay);
 
     // The next draw draws everything.
     void invalidate() noexcept { drawn = false; }
