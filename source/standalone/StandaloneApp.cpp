@@ -126,6 +126,16 @@ public:
     }
 
     void closeButtonPressed() override { juce::JUCEApplication::quit(); }
+
+    // Keys the editor and the bar leave come up here: Ctrl+Q quits as the close button does (the settings
+    // and the plug-in's state are saved on the way out).
+    bool keyPressed(const juce::KeyPress& key) override
+    {
+        if (!TransportBar::isQuitKey(key))
+            return juce::DocumentWindow::keyPressed(key);
+        closeButtonPressed();
+        return true;
+    }
 };
 
 class PlinthStandaloneApp : public juce::JUCEApplication
