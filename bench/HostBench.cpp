@@ -309,7 +309,7 @@ public:
             return;
         }
         std::printf("\nPLINTH (hosted VST3) per stereo frame as a ratio to the ACE compressor (%.2f ns); "
-                    "goal <= 0.6\n",
+                    "goal <= 0.5\n",
                     ace->second * 1e9);
         for (const char* mode : {"Sync", "SyncPattern12", "KickFollow", "KickCurve"})
         {

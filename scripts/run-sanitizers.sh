@@ -23,7 +23,7 @@ if [ "$which" = address ] || [ "$which" = all ]; then
   # plug-in's shared code, which the tests link too.
   cmake --build "$build" -j "$jobs" --target plinth_engine_tests plinth_engine_allocation_tests \
     plinth_metering_tests plinth_metering_allocation_tests plinth_plugin_tests plinth_conformance_tests \
-    plinth_editor_tests plinth_bare_display_tests
+    plinth_editor_tests plinth_bare_display_tests plinth_frame_order_tests
   # JUCE keeps a few singletons alive until exit; leaks are not what this pass looks for.
   export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:detect_odr_violation=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -73,9 +73,12 @@ BuildInfoOverlay::BuildInfoOverlay(std::function<void()> closeCallback) : onClos
     guideButton.setButtonText("User guide");
     guideButton.setTitle("Open the PLINTH user guide");
     const bool guideInstalled = findInstalledUserGuide().existsAsFile();
+    const auto buildGuide = findBuildUserGuide();
     guideButton.setTooltip(guideInstalled ? "Opens the user guide installed with PLINTH."
-                                          : "The user guide is installed with the PLINTH package.");
-    guideButton.setEnabled(guideInstalled);
+                           : buildGuide.existsAsFile()
+                               ? "Opens the user guide of this build: " + buildGuide.getFullPathName()
+                               : juce::String("The user guide is installed with the PLINTH package."));
+    guideButton.setEnabled(guideInstalled || buildGuide.existsAsFile());
     guideButton.setExplicitFocusOrder(focus::aboutGuide);
     guideButton.onClick = [this]
     {

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <cmath>
 #include <optional>
 
 namespace quill
@@ -31,6 +32,23 @@ inline int heightForWidth(int width) noexcept
 inline int widthFromStored(int stored) noexcept
 {
     return juce::jlimit(minWidth, maxWidth, stored < 1 ? designWidth : stored);
+}
+
+// Room a host's or the Standalone's window frame takes above the editor (title bar, border).
+inline constexpr int windowFrameAllowance = 48;
+
+// A width above the design size made to fit a screen's work area (areaWidth x areaHeight, the window frame
+// taken off the height): the largest width, not above `width` nor below the design width, whose window fits.
+// A work area of 0 or less fits anything; widths up to the design size are kept as they are.
+inline int widthFittingArea(int width, int areaWidth, int areaHeight) noexcept
+{
+    if (width <= designWidth || areaWidth < 1 || areaHeight < 1)
+        return width;
+    const int roomHeight = areaHeight - windowFrameAllowance;
+    int w = juce::jmin(width, areaWidth, (int)std::floor(roomHeight * aspectRatio));
+    while (w > designWidth && heightForWidth(w) > roomHeight)
+        --w;
+    return juce::jmax(designWidth, w);
 }
 
 // The design width is stored as 0 so that a default-sized window keeps following the default.

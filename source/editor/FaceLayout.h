@@ -57,7 +57,7 @@ inline const juce::Rectangle<int> findHit{824, 145, 110, 17};
 
 // The info row under the plot.
 inline const juce::Rectangle<int> reference = rightColumn(326, 126, 18);
-inline const juce::Rectangle<int> scopeOverview{display::plotLeft, 331, display::plotWidth, 14};
+inline const juce::Rectangle<int> scopeOverview{display::plotLeft, 340, display::plotWidth, 14};
 
 // The lower panel: undo and redo, the shape buttons under the plot's left edge, snap and offset, and the
 // editors of the Kick target and the multi-point pattern filling the panel.

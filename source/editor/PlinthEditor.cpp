@@ -75,10 +75,8 @@ void PlinthEditor::persistWidth(int width)
 
 void PlinthEditor::applyEditorWidth(int width)
 {
-    const auto w =
-        juce::jlimit(limits->getMinimumWidth(), limits->getMaximumWidth(), width < 1 ? designWidth : width);
-    const juce::ScopedValueSetter<bool> applying(applyingWidth, true);
-    setSize(w, editorsize::heightForWidth(w));
+    showWidth(
+        juce::jlimit(limits->getMinimumWidth(), limits->getMaximumWidth(), width < 1 ? designWidth : width));
 }
 
 void PlinthEditor::applyZoomPreset(int percent)
@@ -87,11 +85,56 @@ void PlinthEditor::applyZoomPreset(int percent)
     if (w < 1)
         w = designWidth;
     w = juce::jlimit(limits->getMinimumWidth(), limits->getMaximumWidth(), w);
-    {
-        const juce::ScopedValueSetter<bool> applying(applyingWidth, true);
-        setSize(w, editorsize::heightForWidth(w));
-    }
-    persistWidth(getWidth());
+    showWidth(w);
+    // The chosen size is stored, also when this screen shows it smaller.
+    lastSeenWidth = getWidth();
+    plinth.setEditorWidth(editorsize::storedFromWidth(w));
+}
+
+void PlinthEditor::setScreenWorkArea(std::optional<juce::Rectangle<int>> area)
+{
+    givenWorkArea = area;
+    showWidth(chosenWidth);
+}
+
+juce::Rectangle<int> PlinthEditor::getScreenWorkArea() const
+{
+    if (givenWorkArea)
+        return *givenWorkArea;
+    if (getPeer() == nullptr)
+        return {};
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect(getScreenBounds()))
+        return display->userArea;
+    return {};
+}
+
+void PlinthEditor::setSurroundHeight(int height)
+{
+    surroundHeight = juce::jmax(0, height);
+    showWidth(chosenWidth);
+}
+
+void PlinthEditor::showWidth(int width)
+{
+    chosenWidth = width;
+    auto area = getScreenWorkArea();
+    if (!area.isEmpty())
+        area = area.withTrimmedBottom(surroundHeight);
+    const auto w = editorsize::widthFittingArea(width, area.getWidth(), area.getHeight());
+    content->getZoomSelector().setLargestFittingWidth(
+        editorsize::widthFittingArea(editorsize::maxWidth, area.getWidth(), area.getHeight()));
+    const juce::ScopedValueSetter<bool> applying(applyingWidth, true);
+    setSize(w, editorsize::heightForWidth(w));
+}
+
+void PlinthEditor::parentHierarchyChanged()
+{
+    juce::AudioProcessorEditor::parentHierarchyChanged();
+    // The screen the window opens on is known once it is on one: a size too large for it is clamped.
+    if (fittedOnScreen || getPeer() == nullptr)
+        return;
+    fittedOnScreen = true;
+    showWidth(chosenWidth);
 }
 
 void PlinthEditor::paint(juce::Graphics& g)

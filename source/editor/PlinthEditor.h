@@ -5,6 +5,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <optional>
 
 namespace quill
 {
@@ -54,8 +55,18 @@ public:
     void applyEditorWidth(int width);
     // Opens (or reopens) the About panel over the whole window.
     void showBuildInformation();
-    // Applies a zoom preset chosen in the size menu and stores the resulting width.
+    // Applies a zoom preset chosen in the size menu and stores it.
     void applyZoomPreset(int percent);
+    // The work area of the screen the window is on (its display's, once the window is on one), or the one
+    // given here; a size above 100 % that does not fit it opens at the largest size that does, while the
+    // chosen size stays stored. An empty area: the window is on no screen, nothing is clamped.
+    void setScreenWorkArea(std::optional<juce::Rectangle<int>> area);
+    juce::Rectangle<int> getScreenWorkArea() const;
+    // Height that the window holding the editor adds around it besides its frame (the Standalone's bar).
+    void setSurroundHeight(int height);
+    // The width chosen or stored last, which the window shows unless the screen is too small for it.
+    int getChosenWidth() const noexcept { return chosenWidth; }
+    void parentHierarchyChanged() override;
 
     Content& getContent() noexcept { return *content; }
     Theme& getTheme() noexcept { return *theme; }
@@ -72,6 +83,13 @@ private:
     std::unique_ptr<BuildInfoOverlay> aboutPanel;
     bool applyingWidth = false;
     int lastSeenWidth = 0; // to notice host resizes that bypass the constrainer
+    int chosenWidth = 1120;
+    bool fittedOnScreen = false; // the first time on a screen, the window is fitted to it
+    int surroundHeight = 0;
+    std::optional<juce::Rectangle<int>> givenWorkArea;
+
+    // Sets the window to `width` made to fit the screen, and tells the size menu what fits.
+    void showWidth(int width);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PlinthEditor)
 };

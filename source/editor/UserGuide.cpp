@@ -22,9 +22,25 @@ juce::File findInstalledUserGuide()
     return {};
 }
 
+juce::File findBuildUserGuide()
+{
+#if defined(PLINTH_BUILD_GUIDE) && defined(PLINTH_SOURCE_GUIDE)
+    for (const auto* path : {PLINTH_BUILD_GUIDE, PLINTH_SOURCE_GUIDE})
+        if (const juce::File file{juce::String(juce::CharPointer_UTF8(path))}; file.existsAsFile())
+            return file;
+#endif
+    return {};
+}
+
+juce::File findUserGuide()
+{
+    const auto installed = findInstalledUserGuide();
+    return installed.existsAsFile() ? installed : findBuildUserGuide();
+}
+
 bool openUserGuide()
 {
-    const auto guide = findInstalledUserGuide();
+    const auto guide = findUserGuide();
     return guide.existsAsFile() && guide.startAsProcess();
 }
 

@@ -1,5 +1,6 @@
 #include "processor/Lv2Description.h"
 
+#include "processor/FactoryPresets.h"
 #include "processor/SteppedParameter.h"
 
 #include <iomanip>
@@ -93,6 +94,30 @@ juce::String describeLv2Parameter(const juce::RangedAudioParameter& parameter)
     return out + " .\n";
 }
 
+juce::String describeLv2FactoryPresets()
+{
+    juce::String out;
+    for (int i = 0; i < numFactoryPresets; ++i)
+    {
+        const auto& preset = getFactoryPresets()[(size_t)i];
+        if (i > 0)
+            out << "\n";
+        out << "<" << lv2FactoryPresetUri(i) << ">\n"
+            << "\ta pset:Preset ;\n"
+            << "\tlv2:appliesTo <" JucePlugin_LV2URI "> ;\n"
+            << "\trdfs:label " << quoted(preset.name) << " ;\n"
+            << "\trdfs:comment " << quoted(preset.description) << " ;\n"
+            << "\tstate:state [ <" << lv2FactoryPresetKey << "> \"" << i << "\"^^xsd:int ; ] .\n";
+    }
+    return out;
+}
+
+juce::String lv2FactoryPresetUri(int index)
+{
+    const int i = juce::jlimit(0, numFactoryPresets - 1, index);
+    return juce::String(JucePlugin_LV2URI ":preset-") + getFactoryPresets()[(size_t)i].id;
+}
+
 juce::String rewriteLv2Description(const juce::File& library, juce::AudioProcessor& processor)
 {
     const auto dspFile = library.getSiblingFile("dsp.ttl");
@@ -132,15 +157,26 @@ juce::String rewriteLv2Description(const juce::File& library, juce::AudioProcess
             "plug:input_group_2\n\ta pg:InputGroup ;\n",
             "plug:input_group_2\n\ta pg:InputGroup ;\n\tpg:sideChainOf plug:input_group_1 ;\n");
 
+    // Listed with the dynamics processors, as the VST3 is ("Fx|Dynamics").
+    dspEdit.replaceOnce("\ta lv2:Plugin ;\n\tdoap:name",
+                        "\ta " + juce::String(lv2PluginClasses) + " ;\n\tdoap:name");
+
     dspEdit.replaceOnce("\t\tfoaf:homepage <> ;\n", {});
     dspEdit.replaceOnce("\t\tfoaf:mbox <> ;\n", {});
 
     Edit manifestEdit{manifest, {}};
     const juce::String pluginHead = "<" JucePlugin_LV2URI ">\n\ta lv2:Plugin ;\n";
     const auto version = juce::StringArray::fromTokens(JucePlugin_VersionString, ".", {});
-    manifestEdit.replaceOnce(pluginHead, pluginHead + "\tlv2:minorVersion " + version[version.size() - 2] +
+    manifestEdit.replaceOnce(pluginHead, "<" JucePlugin_LV2URI ">\n\ta " + juce::String(lv2PluginClasses) +
+                                             " ;\n\tlv2:minorVersion " + version[version.size() - 2] +
                                              " ;\n\tlv2:microVersion " + version[version.size() - 1] +
                                              " ;\n");
+    // The generator's one preset is the nameless program that the VST3 keeps for its validator; it does
+    // nothing. The ten factory presets take its place, under their names.
+    manifestEdit.replaceOnce(
+        "<" JucePlugin_LV2URI ":preset1>\n\ta pset:Preset ;\n\tlv2:appliesTo <" JucePlugin_LV2URI
+        "> ;\n\trdfs:label \"\" ;\n\tstate:state [ <" JucePlugin_LV2URI ":Program> \"0\"^^xsd:int ; ] .\n",
+        describeLv2FactoryPresets());
 
     if (dspEdit.error.isNotEmpty())
         return "dsp.ttl: " + dspEdit.error;

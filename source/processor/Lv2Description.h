@@ -16,7 +16,19 @@ namespace quill
 //   the maintainer loses the empty homepage and mailbox that resolved to the description file itself.
 // Returns an error message, or an empty string when every file was rewritten. Any text the generator did not
 // write as expected is an error: a half-corrected description is worse than the original.
+// - the plug-in is an lv2:DynamicsPlugin, as the VST3 is "Fx|Dynamics";
+// - the generator's one nameless preset (the VST3's single program, which does nothing) is replaced by the
+// ten
+//   factory presets under their names; choosing one sets what the editor's "Factory preset" box sets (the
+//   state holds only lv2FactoryPresetKey with the preset's index, which the LV2 layer's restore applies).
 juce::String rewriteLv2Description(const juce::File& library, juce::AudioProcessor& processor);
+
+inline constexpr const char* lv2PluginClasses = "lv2:Plugin , lv2:DynamicsPlugin";
+// The state property of a factory preset: its index, an atom:Int 0..9.
+inline constexpr const char* lv2FactoryPresetKey = JucePlugin_LV2URI ":FactoryPreset";
+// The ten presets in Turtle, and the URI of one.
+juce::String describeLv2FactoryPresets();
+juce::String lv2FactoryPresetUri(int index);
 
 // The description of one parameter as a Turtle subject, "plug:<id>" through the closing " .\n".
 juce::String describeLv2Parameter(const juce::RangedAudioParameter& parameter);

@@ -67,6 +67,8 @@ public:
         patchSet = urid(LV2_PATCH__Set);
         patchProperty = urid(LV2_PATCH__property);
         patchValue = urid(LV2_PATCH__value);
+        factoryPresetKey = urid(lv2FactoryPresetKey);
+        atomInt = urid(LV2_ATOM__Int);
         for (auto* p : processor.getParameters())
             if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(p))
             {
@@ -105,6 +107,20 @@ public:
 
     // A restore may run on another thread than run(); the next block reports what it left.
     void noteRestore() noexcept { restored.store(true, std::memory_order_release); }
+
+    // A factory preset from the host's preset menu: its state holds only the preset's index. Returns false
+    // for any other state, which is the framework's to restore.
+    bool restoreFactoryPreset(LV2_State_Retrieve_Function retrieve, LV2_State_Handle state)
+    {
+        size_t size = 0;
+        uint32_t type = 0, flags = 0;
+        const void* data = retrieve(state, factoryPresetKey, &size, &type, &flags);
+        if (data == nullptr || type != atomInt || size != sizeof(int32_t))
+            return false;
+        int32_t index = 0;
+        std::memcpy(&index, data, sizeof(index));
+        return processor.loadFactoryPresetFromHost(index);
+    }
 
 private:
     struct Reported
@@ -185,6 +201,7 @@ private:
     PlinthProcessor& processor;
     LV2_Atom_Forge forge{};
     LV2_URID patchGet = 0, patchSet = 0, patchProperty = 0, patchValue = 0;
+    LV2_URID factoryPresetKey = 0, atomInt = 0;
     std::vector<Reported> reported;
     std::vector<unsigned char> pending; // audio thread only
     std::atomic<bool> restored{false};
@@ -231,6 +248,11 @@ LV2_State_Status save(LV2_Handle handle, LV2_State_Store_Function store, LV2_Sta
 LV2_State_Status restore(LV2_Handle handle, LV2_State_Retrieve_Function retrieve, LV2_State_Handle state,
                          uint32_t flags, const LV2_Feature* const* features)
 {
+    if (self(handle).restoreFactoryPreset(retrieve, state))
+    {
+        self(handle).noteRestore();
+        return LV2_STATE_SUCCESS;
+    }
     const auto* inner =
         static_cast<const LV2_State_Interface*>(framework().extension_data(LV2_STATE__interface));
     const auto status = inner->restore(self(handle).inner, retrieve, state, flags, features);

@@ -55,6 +55,10 @@ public:
     // Factory presets (message thread only): sets every parameter that differs, one gesture each.
     // Refuses, changing nothing, off the message thread or for an index outside 0..9.
     bool applyFactoryPreset(int index);
+    // A factory preset chosen from a host's own preset menu (the LV2 presets), on whatever thread the host
+    // restores state: the same values as applyFactoryPreset, set without gestures, the host being the one who
+    // changes them. Refuses, changing nothing, for an index outside 0..9.
+    bool loadFactoryPresetFromHost(int index);
     // Index of the first preset the parameters hold within 0.00001 (normalised), or -1.
     int findMatchingFactoryPreset() const;
 
@@ -82,6 +86,7 @@ public:
     juce::AudioProcessorValueTreeState parameters;
 
 private:
+    bool setFactoryPresetValues(int index, bool asGestures);
     void runBlock(juce::AudioBuffer<float>& buffer, bool bypassed) noexcept;
     RawParameters readParameters() const noexcept;
     HostPosition readHostPosition(int numSamples) noexcept;

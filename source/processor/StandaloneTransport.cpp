@@ -26,6 +26,12 @@ std::pair<int, int> StandaloneTransport::getTimeSignature() const noexcept
     return {(int)(packed >> 16), (int)(packed & 0xffffu)};
 }
 
+double StandaloneTransport::getShownBpm() const noexcept
+{
+    const double followedTempo = shownFollowedBpm.load(std::memory_order_relaxed);
+    return followedTempo > 0.0 ? followedTempo : getBpm();
+}
+
 std::pair<int, int> StandaloneTransport::getShownTimeSignature() const noexcept
 {
     const auto packed = shownSignature.load(std::memory_order_relaxed);
@@ -34,7 +40,8 @@ std::pair<int, int> StandaloneTransport::getShownTimeSignature() const noexcept
     return {(int)(packed >> 16), (int)(packed & 0xffffu)};
 }
 
-juce::AudioPlayHead::PositionInfo StandaloneTransport::positionFrom(const ExternalPosition& e) const noexcept
+juce::AudioPlayHead::PositionInfo StandaloneTransport::positionFrom(const ExternalPosition& e,
+                                                                    bool* tempoFollowed) const noexcept
 {
     auto [numerator, denominator] = getTimeSignature();
     double tempo = getBpm();
@@ -69,6 +76,8 @@ juce::AudioPlayHead::PositionInfo StandaloneTransport::positionFrom(const Extern
         barStart = std::floor(ppqNow / quartersPerBar + 1.0e-9) * quartersPerBar;
     }
     const double quartersPerBar = numerator * 4.0 / denominator;
+    if (tempoFollowed != nullptr)
+        *tempoFollowed = barBeat;
 
     PositionInfo info;
     info.setBpm(tempo);
@@ -88,8 +97,10 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> StandaloneTransport::getPositi
         ExternalPosition external;
         if (source->query(external))
         {
-            const auto info = positionFrom(external);
+            bool tempoFollowed = false;
+            const auto info = positionFrom(external, &tempoFollowed);
             blockFollowed = true;
+            followedBpm = tempoFollowed ? info.getBpm().orFallback(0.0) : 0.0;
             blockRolling = info.getIsPlaying();
             followedPpq = info.getPpqPosition().orFallback(0.0);
             const auto metre = info.getTimeSignature().orFallback(juce::AudioPlayHead::TimeSignature{});
@@ -126,8 +137,10 @@ void StandaloneTransport::advance(int numSamples, double sampleRate) noexcept
         samples = 0;
         wasPlaying = false;
         blockFollowed = false;
-        shownPpq.store(blockRolling ? followedPpq : 0.0, std::memory_order_relaxed);
+        // Where the other transport is, also while it is stopped (a located, stopped JACK at bar 7).
+        shownPpq.store(followedPpq, std::memory_order_relaxed);
         shownSignature.store(followedSignature, std::memory_order_relaxed);
+        shownFollowedBpm.store(followedBpm, std::memory_order_relaxed);
         return;
     }
     const bool rolling = blockRolling;
@@ -145,6 +158,7 @@ void StandaloneTransport::advance(int numSamples, double sampleRate) noexcept
     wasPlaying = rolling;
     shownPpq.store(rolling ? ppq : 0.0, std::memory_order_relaxed);
     shownSignature.store(0, std::memory_order_relaxed);
+    shownFollowedBpm.store(0.0, std::memory_order_relaxed);
 }
 
 } // namespace quill

@@ -45,8 +45,9 @@ public:
     // must outlive the audio callbacks that may still be reading it.
     void follow(const Source* source) noexcept { followed.store(source, std::memory_order_release); }
     bool isFollowing() const noexcept { return followed.load(std::memory_order_acquire) != nullptr; }
-    // What a followed position means for the processor: exposed for tests.
-    PositionInfo positionFrom(const ExternalPosition& external) const noexcept;
+    // What a followed position means for the processor: exposed for tests. `tempoFollowed`, when given, says
+    // whether the tempo and metre are the other transport's (else they are the Standalone's own).
+    PositionInfo positionFrom(const ExternalPosition& external, bool* tempoFollowed = nullptr) const noexcept;
 
     // Message thread. Values outside the ranges are clamped; a non-finite tempo is ignored.
     void setBpm(double bpm) noexcept;
@@ -57,9 +58,18 @@ public:
     double getBpm() const noexcept { return bpm.load(std::memory_order_relaxed); }
     std::pair<int, int> getTimeSignature() const noexcept;
     bool isPlaying() const noexcept { return playing.load(std::memory_order_relaxed); }
-    // The quarter-note position of the last block and the metre it was counted in, for display.
+    // The quarter-note position of the last block and the metre it was counted in, for display: while
+    // following, where the other transport is, stopped or rolling; otherwise where ours plays, bar 1 while
+    // stopped.
     double getShownPpq() const noexcept { return shownPpq.load(std::memory_order_relaxed); }
     std::pair<int, int> getShownTimeSignature() const noexcept;
+    // The tempo of the last block: the followed transport's when it publishes one, else our own.
+    double getShownBpm() const noexcept;
+    // The last block followed the other transport's tempo and metre.
+    bool isShownTempoFollowed() const noexcept
+    {
+        return shownFollowedBpm.load(std::memory_order_relaxed) > 0.0;
+    }
 
     // Audio thread.
     juce::Optional<PositionInfo> getPosition() const override;
@@ -70,7 +80,8 @@ private:
     std::atomic<uint32_t> signature{(4u << 16) | 4u}; // numerator << 16 | denominator
     std::atomic<bool> playing{false};
     std::atomic<double> shownPpq{0.0};
-    std::atomic<uint32_t> shownSignature{0}; // 0: the transport's own
+    std::atomic<uint32_t> shownSignature{0};   // 0: the transport's own
+    std::atomic<double> shownFollowedBpm{0.0}; // 0: the transport's own
     std::atomic<const Source*> followed{nullptr};
 
     // Audio thread only.
@@ -81,6 +92,7 @@ private:
     mutable bool blockFollowed = false; // the current block's position came from the followed transport
     mutable double followedPpq = 0.0;
     mutable uint32_t followedSignature = 0;
+    mutable double followedBpm = 0.0; // 0: the followed transport gives no tempo
 };
 
 } // namespace quill

@@ -1,5 +1,6 @@
 // The Standalone application: the framework's standalone holder for devices and the saved state, our player
 // that feeds the Kick Key from the second input pair, and a window with the transport bar above the editor.
+#include "editor/PlinthEditor.h"
 #include "editor/WindowManagerAtoms.h"
 #include "processor/PlinthProcessor.h"
 #include "standalone/KeyedPlayer.h"
@@ -56,6 +57,9 @@ public:
         bar.onAudioSettings = [this] { showAudioSettings(); };
         addAndMakeVisible(bar);
         editor.reset(processor.createEditorIfNeeded());
+        // The bar sits above the editor in the same window: a size is fitted to the screen with it.
+        if (auto* plinthEditor = dynamic_cast<PlinthEditor*>(editor.get()))
+            plinthEditor->setSurroundHeight(TransportBar::height);
         addAndMakeVisible(*editor);
         fitToEditor();
     }
@@ -127,6 +131,16 @@ public:
     }
 
     void closeButtonPressed() override { juce::JUCEApplication::quit(); }
+
+    // Keys the editor and the bar leave come up here: Ctrl+Q quits as the close button does (the settings
+    // and the plug-in's state are saved on the way out).
+    bool keyPressed(const juce::KeyPress& key) override
+    {
+        if (!TransportBar::isQuitKey(key))
+            return juce::DocumentWindow::keyPressed(key);
+        closeButtonPressed();
+        return true;
+    }
 };
 
 class PlinthStandaloneApp : public juce::JUCEApplication

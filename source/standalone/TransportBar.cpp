@@ -5,6 +5,38 @@
 namespace quill
 {
 
+juce::Button* TransportBar::TempoBox::getButton(bool increment) const
+{
+    // The box makes its + button first, then its - button.
+    int found = 0;
+    for (auto* child : getChildren())
+        if (auto* button = dynamic_cast<juce::Button*>(child))
+            if (found++ == (increment ? 0 : 1))
+                return button;
+    return nullptr;
+}
+
+// The box rebuilds its buttons whenever its look changes, and then lays itself out: each time, the buttons
+// get this box's steps instead of its interval (0.1 BPM, which a typed tempo keeps).
+void TransportBar::TempoBox::resized()
+{
+    juce::Slider::resized();
+    for (const bool increment : {true, false})
+        if (auto* button = getButton(increment))
+            button->onClick = [this, increment]
+            {
+                const double step = stepFor(juce::ModifierKeys::currentModifiers);
+                setValue(getValue() + (increment ? step : -step), juce::sendNotificationSync);
+            };
+}
+
+bool TransportBar::isQuitKey(const juce::KeyPress& key) noexcept
+{
+    const auto mods = key.getModifiers();
+    return (key.getKeyCode() == 'q' || key.getKeyCode() == 'Q') && mods.isCtrlDown() && !mods.isShiftDown() &&
+           !mods.isAltDown();
+}
+
 const juce::StringArray& TransportBar::signatures()
 {
     static const juce::StringArray list{"2/4", "3/4", "4/4", "5/4", "6/8", "7/8", "9/8", "12/8"};
@@ -37,7 +69,7 @@ TransportBar::TransportBar(StandaloneTransport& transportToShow, juce::PropertyS
     tempo.setValue(transport.getBpm(), juce::dontSendNotification);
     tempo.setTextValueSuffix(" BPM");
     tempo.setTextBoxStyle(juce::Slider::TextBoxLeft, false, 90, height - 12);
-    tempo.setTooltip("Tempo of the Standalone's transport");
+    tempo.setTooltip("Tempo of the Standalone's transport: + and - step 1 BPM, 0.1 BPM with Shift");
     tempo.onValueChange = [this]
     {
         transport.setBpm(tempo.getValue());
@@ -123,6 +155,20 @@ void TransportBar::remember()
 void TransportBar::timerCallback()
 {
     updateFollowing();
+    // While following a transport that publishes its tempo and metre, the boxes show those and cannot be
+    // edited; otherwise they show and edit the Standalone's own.
+    const bool followedTempo = transport.isFollowing() && transport.isShownTempoFollowed();
+    const double shownBpm = followedTempo ? transport.getShownBpm() : transport.getBpm();
+    if (tempo.getValue() != juce::jlimit(tempo.getMinimum(), tempo.getMaximum(), shownBpm))
+        tempo.setValue(shownBpm, juce::dontSendNotification);
+    tempo.setEnabled(!followedTempo);
+    const auto [shownNumerator, shownDenominator] =
+        followedTempo ? transport.getShownTimeSignature() : transport.getTimeSignature();
+    const auto signatureText = juce::String(shownNumerator) + "/" + juce::String(shownDenominator);
+    if (signature.getText() != signatureText)
+        signature.setText(signatureText, juce::dontSendNotification);
+    signature.setEnabled(!followedTempo);
+
     const auto [numerator, denominator] = transport.getShownTimeSignature();
     const double quartersPerBeat = 4.0 / denominator;
     const double beats = transport.getShownPpq() / quartersPerBeat;

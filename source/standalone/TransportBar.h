@@ -18,6 +18,23 @@ class TransportBar : public juce::Component, private juce::Timer
 public:
     static constexpr int height = 36;
 
+    // The tempo box: typed entries to 0.1 BPM; its + and - step 1 BPM, 0.1 BPM with Shift held.
+    class TempoBox : public juce::Slider
+    {
+    public:
+        TempoBox() : juce::Slider(juce::Slider::IncDecButtons, juce::Slider::TextBoxLeft) {}
+        static double stepFor(juce::ModifierKeys modifiers) noexcept
+        {
+            return modifiers.isShiftDown() ? 0.1 : 1.0;
+        }
+        // The + and - buttons (null before the box has them).
+        juce::Button* getButton(bool increment) const;
+        void resized() override;
+    };
+
+    // The desktop's quit key, Ctrl+Q: the window quits as its close button does.
+    static bool isQuitKey(const juce::KeyPress& key) noexcept;
+
     // `settings` may be null (nothing is remembered then); so may `jack` (no JACK following offered). The
     // JACK source must outlive the audio callbacks.
     TransportBar(StandaloneTransport& transport, juce::PropertySet* settings,
@@ -40,6 +57,12 @@ public:
     static constexpr const char* followJackKey = "transportFollowJack";
     static const juce::StringArray& signatures();
 
+    TempoBox& getTempoBox() noexcept { return tempo; }
+    const juce::ComboBox& getSignatureBox() const noexcept { return signature; }
+    const juce::Label& getPositionLabel() const noexcept { return position; }
+    // One refresh as the bar's timer does it, 10 times a second.
+    void refresh() { timerCallback(); }
+
 private:
     void timerCallback() override;
     void applySignature(const juce::String& text);
@@ -50,7 +73,7 @@ private:
     juce::PropertySet* settings;
     JackTransportSource* jack;
     juce::TextButton play{"Play"};
-    juce::Slider tempo{juce::Slider::IncDecButtons, juce::Slider::TextBoxLeft};
+    TempoBox tempo;
     juce::ComboBox signature;
     juce::ToggleButton followJack{"Follow JACK"};
     juce::Label position;

@@ -186,6 +186,27 @@ local function build ()
 	add (tvst3, ARDOUR.LuaAPI.new_luaproc (Session, "PLINTH E2E Tone"), 0)
 	add (tkick, ARDOUR.LuaAPI.new_luaproc (Session, "PLINTH E2E Kick"), 0)
 	local psync = add (tsync, plinth (), 1)
+
+	-- Ardour lists the LV2 with the dynamics processors (lilv's label of lv2:DynamicsPlugin), and its
+	-- preset menu holds the ten factory presets by name and no nameless entry; each loads.
+	local listed = false
+	for p in ARDOUR.LuaAPI.list_plugins ():iter () do
+		if p.unique_id == PLINTH_URI then
+			assert (p.category == "Dynamics Plugin", "Ardour lists the LV2 under " .. p.category)
+			listed = true
+		end
+	end
+	assert (listed, "Ardour does not list " .. PLINTH_URI)
+	local spare = plinth ():to_insert ():plugin (0)
+	assert (spare:preset_by_label ("") == nil, "the preset menu has a nameless entry")
+	for _, name in ipairs ({ "Gentle Quarter", "Tight Eighth", "Deep Quarter", "Long Half", "Early Return",
+	                         "Late Return", "Kick Follow Gentle", "Kick Follow Fast", "Kick Curve Tight",
+	                         "Kick Curve Long" }) do
+		local preset = spare:preset_by_label (name)
+		assert (preset ~= nil and preset.valid, "no factory preset " .. name .. " in Ardour's preset menu")
+		assert (spare:load_preset (preset), "Ardour cannot load the preset " .. name)
+	end
+	say ("LISTED Dynamics, 10 presets")
 	local pduck = add (tduck, plinth (), 1)
 	local pvst3 = add (tvst3, plinth_vst3 (), 1)
 

@@ -1,6 +1,7 @@
 // A host restores a session while the editor is open: the window follows the restored width.
 #include "ConformanceSupport.h"
 #include "HostedState.h"
+#include "editor/EditorGeometry.h"
 
 using namespace conformance;
 
@@ -49,10 +50,19 @@ TEST(EditorRestore, TheOpenWindowTakesTheRestoredWidth)
     plugin->setStateInformation(defaultWidth.getData(), (int)defaultWidth.getSize());
     mm->runDispatchLoopUntil(200);
     EXPECT_EQ(editor->getWidth(), 1120);
+    // 150 %, as large as the screen's work area lets it open (the virtual display may be small).
     const auto huge = withEditorWidth(*plugin, 99999);
     plugin->setStateInformation(huge.getData(), (int)huge.getSize());
     mm->runDispatchLoopUntil(200);
-    EXPECT_EQ(editor->getWidth(), 1680);
+    const auto* display =
+        juce::Desktop::getInstance().getDisplays().getDisplayForRect(editor->getScreenBounds());
+    ASSERT_NE(display, nullptr);
+    const auto fitted = quill::editorsize::widthFittingArea(
+        quill::editorsize::maxWidth, display->userArea.getWidth(), display->userArea.getHeight());
+    EXPECT_EQ(editor->getWidth(), fitted) << "on a work area of " << display->userArea.toString();
+    EXPECT_LE(editor->getHeight() + quill::editorsize::windowFrameAllowance,
+              std::max(display->userArea.getHeight(),
+                       quill::editorsize::designHeight + quill::editorsize::windowFrameAllowance));
 
     editor->setVisible(false);
     mm->runDispatchLoopUntil(100);

@@ -1,6 +1,7 @@
 #include "editor/AboutPanel.h"
 #include "EditorTestSupport.h"
 #include "editor/Content.h"
+#include "editor/UserGuide.h"
 #include "processor/BuildInfo.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,21 @@ TEST_F(AboutFixture, OpensOverTheWholeWindowWithItsTexts)
     EXPECT_EQ(badge.getDescription(), getBuildVersionText());
     EXPECT_EQ(badge.getTooltip(), getBuildInformationText());
     EXPECT_EQ(badge.getBounds(), juce::Rectangle<int>(244, 54, 144, 13));
+}
+
+TEST_F(AboutFixture, FromASourceBuildTheUserGuideIsThatBuildsAndItsPlaceIsSaid)
+{
+    editor->showBuildInformation();
+    auto& guide = editor->getAboutPanel()->getGuideButton();
+    if (findInstalledUserGuide().existsAsFile())
+        GTEST_SKIP() << "a guide is installed on this machine; it comes first";
+    // The build folder's guide once the guide is built, the source tree's text before.
+    const auto built = findBuildUserGuide();
+    ASSERT_TRUE(built.existsAsFile());
+    EXPECT_TRUE(built.getFileName() == "guide.md");
+    EXPECT_TRUE(guide.isEnabled());
+    EXPECT_EQ(guide.getTooltip(), "Opens the user guide of this build: " + built.getFullPathName());
+    EXPECT_EQ(findUserGuide(), built);
 }
 
 TEST_F(AboutFixture, ReusedAndRefreshedAndFollowsTheWindow)

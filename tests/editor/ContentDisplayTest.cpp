@@ -78,6 +78,12 @@ TEST_F(LivingEditor, EachHitRestartsTheFlash)
         c().tick(now += 16.0);
     }
     EXPECT_EQ(c().getHitFlash(), 0.0f);
+    EXPECT_EQ(c().getKickStatus().state, 5) << "the flash is over, the hit is recent";
+    for (int i = 0; i < 190; ++i)
+    {
+        play(0.5f, 0.0f);
+        c().tick(now += 16.0);
+    }
     EXPECT_EQ(c().getKickStatus().state, 3) << "the key went silent";
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 namespace quill::display
@@ -72,6 +73,28 @@ TEST(KickStatusDecision, EveryRowOfTheTable)
         {"below threshold", base(), 4, "Waiting for hit", "Lower Threshold if the kick is not triggering."},
         {"above threshold", with([](auto& i) { i.keyLevelDb = -20.0f; }), 5, "Recent key signal", ""},
         {"silent key", with([](auto& i) { i.keyLevelDb = -72.0f; }), 3, "Key input silent", ""},
+        // Between two hits the meter falls below the Threshold or to silence while the detector triggers on
+        // every beat: the key is described as triggering while a hit is recent.
+        {"below threshold, hit 400 ms ago", with([](auto& i) { i.msSinceHit = 400.0; }), 5,
+         "Recent key signal", ""},
+        {"silent, hit 1.9 s ago",
+         with(
+             [](auto& i)
+             {
+                 i.keyLevelDb = -72.0f;
+                 i.msSinceHit = 1900.0;
+             }),
+         5, "Recent key signal", ""},
+        {"below threshold, last hit 2.1 s ago", with([](auto& i) { i.msSinceHit = 2100.0; }), 4,
+         "Waiting for hit", "Lower Threshold if the kick is not triggering."},
+        {"one kick a bar at 60 BPM, 3.9 s after a hit",
+         with(
+             [](auto& i)
+             {
+                 i.msSinceHit = 3900.0;
+                 i.hitIntervalMs = 4000.0;
+             }),
+         5, "Recent key signal", ""},
     };
     for (const auto& c : cases)
     {
@@ -82,6 +105,35 @@ TEST(KickStatusDecision, EveryRowOfTheTable)
         EXPECT_EQ(t.hint, c.hint) << c.name;
         EXPECT_EQ(t.routingLines, c.state == 2 || c.state == 3) << c.name;
     }
+
+    // A key heard since audio started and silent now (a gap in the kick track, the playhead past the kick)
+    // is a silent key, not a missing connection: no routing steps, and no hint in their place.
+    auto gap = with(
+        [](auto& i)
+        {
+            i.keyLevelDb = -72.0f;
+            i.keyHeardBefore = true;
+        });
+    const auto quiet = decideKickStatus(gap);
+    EXPECT_EQ(quiet.state, 3);
+    EXPECT_NE(quiet, decideKickStatus(with([](auto& i) { i.keyLevelDb = -72.0f; })))
+        << "the row repaints when the routing steps go";
+    const auto quietText = describeKickStatus(quiet, false, false, 12.0f, false, false);
+    EXPECT_EQ(quietText.status, "Key input silent");
+    EXPECT_EQ(quietText.colour, Palette::stone);
+    EXPECT_FALSE(quietText.routingLines);
+    EXPECT_EQ(quietText.hint, "");
+    EXPECT_TRUE(describeKickStatus(decideKickStatus(with([](auto& i) { i.keyActive = false; })), false, false,
+                                   12.0f, false, false)
+                    .routingLines)
+        << "an inactive key bus always shows the steps";
+
+    // The memory of a hit: two seconds, or two and a half of the last intervals, at most six seconds.
+    EXPECT_DOUBLE_EQ(hitMemoryMs(0.0), 2000.0);
+    EXPECT_DOUBLE_EQ(hitMemoryMs(500.0), 2000.0);
+    EXPECT_DOUBLE_EQ(hitMemoryMs(1200.0), 3000.0);
+    EXPECT_DOUBLE_EQ(hitMemoryMs(60000.0), 6000.0);
+    EXPECT_DOUBLE_EQ(hitMemoryMs(std::numeric_limits<double>::quiet_NaN()), 2000.0);
 
     // Readouts: the key peak and the threshold, rounded to 0.1.
     auto above = with(

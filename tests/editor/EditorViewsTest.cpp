@@ -1,6 +1,7 @@
 // The views of the face: what a frame costs them (layers drawn once, blitted after), what they repaint,
 // and the legend, ruler and routing texts that must stay readable.
 #include "ContentFixture.h"
+#include "editor/ThemeHelpers.h"
 #include "editor/display/DisplayGeometry.h"
 #include "editor/display/MeterPainter.h"
 #include "editor/sync/LegendChip.h"
@@ -226,6 +227,49 @@ TEST_F(EditorViews, BothRoutingLinesAreWholeAndInsideTheMeterStrip)
         c().tick(now += 1000.0 / 60.0);
     EXPECT_TRUE(recorder->covers(juce::Rectangle<int>{227, 726, 841, 24} - strip.getPosition()));
     strip.setCachedComponentImage(nullptr);
+}
+
+// The long marks over "-48" and "-24" and the figures under them: at least 2 device pixels of air between the
+// mark's ink and the figure's, at every zoom.
+TEST(MeterScale, TheLongMarksStayClearOfTheirFigures)
+{
+    for (const float scale : {0.5f, 0.75f, 1.0f, 1.25f, 1.5f})
+    {
+        const int x = 28;
+        juce::Image image(juce::Image::RGB, juce::roundToInt(360 * scale), juce::roundToInt(740 * scale),
+                          true);
+        {
+            juce::Graphics g(image);
+            g.addTransform(juce::AffineTransform::scale(scale));
+            PeakLane lane;
+            display::paintMeter(g, x, "Program In", Palette::steelBlue, lane, true, "Silent");
+        }
+        const auto ink = [&](int px, int py) { return image.getPixelAt(px, py).getBrightness() > 0.08f; };
+        for (const float db : {-48.0f, -24.0f})
+        {
+            const float markX = (float)x + 3.0f + (db + 72.0f) / 72.0f * 310.0f;
+            const int column = (int)std::floor(markX * scale);
+            int markBottom = -1;
+            for (int y = (int)(713 * scale); y < (int)(722 * scale); ++y)
+                if (ink(column, y))
+                    markBottom = y;
+                else if (markBottom >= 0)
+                    break;
+            ASSERT_GE(markBottom, 0) << db << " at " << scale;
+            int figureTop = -1;
+            for (int y = markBottom + 1; y < (int)(730 * scale) && figureTop < 0; ++y)
+                for (int px = column - juce::roundToInt(8 * scale);
+                     px <= column + juce::roundToInt(8 * scale); ++px)
+                    if (ink(px, y))
+                    {
+                        figureTop = y;
+                        break;
+                    }
+            ASSERT_GT(figureTop, markBottom) << db << " at " << scale;
+            EXPECT_GE(figureTop - markBottom - 1, 2)
+                << "the " << db << " mark touches its figure at " << scale;
+        }
+    }
 }
 
 // The key peak figure changes with nearly every block: alone, it repaints itself, not the status row.

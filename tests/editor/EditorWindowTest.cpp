@@ -274,6 +274,50 @@ TEST_F(EditorFixture, TheWindowKeepsPaintingWhenNoVerticalBlankComes)
     EXPECT_GE(child.paints, 10) << "the window stopped painting";
 }
 
+TEST_F(EditorFixture, ASizeTooLargeForTheScreenOpensAtTheLargestThatFitsAndTheMenuSaysSo)
+{
+    // A 1920 x 1080 screen with a 30-pixel panel: its work area is 1920 x 1050.
+    const juce::Rectangle<int> workArea{0, 30, 1920, 1050};
+    const int fitted = editorsize::widthFittingArea(1680, 1920, 1050);
+    EXPECT_LT(editorsize::heightForWidth(fitted) + editorsize::windowFrameAllowance, 1051);
+    EXPECT_GT(fitted, 1400);
+
+    auto editor = open(1680); // stored at 150 %
+    EXPECT_EQ(editor->getWidth(), 1680) << "on no screen yet: as stored";
+    editor->setScreenWorkArea(workArea);
+    EXPECT_EQ(editor->getWidth(), fitted);
+    EXPECT_EQ(editor->getHeight(), editorsize::heightForWidth(fitted));
+    EXPECT_EQ(processor.getEditorSettings().width, 1680) << "the stored size stays what was chosen";
+
+    auto& zoom = editor->getContent().getZoomSelector();
+    const auto itemText = [&](int id)
+    {
+        for (int i = 0; i < zoom.getNumItems(); ++i)
+            if (zoom.getItemId(i) == id)
+                return zoom.getItemText(i);
+        return juce::String();
+    };
+    EXPECT_EQ(itemText(150), "150%  (opens at " +
+                                 editorsize::zoomText(fitted, editorsize::heightForWidth(fitted)) +
+                                 ": screen too small)");
+    EXPECT_EQ(itemText(125), "125%") << "every size stays in the menu; those that fit read as before";
+    EXPECT_EQ(itemText(100), "100%");
+
+    // Chosen from the menu: 125 % fits, 150 % is clamped again and stored as chosen.
+    editor->applyZoomPreset(125);
+    EXPECT_EQ(editor->getWidth(), 1400);
+    editor->applyZoomPreset(150);
+    EXPECT_EQ(editor->getWidth(), fitted);
+    EXPECT_EQ(processor.getEditorSettings().width, 1680);
+
+    // On a screen that takes it, 150 % opens whole; 100 % and below are never touched.
+    editor->setScreenWorkArea(juce::Rectangle<int>{0, 0, 2560, 1400});
+    EXPECT_EQ(editor->getWidth(), 1680);
+    editor->setScreenWorkArea(juce::Rectangle<int>{0, 0, 800, 600});
+    editor->applyZoomPreset(100);
+    EXPECT_EQ(editor->getWidth(), 1120);
+}
+
 TEST_F(EditorFixture, ConstrainerKeepsLimitsAndAspect)
 {
     auto editor = open(0);

@@ -7,21 +7,58 @@ namespace quill
 namespace
 {
 
-TEST(HostMenu, FallbackLinesAreInformationOnly)
+TEST(HostMenu, FallbackLinesAreInformationOnlyAndFitTheHostInUse)
 {
-    const auto menu = HostMenu::fallbackMenu(false);
-    juce::PopupMenu::MenuItemIterator it(menu);
-    juce::StringArray lines;
-    while (it.next())
+    using display::RoutingHost;
+    using Format = juce::AudioProcessor::WrapperType;
+    const auto linesOf = [](const juce::PopupMenu& menu)
     {
-        EXPECT_FALSE(it.getItem().isEnabled);
-        EXPECT_FALSE(it.getItem().isTicked);
-        lines.add(it.getItem().text);
+        juce::PopupMenu::MenuItemIterator it(menu);
+        juce::StringArray lines;
+        while (it.next())
+        {
+            EXPECT_FALSE(it.getItem().isEnabled);
+            EXPECT_FALSE(it.getItem().isTicked);
+            lines.add(it.getItem().text);
+        }
+        return lines;
+    };
+    const struct
+    {
+        const char* what;
+        RoutingHost host;
+        Format format;
+        const char* lines;
+    } cases[] = {
+        {"FL Studio", RoutingHost::flStudio, Format::wrapperType_VST3,
+         "Host automation menu unavailable|FL Studio: tweak this control, then Tools > Last tweaked|Choose "
+         "Create "
+         "automation clip in FL Studio"},
+        {"Ardour, VST3", RoutingHost::ardour, Format::wrapperType_VST3,
+         "Host automation menu unavailable|Ardour: track's A button > PLINTH > this control's lane|Set the "
+         "lane to "
+         "Write or Touch, then move this control"},
+        {"Ardour, LV2", RoutingHost::ardour, Format::wrapperType_LV2,
+         "Host automation menu unavailable|Ardour: track's A button > PLINTH > this control's lane|Draw it "
+         "there: "
+         "Ardour does not record this window's moves for the LV2"},
+        {"Standalone", RoutingHost::other, Format::wrapperType_Standalone,
+         "Host automation menu unavailable|Standalone: no host, so no automation here|Load PLINTH in a host "
+         "(VST3 "
+         "or LV2) to automate this control"},
+        {"another host", RoutingHost::bitwig, Format::wrapperType_VST3,
+         "Host automation menu unavailable|In the host's automation lanes: this control's parameter by its "
+         "name|Let the host record automation, then move this control"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(linesOf(HostMenu::fallbackMenu(false, c.host, c.format)).joinIntoString("|"), c.lines)
+            << c.what;
+        const auto point = linesOf(HostMenu::fallbackMenu(true, c.host, c.format));
+        EXPECT_EQ(point.size(), 2) << c.what << ": the point dials leave out how to keep the moves";
+        EXPECT_FALSE(point.joinIntoString("|").contains("FL Studio") && c.host != RoutingHost::flStudio)
+            << c.what;
     }
-    EXPECT_EQ(lines.joinIntoString("|"),
-              "Host automation menu unavailable|FL Studio: tweak this control, then Tools > "
-              "Last tweaked|Choose Create automation clip in FL Studio");
-    EXPECT_EQ(HostMenu::fallbackMenu(true).getNumItems(), 2) << "no automation clip line for the point dials";
 }
 
 struct HostMenuOnControls : testsupport::ContentFixture

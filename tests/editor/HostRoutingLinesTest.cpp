@@ -14,9 +14,9 @@ namespace
 
 using Host = juce::PluginHostType;
 
-const std::vector<RoutingHost> allHosts{RoutingHost::flStudio, RoutingHost::ardour,  RoutingHost::reaper,
-                                        RoutingHost::bitwig,   RoutingHost::renoise, RoutingHost::waveform,
-                                        RoutingHost::carla,    RoutingHost::other};
+const std::vector<RoutingHost> allHosts{RoutingHost::flStudio, RoutingHost::ardour,     RoutingHost::reaper,
+                                        RoutingHost::bitwig,   RoutingHost::renoise,    RoutingHost::waveform,
+                                        RoutingHost::carla,    RoutingHost::standalone, RoutingHost::other};
 
 TEST(HostRoutingLines, TheHostComesFromJucesGuessThenFromTheExecutablesName)
 {
@@ -74,13 +74,18 @@ TEST(HostRoutingLines, EachHostGetsItsOwnStepsOrTheGeneralLines)
         {"FL Studio", RoutingHost::flStudio, {"FL Mixer", "FL Wrapper", "Kick Key"}, false},
         {"Ardour",
          RoutingHost::ardour,
-         {"Ardour", "Pin Connections...", "sidechain", "inputs 3-4", "Kick"},
+         {"Ardour", "Pin Connections...", "Sidechain", "Kick track", "summed on input 3 (+6 dB)",
+          "inputs 3-4"},
          false},
         {"REAPER",
          RoutingHost::reaper,
          {"REAPER", "Track channels: 4", "send", "channels 3/4", "In/Out"},
          false},
         {"Carla", RoutingHost::carla, {"Carla", "Patchbay", "inputs 3-4"}, false},
+        {"the Standalone",
+         RoutingHost::standalone,
+         {"Standalone", "Audio settings...", "inputs 3-4", "Kick Key"},
+         false},
         {"Bitwig Studio", RoutingHost::bitwig, {}, true},
         {"Renoise", RoutingHost::renoise, {}, true},
         {"Waveform", RoutingHost::waveform, {}, true},

@@ -3,6 +3,7 @@
 #include "editor/ThemeHelpers.h"
 #include "editor/scope/KickScopePainter.h"
 #include "editor/scope/ScopeNavigation.h"
+#include "editor/scope/ScopeRangeStats.h"
 #include "editor/scope/TraceBuilder.h"
 
 namespace quill
@@ -386,6 +387,40 @@ TEST_F(KickScopeEditor, TheRulerMeasuresAndTheReportReachesTheClipboard)
     EXPECT_FALSE(juce::SystemClipboard::getTextFromClipboard().contains("Ruler span: "));
 }
 
+TEST_F(KickScopeEditor, ARulerLaidFromHitToHitHasItsEndsOnTheHitsAndCountsBoth)
+{
+    freezeAfterKicks();
+    auto& view = c().getScopePanel().getView();
+    const auto& nav = view.getNavigation();
+    const auto& shot = view.getModel().freezeSnapshot();
+    const auto& window = view.getModel().window();
+    std::vector<std::pair<int, float>> hits; // frame, marker x
+    for (int h = 0; h < shot.retainedHitCount(); ++h)
+        if (const int f = shot.retainedHit(h); nav.isInView(f))
+            hits.emplace_back(f, nav.hitX(f, window[f].hitPosition));
+    ASSERT_GE(hits.size(), 2u);
+    std::sort(hits.begin(), hits.end());
+    const auto [from, fromX] = hits[hits.size() - 2];
+    const auto [to, toX] = hits.back();
+
+    // Pressed on one hit's marker and released on the next (a pointer on the marker, with or without Shift).
+    for (const bool shift : {false, true})
+    {
+        const auto mods = shift ? juce::ModifierKeys::shiftModifier : juce::ModifierKeys();
+        c().mouseDown(at(fromX, 200.0f, mods));
+        c().mouseDrag(at(toX, 200.0f, mods));
+        c().mouseUp(at(toX, 200.0f, mods));
+        const auto& ruler = nav.getRuler();
+        ASSERT_TRUE(ruler.active);
+        EXPECT_EQ(ruler.lo(), from);
+        EXPECT_EQ(ruler.hi(), to);
+        EXPECT_FLOAT_EQ(nav.rulerEndX(ruler.lo(), window), fromX) << "the end is drawn on the hit";
+        EXPECT_FLOAT_EQ(nav.rulerEndX(ruler.hi(), window), toX);
+        EXPECT_EQ(scope::measureScopeRange(window, ruler.lo(), ruler.hi()).hits, 2) << "both hits count";
+        press(c(), juce::KeyPress::escapeKey);
+    }
+}
+
 TEST_F(KickScopeEditor, ThresholdDragOnTheKeyLaneIsOneGestureAndOneStep)
 {
     run(0.0f, 10);
@@ -572,6 +607,26 @@ TEST_F(KickScopeEditor, TheFrozenScopeKeepsItsTimeAxisAboveTheOverviewStrip)
         }
     EXPECT_GT(freezePoint, 20);
     EXPECT_GT(stone, 20);
+
+    // The labels' ink has at least 4 px of air above (to the key lane's edge) and below (to the strip's).
+    int firstInk = -1, lastInk = -1;
+    for (int y = (int)scope::geometry::keyLane.getBottom() + 2; y < strip.getY() - 1; ++y)
+        for (int x = 92; x < 1068; ++x)
+            if (image.getPixelAt(x, y).getBrightness() > 0.3f)
+            {
+                firstInk = firstInk < 0 ? y : firstInk;
+                lastInk = y;
+                break;
+            }
+    ASSERT_GE(firstInk, 0);
+    int laneEdge = firstInk, stripEdge = lastInk;
+    while (laneEdge > 300 && image.getPixelAt(500, laneEdge - 1).getBrightness() <= 0.3f)
+        --laneEdge;
+    while (stripEdge < 360 && image.getPixelAt(500, stripEdge + 1).getBrightness() <= 0.3f)
+        ++stripEdge;
+    EXPECT_GE(firstInk - laneEdge, 4) << "air above the labels";
+    EXPECT_GE(stripEdge - lastInk, 4) << "air below the labels";
+    EXPECT_GE(lastInk - firstInk + 1, 7) << "labels of the live axis's size";
 }
 
 } // namespace

@@ -11,6 +11,14 @@ if grep -q "JUCE/Debian\|<RIZURozori" "$bundle"/*.ttl; then
   echo "a Turtle file uses a relative plug-in URI"; exit 1
 fi
 
+# Listed as a dynamics processor, with the ten factory presets under their names and no nameless preset.
+grep -q "a lv2:Plugin , lv2:DynamicsPlugin ;" "$bundle/manifest.ttl" || { echo "the plug-in is not an lv2:DynamicsPlugin"; exit 1; }
+if grep -q 'rdfs:label ""' "$bundle"/*.ttl; then
+  echo "a Turtle file has a nameless entry"; exit 1
+fi
+presets=$(grep -c "a pset:Preset ;" "$bundle/manifest.ttl" || true)
+[ "$presets" = 10 ] || { echo "$presets presets in manifest.ttl, not the ten factory presets"; exit 1; }
+
 for ttl in "$bundle"/*.ttl; do
   sordi "$ttl" > /dev/null || { echo "sordi cannot parse $ttl"; exit 1; }
 done
@@ -26,7 +34,7 @@ echo "$out" | grep -q "Found [0-9]* errors" || { echo "$out"; exit 1; }
 # The description has a few idioms that lv2_validate's schema check flags but that hosts rely on or
 # ignore: lv2:portProperty (toggled, integer, enumeration) on patch parameters, which hosts such as JUCE's
 # read to show switches and menus; doap:maintainer/doap:release on the plug-in; the wrapper's extension data and
-# feature lists; and its "Program" state key in the preset. Any other error fails the check.
+# feature lists; and the "FactoryPreset" state key of the factory presets. Any other error fails the check.
 unexpected=$(echo "$out" | awk '
   /^error:/ { if (msg != "") print msg "|" subj "|" pred; msg=$0; subj=""; pred=""; line=0; next }
   msg != "" { line++; if (line == 1) subj=$1; if (line == 2) pred=$1 }
@@ -35,8 +43,8 @@ unexpected=$(echo "$out" | awk '
   grep -v "Subject not in domain <http://usefulinc.com/ns/doap#Project>" |
   grep -v "Object not in range <http://lv2plug.in/ns/lv2core#ExtensionData>" |
   grep -v "Object not in range <http://lv2plug.in/ns/lv2core#Feature>" |
-  grep -v "plinth:Program" |
-  grep -v "^error: Use of undefined property|[^|]*|https://veltran.example/plugins/plinth:Program" || true)
+  grep -v "plinth:FactoryPreset" |
+  grep -v "^error: Use of undefined property|[^|]*|https://veltran.example/plugins/plinth:FactoryPreset" || true)
 if [ -n "$unexpected" ]; then
   echo "$out"
   echo "unexpected lv2_validate errors:"

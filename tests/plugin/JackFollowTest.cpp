@@ -3,6 +3,7 @@
 // Standalone's transport reading it through the JACK library it loads itself. Skipped without jackd.
 #include "processor/StandaloneTransport.h"
 #include "standalone/JackTransportSource.h"
+#include "standalone/TransportBar.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@ namespace
 
 using quill::JackTransportSource;
 using quill::StandaloneTransport;
+using quill::TransportBar;
 
 // What the test's timebase master publishes: 100 BPM in 3/4, counted from frame 0.
 void publishBarsAndBeats(jack_transport_state_t, jack_nframes_t, jack_position_t* pos, int, void*)
@@ -110,6 +112,40 @@ protected:
         return info;
     }
 
+    // The Standalone's bar following JACK: its tempo, metre and bar and beat, also while JACK is stopped.
+    void theBarShowsWhatItFollows(JackTransportSource& jack)
+    {
+        // The bar over a transport that follows the same server (one server per test process: two dummy
+        // servers starting and stopping side by side disturb each other's shared memory).
+        StandaloneTransport t;
+        juce::PropertySet settings;
+        settings.setValue(TransportBar::followJackKey, true);
+        TransportBar bar(t, &settings, &jack);
+        bar.isOnJack = [] { return true; };
+        bar.refresh();
+        ASSERT_TRUE(t.isFollowing());
+
+        // JACK stopped at bar 7 of its 3/4 at 100 BPM: 18 beats of 0.6 s.
+        jack_transport_locate(master, (jack_nframes_t)(18 * 0.6 * 48000.0) + 48); // and a millisecond
+        waitFor(t, [&](const auto&) { return t.isShownTempoFollowed() && t.getShownPpq() > 17.9; });
+        bar.refresh();
+        EXPECT_EQ(bar.getPositionLabel().getText(), "JACK  Bar 7  Beat 1");
+        EXPECT_EQ(bar.getTempoBox().getTextFromValue(bar.getTempoBox().getValue()), "100.0 BPM");
+        EXPECT_FALSE(bar.getTempoBox().isEnabled()) << "JACK's tempo is not the bar's to change";
+        EXPECT_EQ(bar.getSignatureBox().getText(), "3/4");
+
+        // Following ends: the bar shows and edits the Standalone's own transport again, from bar 1.
+        settings.setValue(TransportBar::followJackKey, false);
+        bar.isOnJack = [] { return false; };
+        bar.refresh();
+        waitFor(t, [](const auto&) { return true; });
+        bar.refresh();
+        EXPECT_EQ(bar.getPositionLabel().getText(), "Bar 1  Beat 1");
+        EXPECT_EQ(bar.getTempoBox().getTextFromValue(bar.getTempoBox().getValue()), "120.0 BPM");
+        EXPECT_TRUE(bar.getTempoBox().isEnabled());
+        EXPECT_EQ(bar.getSignatureBox().getText(), "4/4");
+    }
+
     juce::String name;
     pid_t server = -1;
     jack_client_t* master = nullptr;
@@ -142,6 +178,7 @@ TEST_F(JackServer, TheStandaloneFollowsItsTransportTempoAndMetre)
 
     jack_transport_stop(master);
     EXPECT_FALSE(waitFor(t, [](const auto& i) { return !i.getIsPlaying(); }).getIsPlaying());
+    theBarShowsWhatItFollows(jack);
 }
 
 TEST(JackTransportSource, WithoutAServerItSaysSoAndTheTransportKeepsItsOwn)

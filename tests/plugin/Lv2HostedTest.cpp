@@ -2,9 +2,13 @@
 // the plug-in's patch:Set messages: what such a host shows after loading, after a state restore, and its
 // editor opened the way hosts open it.
 #include "editor/WindowManagerAtoms.h"
+#include "processor/FactoryPresets.h"
+#include "processor/PlinthProcessor.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <set>
 
 namespace
 {
@@ -127,6 +131,48 @@ TEST_F(Lv2Hosted, AfterARestoreTheHostShowsWhatThePlugInHolds)
     runBlocks(*plugin, 2);
     EXPECT_NEAR(depth->getValue(), depthOf(11.5f), 1.0e-4f);
     EXPECT_EQ(division->getCurrentValueAsText(), "1 Bar");
+}
+
+TEST_F(Lv2Hosted, TheHostsPresetMenuOffersTheFactoryPresetsAndEachSetsWhatTheEditorsBoxSets)
+{
+    // The host lists the bundle's presets as programs, in its own order: the ten factory presets by name.
+    ASSERT_EQ(plugin->getNumPrograms(), quill::numFactoryPresets);
+    std::set<juce::String> names;
+    for (int i = 0; i < plugin->getNumPrograms(); ++i)
+        names.insert(plugin->getProgramName(i));
+    std::set<juce::String> factory;
+    for (const auto& preset : quill::getFactoryPresets())
+        factory.insert(preset.name);
+    EXPECT_EQ(names, factory);
+
+    for (int program = 0; program < plugin->getNumPrograms(); ++program)
+    {
+        const auto name = plugin->getProgramName(program);
+        SCOPED_TRACE(name);
+        int index = 0;
+        while (index < quill::numFactoryPresets && name != quill::getFactoryPresets()[(size_t)index].name)
+            ++index;
+        ASSERT_LT(index, quill::numFactoryPresets);
+
+        // What the editor's box sets, on a processor of our own.
+        quill::PlinthProcessor reference;
+        ASSERT_TRUE(reference.applyFactoryPreset(index));
+
+        plugin->setCurrentProgram(program);
+        runBlocks(*plugin, 2); // the plug-in reports what it holds in its next block
+        for (auto* expected : reference.getParameters())
+        {
+            const auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(expected);
+            ASSERT_NE(ranged, nullptr);
+            auto* shown = byName(*plugin, ranged->getName(100).toRawUTF8());
+            ASSERT_NE(shown, nullptr) << ranged->getName(100);
+            // The host's parameter is linear over the described range.
+            const auto& range = ranged->getNormalisableRange();
+            const float real = ranged->convertFrom0to1(ranged->getValue());
+            const float hosted = range.start + shown->getValue() * (range.end - range.start);
+            EXPECT_NEAR(hosted, real, 1.0e-4f * (range.end - range.start)) << ranged->getParameterID();
+        }
+    }
 }
 
 TEST_F(Lv2Hosted, TheEditorOpensThroughTheHostsInstanceAccess)

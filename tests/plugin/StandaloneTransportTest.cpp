@@ -279,6 +279,8 @@ TEST(StandaloneTransport, FollowingHandsOverTheOtherPositionAndEndsBackAtBarOne)
     EXPECT_DOUBLE_EQ(*followed.getPpqPosition(), 12.0);
     EXPECT_NEAR(t.getShownPpq(), 12.0, 1.0e-9);
     EXPECT_EQ(t.getShownTimeSignature(), std::make_pair(3, 4));
+    EXPECT_DOUBLE_EQ(t.getShownBpm(), 100.0);
+    EXPECT_TRUE(t.isShownTempoFollowed());
 
     // A source that cannot answer leaves the block to the Standalone's own transport.
     source.answers = false;
@@ -288,11 +290,22 @@ TEST(StandaloneTransport, FollowingHandsOverTheOtherPositionAndEndsBackAtBarOne)
     source.position.rolling = false;
     EXPECT_FALSE(block(t, 480).getIsPlaying())
         << "the other transport stops us, our own play does not matter";
+    EXPECT_NEAR(t.getShownPpq(), 12.0, 1.0e-9) << "stopped at bar 5, it shows bar 5";
+    EXPECT_DOUBLE_EQ(t.getShownBpm(), 100.0);
+
+    // A transport with frames only: its position at our own tempo, which stays ours to set.
+    source.position.hasBarBeat = false;
+    block(t, 480);
+    EXPECT_FALSE(t.isShownTempoFollowed());
+    EXPECT_DOUBLE_EQ(t.getShownBpm(), 120.0);
+    source.position.hasBarBeat = true;
 
     t.follow(nullptr);
     EXPECT_FALSE(t.isFollowing());
     EXPECT_DOUBLE_EQ(*block(t, 480).getPpqPosition(), 0.0) << "our own transport starts again at bar 1";
     EXPECT_EQ(t.getShownTimeSignature(), std::make_pair(4, 4));
+    EXPECT_FALSE(t.isShownTempoFollowed());
+    EXPECT_DOUBLE_EQ(t.getShownBpm(), 120.0);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Bad input gets a clear message and a non-zero exit, never a crash or a half-written output.
-# usage: render-rejects-bad-input.sh RENDER_TOOL WORK_DIR
+# usage: render-rejects-bad-input.sh RENDER_TOOL WORK_DIR [VST3_BUNDLE]
 set -uo pipefail
-render="$1"; work="$2"
+render="$1"; work="$2"; vst3="${3:-}"
 rm -rf "$work"; mkdir -p "$work"
 "$render" --generate 1 --rate 44100 --output "$work/at44k.wav" > /dev/null || { echo "setup render failed"; exit 1; }
 "$render" --generate 1 --output "$work/at48k.wav" > /dev/null || { echo "setup render failed"; exit 1; }
@@ -40,6 +40,14 @@ else
   expect_failure "argument not UTF-8" "UTF-8" --generate 1 --set "$(printf 'depth=\xf9')"
 fi
 expect_failure "bad state file" "state file" --generate 1 --state "$work/nope.state"
+if [ -n "$vst3" ]; then
+  # A state of the other kind: the plug-in's own given to the hosted VST3, a host's VST3 state in-process.
+  "$render" --generate 0.1 --set depth=13 --output "$work/s.wav" --save-state "$work/own.state" > /dev/null
+  "$render" --generate 0.1 --set depth=13 --output "$work/s.wav" --save-state "$work/host.state" \
+    --plugin "$vst3" > /dev/null
+  expect_failure "own state to the VST3" "without --plugin" --generate 1 --state "$work/own.state" --plugin "$vst3"
+  expect_failure "host state in-process" "with --plugin" --generate 1 --state "$work/host.state"
+fi
 expect_failure "unwritable output dir" "could not" --generate 1 --gain-csv "$work/no/such/dir/gain.csv"
 
 [ $failures -eq 0 ] || exit 1

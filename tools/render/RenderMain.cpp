@@ -38,7 +38,8 @@ Parameter values are in real units (--set depth=12 --set mode=1). Times in secon
 --plot draws the program in and out, the key (Kick mode) and the applied gain in dB over a time axis,
 under a title with the mode and its settings (the beat grid too in Sync mode); the picture is 1200x600
 unless --plot-size says otherwise.
-A restored --state comes first, then the --preset, then every --set.
+A restored --state comes first, then the --preset, then every --set. A state saved with --plugin (the host's
+VST3 state) is loaded with --plugin, one saved without it (the plug-in's own) without.
 )";
 
 int fail(const juce::String& message, int code = exitFailure)
@@ -238,6 +239,15 @@ int runRender(Options& o)
         const auto file = cwd.getChildFile(o.stateIn);
         if (!file.existsAsFile() || !file.loadFileAsData(o.settings.state) || o.settings.state.getSize() == 0)
             return fail("could not read the state file " + file.getFullPathName());
+        // A state saved in-process is the plug-in's own; one saved with --plugin is the host's VST3 state
+        // around it. Each instance reads only its own kind and would ignore the other without a word.
+        const auto xml = juce::AudioProcessor::getXmlFromBinary(o.settings.state.getData(),
+                                                                (int)o.settings.state.getSize());
+        const bool hostState = xml != nullptr && xml->hasTagName("VST3PluginState");
+        if (hostState != o.settings.pluginPath.isNotEmpty())
+            return fail("the state file " + file.getFullPathName() +
+                        (hostState ? " was saved with --plugin: load it with --plugin"
+                                   : " was saved without --plugin: load it without --plugin"));
     }
 
     RenderResult result;

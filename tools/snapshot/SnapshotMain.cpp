@@ -132,14 +132,26 @@ void inspectNewestHit(PlinthEditor::Content& content)
     content.mouseMove(pointerAt(content, 700.0f, 230.0f));
 }
 
+// A ruler laid from one hit to the next: pressed on the older hit's marker x, released on the newer's.
 void measureWithRuler(PlinthEditor::Content& content)
 {
-    content.getScopePanel().getView().setFrozen(true);
-    content.getScopePanel().getView().setSpan(1);
-    content.getScopePanel().getView().stepHit(false);
-    content.mouseDown(pointerAt(content, 300.0f, 200.0f));
-    content.mouseDrag(pointerAt(content, 790.0f, 200.0f));
-    content.mouseUp(pointerAt(content, 790.0f, 200.0f));
+    auto& view = content.getScopePanel().getView();
+    view.setFrozen(true);
+    view.setSpan(1);
+    view.stepHit(false);
+    const auto& navigation = view.getNavigation();
+    const auto& shot = view.getModel().freezeSnapshot();
+    const auto& window = view.getModel().window();
+    std::vector<float> hits;
+    for (int h = 0; h < shot.retainedHitCount(); ++h)
+        if (const int frame = shot.retainedHit(h); navigation.isInView(frame))
+            hits.push_back(navigation.hitX(frame, window[frame].hitPosition));
+    std::sort(hits.begin(), hits.end());
+    const float from = hits.size() >= 2 ? hits[hits.size() - 2] : 300.0f;
+    const float to = hits.size() >= 2 ? hits.back() : 790.0f;
+    content.mouseDown(pointerAt(content, from, 200.0f));
+    content.mouseDrag(pointerAt(content, to, 200.0f));
+    content.mouseUp(pointerAt(content, to, 200.0f));
 }
 
 // The editor while real audio plays through the processor: a bass-like program and a four-on-the-floor

@@ -79,6 +79,19 @@ ZoomSelector::ZoomSelector()
         addItem(juce::String(percent) + "%", percent);
 }
 
+void ZoomSelector::setLargestFittingWidth(int width)
+{
+    for (auto percent : editorsize::presetPercents)
+    {
+        const auto w = editorsize::presetWidth(percent);
+        juce::String text = juce::String(percent) + "%";
+        if (w > width)
+            text << "  (opens at " << editorsize::zoomText(width, editorsize::heightForWidth(width))
+                 << ": screen too small)";
+        changeItemText(percent, text);
+    }
+}
+
 juce::String ZoomSelector::getTooltip()
 {
     return juce::String(getSelectedId() != 0 ? "Zoom preset" : "Custom size") + "  " +

@@ -51,6 +51,8 @@ public:
     juce::String getTooltip() override;
     bool keyPressed(const juce::KeyPress& key) override;
     void stepSelection(int steps) override;
+    // The largest width the screen takes: the presets above it say they open smaller there.
+    void setLargestFittingWidth(int width);
 
     int currentWidth = 1120;
     int currentHeight = 776;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/display/HostRoutingLines.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace quill
@@ -18,15 +20,19 @@ public:
         fallback
     };
 
-    explicit HostMenu(juce::AudioProcessorEditor& owner) : editor(owner) {}
+    explicit HostMenu(juce::AudioProcessorEditor& owner);
 
     // Opens the menu for the parameter at a point in the control's coordinates. Point dials leave out the
     // line about automation clips (their parameter changes with the selected point).
     Shown show(juce::AudioProcessorParameter* parameter, juce::Component& control, juce::Point<int> position,
                bool pointDial = false);
 
-    // The fallback: information only, nothing to choose.
-    static juce::PopupMenu fallbackMenu(bool pointDial);
+    // The fallback: information only, nothing to choose. Its lines say where automation is in the host in
+    // use (FL Studio, Ardour with the VST3 or the LV2, the Standalone, any other host).
+    static juce::PopupMenu fallbackMenu(bool pointDial, display::RoutingHost host,
+                                        juce::AudioProcessor::WrapperType format);
+    // The host the fallback speaks of (the one this plug-in runs in, unless told).
+    void setHost(display::RoutingHost newHost) noexcept { host = newHost; }
 
     // The parameter the last menu was opened for, and what was shown.
     const juce::AudioProcessorParameter* getLastParameter() const noexcept { return lastParameter; }
@@ -34,6 +40,7 @@ public:
 
 private:
     juce::AudioProcessorEditor& editor;
+    display::RoutingHost host;
     const juce::AudioProcessorParameter* lastParameter = nullptr;
     Shown lastShown = Shown::nothing;
 };

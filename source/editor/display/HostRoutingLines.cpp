@@ -43,6 +43,8 @@ RoutingHost routingHostFor(juce::PluginHostType::HostType type, const juce::Stri
 
 RoutingHost routingHostFor(const juce::PluginHostType& host)
 {
+    if (juce::PluginHostType::getPluginLoadedAs() == juce::AudioProcessor::wrapperType_Standalone)
+        return RoutingHost::standalone;
     return routingHostFor(host.type, juce::PluginHostType::getHostPath());
 }
 
@@ -55,14 +57,20 @@ RoutingLines routingLinesFor(RoutingHost host)
     case RoutingHost::flStudio:
         return {routingLine1, routingLine2};
     case RoutingHost::ardour:
-        return {"Ardour  /  PLINTH: right-click > Pin Connections...  /  Add a sidechain input with 2 ports",
-                "Connect its ports to PLINTH inputs 3-4 (Kick Key)  /  Sidechain source: the Kick track"};
+        // Ardour 7.3 wires nothing by itself and sums a stereo source into the first sidechain port.
+        return {
+            "Ardour  /  PLINTH: right-click > Pin Connections...  /  press Sidechain, pick the Kick track",
+            "Stereo kick: summed on input 3 (+6 dB)  /  inputs 3-4: add a sidechain port, wire it to 4"};
     case RoutingHost::reaper:
         return {"REAPER  /  PLINTH track: Route > Track channels: 4  /  Drag the Kick's Route button onto it",
                 "Kick send: audio to channels 3/4  /  PLINTH In/Out pins: Kick Key (inputs 3-4) = ch 3-4"};
     case RoutingHost::carla:
         return {"Carla  /  Engine process mode: Patchbay (Rack mode takes stereo plug-ins only)",
                 "Patchbay: connect the kick's audio outputs to PLINTH inputs 3-4 (Kick Key)"};
+    case RoutingHost::standalone:
+        return {
+            "Standalone  /  Audio settings...: four device inputs, unmuted  /  the kick into inputs 3-4",
+            "Device inputs 3-4 are the Kick Key (mono kick: input 3)  /  Inputs 1-2 carry the ducked track"};
     case RoutingHost::bitwig:
     case RoutingHost::renoise:
     case RoutingHost::waveform:

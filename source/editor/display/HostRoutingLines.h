@@ -15,13 +15,14 @@ enum class RoutingHost
     renoise,
     waveform,
     carla,
+    standalone, // PLINTH's own Standalone: the key comes from the audio device
     other
 };
 
 // The host from JUCE's guess and the host executable's path. JUCE knows no Carla, and on Linux it does not
 // recognise REAPER or Renoise: those three are found by the executable's file name.
 RoutingHost routingHostFor(juce::PluginHostType::HostType type, const juce::String& hostPath);
-// The host this plug-in runs in.
+// The host this plug-in runs in (the Standalone when it was built as one).
 RoutingHost routingHostFor(const juce::PluginHostType& host);
 
 // The two lines under the Kick status that tell the producer how to feed a kick track into "Kick Key"

@@ -2,6 +2,7 @@
 
 #include "editor/ThemeHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quill::display
@@ -13,6 +14,14 @@ float tenth(float v) noexcept
     return std::round(10.0f * v) / 10.0f;
 }
 } // namespace
+
+double hitMemoryMs(double hitIntervalMs) noexcept
+{
+    constexpr double shortest = 2000.0, longest = 6000.0;
+    if (!std::isfinite(hitIntervalMs) || hitIntervalMs <= 0.0)
+        return shortest;
+    return std::clamp(2.5 * hitIntervalMs, shortest, longest);
+}
 
 KickStatus decideKickStatus(const KickStatusInputs& in) noexcept
 {
@@ -32,10 +41,15 @@ KickStatus decideKickStatus(const KickStatusInputs& in) noexcept
         s.state = 10;
     else if (in.hitFlash > 0.12f)
         s.state = 6;
+    else if (in.msSinceHit >= 0.0 && in.msSinceHit < hitMemoryMs(in.hitIntervalMs))
+        s.state = 5; // the detector is triggering on this key, whatever the meter shows between two hits
     else if (keyHeard)
         s.state = in.keyLevelDb < in.thresholdDb ? 4 : 5;
     else
+    {
         s.state = 3;
+        s.routingHelp = !in.keyHeardBefore;
+    }
 
     const bool readoutState = s.state == 5 || s.state == 6 || s.state == 8 || s.state == 9 || s.state == 10;
     if (readoutState && keyHeard && in.inputLevelDb <= -72.0f)
@@ -80,7 +94,7 @@ KickStatusText describeKickStatus(const KickStatus& s, bool curveBehaviour, bool
     };
     const auto& row = rows[juce::jlimit(0, 10, s.state)];
     KickStatusText t{row.status, row.colour, row.hint};
-    t.routingLines = s.state == 2 || s.state == 3;
+    t.routingLines = s.state == 2 || (s.state == 3 && s.routingHelp);
     t.warning = row.colour == Palette::salmon;
     t.quiet = row.colour == Palette::stone;
 

@@ -14,7 +14,15 @@ struct KickStatusInputs
     bool gateShown = false;
     bool duckingShown = false;
     float hitFlash = 0.0f;
-    float keyLevelDb = -72.0f; // at least -72
+    float keyLevelDb = -72.0f; // as the Kick Key meter shows it, at least -72
+    // Milliseconds since the last accepted hit (negative or huge when there was none), and the time between
+    // the last two hits (0 when unknown). Kicks come and go between ticks: between two hits the meter falls
+    // towards silence while the detector is still triggering on every beat.
+    double msSinceHit = 1.0e9;
+    double hitIntervalMs = 0.0;
+    // The key was heard since audio started flowing on an active key bus: a silence now is a gap in the kick
+    // track, not a missing connection.
+    bool keyHeardBefore = false;
     float thresholdDb = -30.0f;
     float depthDb = 24.0f;
     float inputLevelDb = -72.0f;
@@ -29,15 +37,20 @@ struct KickStatus
     bool thresholdShownValid = false;
     float thresholdShown = 0.0f;
     bool programSilent = false;
+    bool routingHelp = false; // "Key input silent" for a key that never arrived: the routing steps
 
     bool operator==(const KickStatus& o) const noexcept
     {
         return state == o.state && keyPeakShown == o.keyPeakShown && keyPeak == o.keyPeak &&
                thresholdShownValid == o.thresholdShownValid && thresholdShown == o.thresholdShown &&
-               programSilent == o.programSilent;
+               programSilent == o.programSilent && routingHelp == o.routingHelp;
     }
     bool operator!=(const KickStatus& o) const noexcept { return !(*this == o); }
 };
+
+// How long an accepted hit keeps the row describing a triggering key: two seconds, or two and a half of the
+// last intervals between hits for slower kicks, at most six seconds.
+double hitMemoryMs(double hitIntervalMs) noexcept;
 
 KickStatus decideKickStatus(const KickStatusInputs& in) noexcept;
 

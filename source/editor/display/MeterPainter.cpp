@@ -14,6 +14,10 @@ float levelToPixels(float db) noexcept
 }
 
 const juce::Colour heldPeakColour = Palette::steelBlue.interpolatedWith(Palette::ivory, 0.66f);
+
+// The scale under each meter: its marks hang from the well's lower edge, its figures sit under them, and the
+// figures' ink (its faintest row included) begins 4 px below the marks' top.
+constexpr float scaleMarkTop = 714.0f, scaleFigureTop = 715.0f, scaleFigureInk = 4.0f;
 } // namespace
 
 juce::String signedDbfsText(float x)
@@ -94,12 +98,17 @@ void paintMeter(juce::Graphics& g, int xi, const juce::String& caption, juce::Co
     for (int i = 1; i < 32; ++i)
         g.fillRect(well.getX() + (float)i * 310.0f / 32.0f - 0.5f, well.getY(), 1.0f, well.getHeight());
 
+    // The marks stop at least 2 device pixels above the ink of the figures under them (which begins
+    // scaleFigureInk below the marks' top), so "-48" never reads as "-|48": the long marks are 3 px long
+    // where that leaves the room, and every mark is shorter at the small zooms.
+    const float deviceScale = juce::jmax(0.25f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    const float room = juce::jmax(1.0f, scaleFigureInk - 2.0f / deviceScale);
     for (float mark : {-60.0f, -48.0f, -36.0f, -24.0f, -12.0f, -6.0f})
     {
         const bool big = mark == -48.0f || mark == -24.0f;
         g.setColour(level > mark ? Palette::ivory.withAlpha(0.8f) : Palette::lineGrey);
-        // The long marks stop a pixel above the figures under them, so "-48" never reads as "-|48".
-        g.fillRect(well.getX() + levelToPixels(mark) - 0.5f, 715.0f, 1.0f, big ? 3.0f : 2.0f);
+        g.fillRect(well.getX() + levelToPixels(mark) - 0.5f, scaleMarkTop, 1.0f,
+                   juce::jmin(big ? 3.0f : 2.0f, room));
     }
 
     const float held = lane.getHeld();
@@ -122,22 +131,22 @@ void paintMeter(juce::Graphics& g, int xi, const juce::String& caption, juce::Co
 
     if (!g.clipRegionIntersects({xi, 715, 318, 15}))
         return;
-    drawThemeText(g, "-72", {x + 3.0f, 715.0f, 30.0f, 14.0f}, 11.5f, Palette::stone,
+    drawThemeText(g, "-72", {x + 3.0f, scaleFigureTop, 30.0f, 14.0f}, 11.5f, Palette::stone,
                   juce::Justification::centredLeft);
     for (float mark : {-48.0f, -24.0f})
         drawThemeText(g, juce::String((int)mark),
-                      {well.getX() + levelToPixels(mark) - 15.0f, 715.0f, 30.0f, 14.0f}, 11.5f,
+                      {well.getX() + levelToPixels(mark) - 15.0f, scaleFigureTop, 30.0f, 14.0f}, 11.5f,
                       Palette::stone, juce::Justification::centred);
     if (overCapable && lane.isOver())
     {
         g.setColour(Palette::salmon.withAlpha(0.18f));
         g.fillRoundedRectangle(x + 248.0f, 716.0f, 65.0f, 12.0f, 2.0f);
-        drawThemeText(g, "FULL SCALE", {x + 248.0f, 715.0f, 65.0f, 14.0f}, 10.5f, Palette::salmon,
+        drawThemeText(g, "FULL SCALE", {x + 248.0f, scaleFigureTop, 65.0f, 14.0f}, 10.5f, Palette::salmon,
                       juce::Justification::centredRight, true);
     }
     else
     {
-        drawThemeText(g, "0", {x + 248.0f, 715.0f, 65.0f, 14.0f}, 11.5f, Palette::stone,
+        drawThemeText(g, "0", {x + 248.0f, scaleFigureTop, 65.0f, 14.0f}, 11.5f, Palette::stone,
                       juce::Justification::centredRight);
     }
 }

@@ -26,7 +26,7 @@ struct MeterParts
 {
     static juce::Rectangle<int> value(int x) { return {x + 168, 680, 145, 19}; }
     static juce::Rectangle<int> bar(int x) { return {x + 1, 703, 314, 13}; } // track, bar, held peak
-    static juce::Rectangle<int> marks(int x) { return {x + 1, 715, 316, 6}; }
+    static juce::Rectangle<int> marks(int x) { return {x + 1, 714, 316, 7}; }
     static juce::Rectangle<int> endLabel(int x) { return {x + 248, 715, 65, 14}; }
 };
 // The Kick status row's two live figures ("-12.3 dBFS" after "Key peak" and after "Threshold").

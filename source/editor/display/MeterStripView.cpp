@@ -15,10 +15,6 @@ constexpr double audioFlowMs = 200.0;
 constexpr double hitFlashMs = 260.0;
 const juce::Rectangle<int> hostLine{747, 702, 315, 15};
 
-float toDb(float linear) noexcept
-{
-    return linear > 0.0f && std::isfinite(linear) ? std::max(-72.0f, 20.0f * std::log10(linear)) : -72.0f;
-}
 } // namespace
 
 MeterStripView::MeterStripView(const FaceStateSource& f, LiveReductionReadout& r) : face(f), readout(r)
@@ -83,6 +79,8 @@ void MeterStripView::resetMode()
     liveHold = LiveReductionHold{};
     hitFlash = 0.0f;
     lastHitTime = -1.0e9;
+    hitIntervalMs = 0.0;
+    keyHeardBefore = false;
     kickStatus = {};
     repaint();
 }
@@ -94,7 +92,7 @@ void MeterStripView::refresh(const display::EditorPoll& next, double nowMs, doub
     const auto state = face.faceState();
     refreshMeters(nowMs, dtSeconds, state.kickMode);
     if (state.kickMode)
-        refreshKickStatus(state);
+        refreshKickStatus(state, nowMs);
     else
     {
         // The host line shows "Host bypass"; a bypass toggled alone must reach it.
@@ -132,7 +130,10 @@ void MeterStripView::refreshMeters(double nowMs, double dtSeconds, bool kick)
     }
 
     if (kick && audioFlowing && poll.hitCount != 0 && poll.hitCount != lastHitCount)
+    {
+        hitIntervalMs = lastHitTime > 0.0 ? nowMs - lastHitTime : 0.0;
         lastHitTime = nowMs;
+    }
     lastHitCount = poll.hitCount;
     const float flash =
         kick && audioFlowing
@@ -176,7 +177,7 @@ void MeterStripView::refreshShown(int i, int x)
     s.over = over;
 }
 
-void MeterStripView::refreshKickStatus(const FaceState& state)
+void MeterStripView::refreshKickStatus(const FaceState& state, double nowMs)
 {
     display::KickStatusInputs in;
     in.audioFlowing = audioFlowing;
@@ -185,7 +186,16 @@ void MeterStripView::refreshKickStatus(const FaceState& state)
     in.gateShown = audioFlowing && poll.followGateOpen;
     in.duckingShown = audioFlowing && poll.duckingNow;
     in.hitFlash = hitFlash;
-    in.keyLevelDb = toDb(audioFlowing ? poll.keyLevel : 0.0f);
+    // The key as its meter shows it: a kick's level falls away between two hits instead of dropping to
+    // silence the moment the published 50 ms hold runs out.
+    in.keyLevelDb = std::max(-72.0f, lanes[0].getLevel());
+    in.msSinceHit = nowMs - lastHitTime;
+    in.hitIntervalMs = hitIntervalMs;
+    if (!audioFlowing || !poll.keyBusActive)
+        keyHeardBefore = false;
+    else if (in.keyLevelDb > -72.0f || in.msSinceHit < hitFlashMs)
+        keyHeardBefore = true;
+    in.keyHeardBefore = keyHeardBefore;
     in.thresholdDb = state.thresholdDb;
     in.depthDb = state.depthDb;
     in.inputLevelDb = lanes[1].getLevel();

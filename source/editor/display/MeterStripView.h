@@ -48,7 +48,7 @@ private:
     void refreshMeters(double nowMs, double dtSeconds, bool kick);
     // Repaints the parts of meter `lane` (0 key, 1 input, 2 output) in slot x whose pixels or text changed.
     void refreshShown(int lane, int x);
-    void refreshKickStatus(const FaceState& state);
+    void refreshKickStatus(const FaceState& state, double nowMs);
     void refreshHost();
 
     const FaceStateSource& face;
@@ -70,6 +70,8 @@ private:
     display::KickStatus kickStatus;
     std::int32_t lastBlockCount = -1, lastHitCount = 0;
     double lastBlockTime = -1.0e9, lastHitTime = -1.0e9;
+    double hitIntervalMs = 0.0;  // between the last two hits, 0 when unknown
+    bool keyHeardBefore = false; // since audio started flowing on an active key bus
     bool audioFlowing = false;
     float hitFlash = 0.0f;
     float shownBpm = -1.0f;

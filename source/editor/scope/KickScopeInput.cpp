@@ -90,7 +90,7 @@ int KickScopeInput::rulerFrameAt(float x, bool snapToHit) const
     for (int h = 0; h < shot.retainedHitCount(); ++h)
     {
         const int f = shot.retainedHit(h);
-        const float d = std::abs(navigation.frameRight(f) - x);
+        const float d = std::abs(navigation.rulerEndX(f, view.getModel().window()) - x);
         if (navigation.isInView(f) && d <= best)
         {
             best = d;
@@ -162,7 +162,7 @@ bool KickScopeInput::pointerDown(const juce::MouseEvent& e)
             {
                 const int endpoint = high ? ruler.hi() : ruler.lo();
                 if (navigation.isInView(endpoint) &&
-                    std::abs(navigation.frameRight(endpoint) - p.x) <= endpointReach)
+                    std::abs(navigation.rulerEndX(endpoint, view.getModel().window()) - p.x) <= endpointReach)
                 {
                     navigation.grabRulerEndpoint(high, p.x);
                     view.repaintCanvas(display::displayArea);

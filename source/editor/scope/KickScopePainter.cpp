@@ -440,7 +440,13 @@ void KickScopePainter::paintRulerBand(juce::Graphics& g, const ScopePaintState& 
         return;
     const int start = nav.getViewStart(), end = nav.getViewEnd();
     const int lo = std::clamp(r.lo(), start - 1, end - 1), hi = std::clamp(r.hi(), start - 1, end - 1);
-    const float x0 = geo.right(lo), x1 = geo.right(hi);
+    // An end on a hit's frame sits on the hit.
+    const auto endX = [&](int i)
+    {
+        const bool onHit = i >= 0 && i < ScopeWindow::numFrames && (*s.window)[i].valid && (*s.window)[i].hit;
+        return onHit ? geo.hitX(i, (*s.window)[i].hitPosition) : geo.right(i);
+    };
+    const float x0 = lo == r.lo() ? endX(lo) : geo.right(lo), x1 = hi == r.hi() ? endX(hi) : geo.right(hi);
     g.setColour(Palette::skyBlue.withAlpha(r.dragging ? 0.15f : 0.10f));
     if (x1 > x0)
     {
@@ -457,7 +463,7 @@ void KickScopePainter::paintRulerBand(juce::Graphics& g, const ScopePaintState& 
     {
         if (!nav.isInView(endpoint))
             continue;
-        const float x = geo.right(endpoint);
+        const float x = endX(endpoint);
         const bool keyed = endpoint == r.keyboardEndpoint;
         const float inward = endpoint == r.lo() ? 1.0f : -1.0f;
         g.setColour(rulerColour.withAlpha(keyed ? 1.0f : 0.8f));
@@ -699,12 +705,12 @@ void KickScopePainter::paintTimeAxis(juce::Graphics& g, const ScopePaintState& s
     const bool frozen = nav.isFrozen();
     const int end = nav.getViewEnd();
     // Live, the row belongs to the undo/redo message while it shows. Frozen, the labels take a narrower row
-    // just under the key lane, above the overview strip, in a slightly smaller size.
+    // just under the key lane, above the overview strip, at the same size.
     if (!frozen && s.showToast)
         return;
     const float top = frozen ? geometry::frozenTimeAxisRow.getY() : 326.0f;
     const float height = frozen ? geometry::frozenTimeAxisRow.getHeight() : 20.0f;
-    const float size = frozen ? 10.5f : 11.5f;
+    const float size = 11.5f;
     for (int k = 0; k <= 4; ++k)
     {
         const float x = (float)display::plotLeft + (float)k * (float)display::plotWidth / 4.0f;

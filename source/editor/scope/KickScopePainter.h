@@ -51,9 +51,10 @@ inline const juce::Rectangle<float> waveLane = display::plotRow(237.0f, 30.0f);
 inline const juce::Rectangle<float> keyLane = display::plotRow(286.0f, 36.0f);
 inline const juce::Rectangle<float> scopeArea = display::plotRow(166.0f, 156.0f);
 inline const juce::Rectangle<float> markerRow = display::plotRow(158.0f, 10.0f);
-// Frozen, the time axis takes the row under the key lane and the overview strip the one below it.
-inline const juce::Rectangle<float> frozenTimeAxisRow = display::plotRow(322.5f, 10.5f);
-inline const juce::Rectangle<float> overviewStrip = display::plotRow(334.0f, 8.0f);
+// Frozen, the time axis takes the row under the key lane and the overview strip the one below it: the
+// labels at the live axis's size with at least 4 px of air above and below their ink.
+inline const juce::Rectangle<float> frozenTimeAxisRow = display::plotRow(325.0f, 14.0f);
+inline const juce::Rectangle<float> overviewStrip = display::plotRow(343.0f, 8.0f);
 inline const juce::Rectangle<int> captureStatus{820, 145, 114, 17};
 inline const juce::Rectangle<int> hitCounter{824, 145, 110, 17};
 inline const juce::Rectangle<int> frozenBadge{52, 120, 210, 32};

@@ -76,6 +76,13 @@ float ScopeNavigation::hitX(int index, float hitPosition) const noexcept
     return frameRight(index);
 }
 
+float ScopeNavigation::rulerEndX(int index, const ScopeWindow& window) const noexcept
+{
+    if (index >= 0 && index < ScopeWindow::numFrames && window[index].valid && window[index].hit)
+        return hitX(index, window[index].hitPosition);
+    return frameRight(index);
+}
+
 int ScopeNavigation::frameAt(float x) const noexcept
 {
     const float f = std::floor((x - plotX) / frameWidth());

@@ -81,6 +81,9 @@ public:
     float frameRight(int index) const noexcept { return frameLeft(index + 1); }
     // A hit's x: inside its frame at hitPosition, or at the frame's right edge.
     float hitX(int index, float hitPosition) const noexcept;
+    // Where a ruler end on frame `index` is drawn and taken: on the frame's hit when it has one (a ruler
+    // placed on hits has its ends on them), else at the frame's right edge.
+    float rulerEndX(int index, const ScopeWindow& window) const noexcept;
     // The frame under x, clamped to the view.
     int frameAt(float x) const noexcept;
 
