@@ -91,7 +91,8 @@ void GainComputer::resetDetector(float startGain) noexcept
 
 void GainComputer::updateCaches(float rawDepth, float rawThreshold, float rawRecovery) noexcept
 {
-    const float depth = std::isfinite(rawDepth) ? std::min(std::abs(rawDepth), 96.0f) : 24.0f;
+    const float depth =
+        std::isfinite(rawDepth) ? std::min(std::abs(rawDepth), 96.0f) : parameterDefault(presetPlace::depth);
     if (depth != depthCache)
     {
         depthCache = depth;
@@ -99,14 +100,16 @@ void GainComputer::updateCaches(float rawDepth, float rawThreshold, float rawRec
         lastPartialCut = -1.0f;
     }
 
-    const float threshold = std::isfinite(rawThreshold) ? clampValue(rawThreshold, -120.0f, 0.0f) : -30.0f;
+    const float threshold = std::isfinite(rawThreshold) ? clampValue(rawThreshold, -120.0f, 0.0f)
+                                                        : parameterDefault(presetPlace::threshold);
     if (threshold != thresholdCache)
     {
         thresholdCache = threshold;
         computeLevels();
     }
 
-    const float recovery = std::isfinite(rawRecovery) ? clampValue(rawRecovery, 0.0f, 5000.0f) : 100.0f;
+    const float recovery = std::isfinite(rawRecovery) ? clampValue(rawRecovery, 0.0f, 5000.0f)
+                                                      : parameterDefault(presetPlace::recovery);
     if (recovery != recoveryCache)
     {
         recoveryCache = recovery;

@@ -89,12 +89,12 @@ private:
     int closeSamples = 1;
     int lockoutSamples = 1;
 
-    float depthCache = 24.0f;
+    float depthCache = parameterDefault(presetPlace::depth);
     float fullDepthGain = 1.0f;
-    float thresholdCache = -30.0f;
+    float thresholdCache = parameterDefault(presetPlace::threshold);
     float openLevel = 0.0f;
     float closeLevel = 0.0f;
-    float recoveryCache = 100.0f;
+    float recoveryCache = parameterDefault(presetPlace::recovery);
     float lastPartialCut =
         -1.0f; // the target gain of the last cut strictly between 0 and 1, for the depth cache
     float lastPartialTarget = 1.0f;

@@ -60,7 +60,8 @@ void KickCurveEngine::startCurve(const DuckCurve& blockCurve, float rawDepth, do
 {
     curve = blockCurve; // later edits reach only the next hit
     curveEvaluator.prepare(curve);
-    depth = std::isfinite(rawDepth) ? clampValue(rawDepth, 0.0f, 96.0f) : 24.0f;
+    depth =
+        std::isfinite(rawDepth) ? clampValue(rawDepth, 0.0f, 96.0f) : parameterDefault(presetPlace::depth);
     const double duration =
         (std::isfinite(curveSeconds) && curveSeconds > 0.0) ? curveSeconds : fallbackCurveSeconds;
     progress = 0.0;

@@ -2,6 +2,7 @@
 
 #include "engine/DuckCurve.h"
 #include "engine/EngineMath.h"
+#include "engine/ParameterDeclarations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,7 +76,7 @@ private:
     double increment = 1.0 / 24000.0;
     float envelope = 0.0f;
     float gain = 1.0f;
-    float depth = 24.0f;
+    float depth = parameterDefault(presetPlace::depth);
     // Placeholders until prepare(); an engine that runs before it uses these.
     float decay = 0.99f;
     float smoothing = 0.1f;
@@ -86,7 +87,7 @@ private:
     float thresholdCache = 1.0f; // outside the valid range, so that the first step computes the open level
     float openLevel = 1.0f;
     float lastCut = 0.0f; // the target gain last computed, for this cut and depth
-    float lastDepth = 24.0f;
+    float lastDepth = parameterDefault(presetPlace::depth);
     float lastTarget = 1.0f;
     bool armed = true;
     bool active = false;
@@ -97,7 +98,8 @@ private:
 
 inline void KickCurveEngine::updateThreshold(float rawThreshold) noexcept
 {
-    const float threshold = std::isfinite(rawThreshold) ? clampValue(rawThreshold, -120.0f, 0.0f) : -30.0f;
+    const float threshold = std::isfinite(rawThreshold) ? clampValue(rawThreshold, -120.0f, 0.0f)
+                                                        : parameterDefault(presetPlace::threshold);
     if (threshold != thresholdCache)
     {
         thresholdCache = threshold;
