@@ -25,7 +25,6 @@ public:
 
     // "+12.5%" style when signedCompact, otherwise "-12.0 dB" / "150 ms".
     void setEntryFormat(int decimals, const juce::String& unitText, bool signedCompact);
-    const juce::String& getUnit() const noexcept { return unit; }
 
     double getValueFromText(const juce::String& text) override;
 
