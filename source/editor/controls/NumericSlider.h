@@ -96,8 +96,7 @@ private:
     juce::Time lastWheelEventTime;
     int lastWheelSource = -1;
     double lastWheelDelta = 0.0;
-    double lastWheelMs = -250.0;
-    WheelRemainder wheelSteps;
+    WheelGesture wheelSteps;
     bool lastWheelFine = false;
     bool lastWheelSmooth = false;
 
