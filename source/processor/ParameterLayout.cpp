@@ -10,18 +10,21 @@ namespace quill
 namespace
 {
 
+juce::StringArray textsOf(const ParameterDeclaration& row)
+{
+    juce::StringArray texts;
+    for (int i = 0; i < row.numChoices(); ++i)
+        texts.add(row.choices[(size_t)i]);
+    return texts;
+}
+
 std::unique_ptr<juce::RangedAudioParameter> makeParameter(const ParameterDeclaration& row)
 {
     const juce::ParameterID id{row.id, row.versionHint};
     switch (row.kind)
     {
     case ParameterKind::choice:
-    {
-        juce::StringArray choices;
-        for (int i = 0; i < row.numChoices(); ++i)
-            choices.add(row.choices[(size_t)i]);
-        return SteppedParameter::choice(id, row.name, choices, (int)row.defaultValue);
-    }
+        return SteppedParameter::choice(id, row.name, textsOf(row), (int)row.defaultValue);
     case ParameterKind::toggle:
         return SteppedParameter::toggle(id, row.name, row.defaultValue >= 0.5f);
     case ParameterKind::count:
@@ -36,6 +39,11 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter(const ParameterDeclara
 }
 
 } // namespace
+
+juce::StringArray choiceTexts(int place)
+{
+    return textsOf(declarationAt(place));
+}
 
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
