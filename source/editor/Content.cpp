@@ -4,6 +4,7 @@
 #include "editor/FaceLayout.h"
 #include "editor/ThemeHelpers.h"
 #include "editor/display/DisplayGeometry.h"
+#include "processor/ParameterLayout.h"
 
 namespace quill
 {
@@ -193,7 +194,7 @@ void Content::setUpKickEditors()
     kickBehaviorBox.setTitle("Kick behavior");
     kickBehaviorBox.setDescription(help::kickBehaviorDescription);
     kickBehaviorBox.setTooltip(help::kickBehavior);
-    kickCurveDurationBox.addItemList({"1/8", "1/4", "1/2", "1 Bar"}, 1);
+    kickCurveDurationBox.addItemList(choiceTexts(presetPlace::division), 1);
     kickCurveDurationBox.setTitle("Kick Curve duration");
     kickCurveDurationBox.setTooltip(help::kickCurveDuration);
     durationAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment>(

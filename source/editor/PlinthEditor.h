@@ -64,12 +64,9 @@ public:
     juce::Rectangle<int> getScreenWorkArea() const;
     // Height that the window holding the editor adds around it besides its frame (the Standalone's bar).
     void setSurroundHeight(int height);
-    // The width chosen or stored last, which the window shows unless the screen is too small for it.
-    int getChosenWidth() const noexcept { return chosenWidth; }
     void parentHierarchyChanged() override;
 
     Content& getContent() noexcept { return *content; }
-    Theme& getTheme() noexcept { return *theme; }
     ResizeLimits& getResizeLimits() noexcept { return *limits; }
     BuildInfoOverlay* getAboutPanel() noexcept { return aboutPanel.get(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/DuckCurve.h"
+#include "engine/ParameterDeclarations.h"
 
 namespace quill
 {
@@ -17,9 +18,10 @@ struct BlockSettings
     int mode = modeSync;
     DuckCurve curve;          // with the block's pattern
     double cycleLength = 1.0; // quarter-note beats
-    float depth = 24.0f;      // raw values; the gain computer applies its own clamps
-    float recovery = 100.0f;
-    float threshold = -30.0f;
+    // Raw values; the gain computer applies its own clamps.
+    float depth = parameterDefault(presetPlace::depth);
+    float recovery = parameterDefault(presetPlace::recovery);
+    float threshold = parameterDefault(presetPlace::threshold);
 };
 
 } // namespace quill

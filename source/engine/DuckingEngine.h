@@ -168,7 +168,6 @@ public:
     const GainComputer& getGainComputer() const noexcept { return gainComputer; }
     const KickCurveEngine& getKickCurveEngine() const noexcept { return kickCurveEngine; }
     const CycleClock& getClock() const noexcept { return clock; }
-    double getHostSampleRate() const noexcept { return hostSampleRate; }
     float getBypassMix() const noexcept { return bypassMix; }
     bool isKickCurveActive() const noexcept { return kickCurveActive; }
 

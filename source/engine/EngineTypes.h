@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ParameterDeclarations.h"
+
 #include <array>
 
 namespace quill
@@ -7,31 +9,27 @@ namespace quill
 
 // The 53 sound parameters as plain raw (denormalised) values, read once per block by the processor
 // from the value-tree state's atomics. Choices read as their index, bools as 0/1. Points are in layout
-// order: P1Phase, P1Cut, P1Curve, P2Phase, ... P12Curve.
+// order: P1Phase, P1Cut, P1Curve, P2Phase, ... P12Curve. Until set, each holds its parameter's default.
 struct RawParameters
 {
-    float mode = 0.0f;
-    float division = 1.0f;
-    float shape = 1.0f;
-    float depth = 24.0f;
-    float recovery = 100.0f;
-    float threshold = -30.0f;
-    float customShape = 0.0f;
-    float syncHold = 7.0f;
-    float syncReturn = 72.0f;
-    float syncOffset = 0.0f;
-    float syncNodeEnabled = 0.0f;
-    float syncNodePosition = 50.0f;
-    float syncNodeDepth = 50.0f;
-    float syncInvert = 0.0f;
-    float kickBehavior = 0.0f;
-    float patternEnabled = 0.0f;
-    float patternCount = 10.0f;
-    std::array<float, 36> points {
-        0.0f,   0.0f,   0.0f, 2.0f,   100.0f, 2.0f, 23.0f,  0.0f,   0.0f, 27.0f, 100.0f, 2.0f,
-        48.0f,  0.0f,   0.0f, 52.0f,  100.0f, 2.0f, 73.0f,  0.0f,   0.0f, 77.0f, 100.0f, 2.0f,
-        98.0f,  0.0f,   1.0f, 100.0f, 0.0f,   1.0f, 100.0f, 0.0f,   1.0f, 100.0f, 0.0f, 1.0f,
-    };
+    float mode = parameterDefault(presetPlace::mode);
+    float division = parameterDefault(presetPlace::division);
+    float shape = parameterDefault(presetPlace::shape);
+    float depth = parameterDefault(presetPlace::depth);
+    float recovery = parameterDefault(presetPlace::recovery);
+    float threshold = parameterDefault(presetPlace::threshold);
+    float customShape = parameterDefault(presetPlace::customShape);
+    float syncHold = parameterDefault(presetPlace::syncHold);
+    float syncReturn = parameterDefault(presetPlace::syncReturn);
+    float syncOffset = parameterDefault(presetPlace::syncOffset);
+    float syncNodeEnabled = parameterDefault(presetPlace::syncNodeEnabled);
+    float syncNodePosition = parameterDefault(presetPlace::syncNodePosition);
+    float syncNodeDepth = parameterDefault(presetPlace::syncNodeDepth);
+    float syncInvert = parameterDefault(presetPlace::syncInvert);
+    float kickBehavior = parameterDefault(presetPlace::kickBehavior);
+    float patternEnabled = parameterDefault(presetPlace::patternEnabled);
+    float patternCount = parameterDefault(presetPlace::patternCount);
+    std::array<float, numPatternPoints* 3> points = defaultPointValues();
 };
 
 // What the host told us about time for this block, already adapted from the framework's play head.

@@ -2,6 +2,7 @@
 
 #include "engine/BlockSettings.h"
 #include "engine/EngineMath.h"
+#include "engine/KeyDetection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,15 +13,10 @@ namespace quill
 namespace
 {
 
-constexpr double maxEngineRate = 768000.0;
-constexpr double fallbackEngineRate = 48000.0;
+using namespace keyDetection;
 
-constexpr double peakReleaseSeconds = 0.012;
 constexpr double slowEnvelopeSeconds = 0.009;
-constexpr double smoothingASeconds = 0.00022;
-constexpr double smoothingBSeconds = 0.0003;
-constexpr double closeHoldSeconds = 0.006; // the gate closes after this long below the close line
-constexpr double lockoutSeconds = 0.020;   // no re-trigger counts within this long of a hit
+constexpr double smoothingBSeconds = 0.0003; // for the inverted Sync curve
 
 float onePole(double rate, double seconds) noexcept
 {
@@ -44,8 +40,7 @@ GainComputer::GainComputer() noexcept
 
 void GainComputer::prepare(double hostSampleRate) noexcept
 {
-    engineRate =
-        (hostSampleRate > 0.0 && hostSampleRate <= maxEngineRate) ? hostSampleRate : fallbackEngineRate;
+    engineRate = engineRateFor(hostSampleRate, highestFollowRate);
     computeCoefficients();
     computeRecoveryStep();
     reset();
@@ -55,9 +50,9 @@ void GainComputer::computeCoefficients() noexcept
 {
     decay = static_cast<float>(std::exp(-1.0 / std::max(1.0, engineRate * peakReleaseSeconds)));
     slowCoefficient = onePole(engineRate, slowEnvelopeSeconds);
-    smoothingA = onePole(engineRate, smoothingASeconds);
+    smoothingA = onePole(engineRate, smoothingSeconds);
     smoothingB = onePole(engineRate, smoothingBSeconds);
-    closeSamples = samplesFor(engineRate, closeHoldSeconds);
+    closeSamples = samplesFor(engineRate, belowCloseSeconds);
     lockoutSamples = samplesFor(engineRate, lockoutSeconds);
 }
 
@@ -91,7 +86,8 @@ void GainComputer::resetDetector(float startGain) noexcept
 
 void GainComputer::updateCaches(float rawDepth, float rawThreshold, float rawRecovery) noexcept
 {
-    const float depth = std::isfinite(rawDepth) ? std::min(std::abs(rawDepth), 96.0f) : 24.0f;
+    const float depth = std::isfinite(rawDepth) ? std::min(std::abs(rawDepth), maxDepthDb)
+                                                : parameterDefault(presetPlace::depth);
     if (depth != depthCache)
     {
         depthCache = depth;
@@ -99,14 +95,15 @@ void GainComputer::updateCaches(float rawDepth, float rawThreshold, float rawRec
         lastPartialCut = -1.0f;
     }
 
-    const float threshold = std::isfinite(rawThreshold) ? clampValue(rawThreshold, -120.0f, 0.0f) : -30.0f;
+    const float threshold = thresholdFor(rawThreshold);
     if (threshold != thresholdCache)
     {
         thresholdCache = threshold;
         computeLevels();
     }
 
-    const float recovery = std::isfinite(rawRecovery) ? clampValue(rawRecovery, 0.0f, 5000.0f) : 100.0f;
+    const float recovery = std::isfinite(rawRecovery) ? clampValue(rawRecovery, 0.0f, 5000.0f)
+                                                      : parameterDefault(presetPlace::recovery);
     if (recovery != recoveryCache)
     {
         recoveryCache = recovery;

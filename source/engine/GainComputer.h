@@ -2,6 +2,7 @@
 
 #include "engine/BlockSettings.h"
 #include "engine/EngineMath.h"
+#include "engine/KeyDetection.h"
 #include "engine/VectorKernels.h"
 
 #include <algorithm>
@@ -69,11 +70,6 @@ public:
 private:
     // A re-trigger while open must stand out this far above the recent level.
     static constexpr float retriggerRatio = 1.75f;
-    static constexpr float silenceFloor = 1e-8f;
-    // The smoothed gain lands exactly on its target from this close, so unity leaves samples untouched. It
-    // also lands there where a step no longer moves it: at the higher rates the step near unity rounds away
-    // before the gain is this close, and the gain would stop just short of it for good.
-    static constexpr float snapDistance = 1e-6f;
 
     void computeCoefficients() noexcept;
     void computeRecoveryStep() noexcept;
@@ -89,12 +85,12 @@ private:
     int closeSamples = 1;
     int lockoutSamples = 1;
 
-    float depthCache = 24.0f;
+    float depthCache = parameterDefault(presetPlace::depth);
     float fullDepthGain = 1.0f;
-    float thresholdCache = -30.0f;
+    float thresholdCache = parameterDefault(presetPlace::threshold);
     float openLevel = 0.0f;
     float closeLevel = 0.0f;
-    float recoveryCache = 100.0f;
+    float recoveryCache = parameterDefault(presetPlace::recovery);
     float lastPartialCut =
         -1.0f; // the target gain of the last cut strictly between 0 and 1, for the depth cache
     float lastPartialTarget = 1.0f;
@@ -114,7 +110,7 @@ inline void GainComputer::advanceDetector(float keyLevel) noexcept
 
     const float previousEnvelope = envelope;
     envelope = std::max(previousEnvelope * decay, k);
-    if (envelope < silenceFloor)
+    if (envelope < keyDetection::silenceFloor)
     {
         envelope = 0.0f;
         QUILL_KEEP_BRANCH();
@@ -135,7 +131,7 @@ inline void GainComputer::advanceDetector(float keyLevel) noexcept
     if (envelope != slowEnvelope)
     {
         slowEnvelope += (envelope - slowEnvelope) * slowCoefficient;
-        if (slowEnvelope < silenceFloor)
+        if (slowEnvelope < keyDetection::silenceFloor)
         {
             slowEnvelope = 0.0f;
             QUILL_KEEP_BRANCH();
@@ -201,7 +197,7 @@ inline float GainComputer::smoothTowards(float target, bool slowerSmoothing) noe
     }
     const float previous = gain;
     gain += (target - gain) * (slowerSmoothing ? smoothingB : smoothingA);
-    if (std::abs(target - gain) < snapDistance || gain == previous)
+    if (std::abs(target - gain) < keyDetection::snapDistance || gain == previous)
     {
         gain = target;
         QUILL_KEEP_BRANCH();

@@ -1,6 +1,7 @@
 #include "engine/KickCurveEngine.h"
 
 #include "engine/EngineMath.h"
+#include "engine/KeyDetection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +13,7 @@ namespace quill
 namespace
 {
 
-constexpr double fallbackEngineRate = 48000.0;
-constexpr double peakReleaseSeconds = 0.012;
-constexpr double smoothingSeconds = 0.00022;
-constexpr double armSeconds = 0.006;
-constexpr double lockoutSeconds = 0.02;
+using namespace keyDetection;
 
 // trunc(rate x seconds); the rate has no upper bound, so saturate instead of overflowing an int.
 int truncatedSamples(double rate, double seconds) noexcept
@@ -30,8 +27,7 @@ int truncatedSamples(double rate, double seconds) noexcept
 
 void KickCurveEngine::prepare(double hostSampleRate) noexcept
 {
-    engineRate =
-        (std::isfinite(hostSampleRate) && hostSampleRate > 0.0) ? hostSampleRate : fallbackEngineRate;
+    engineRate = engineRateFor(hostSampleRate, anyRate);
     decay = static_cast<float>(std::exp(-1.0 / (engineRate * peakReleaseSeconds)));
     smoothing = static_cast<float>(1.0 - std::exp(-1.0 / (engineRate * smoothingSeconds)));
     computeSampleCounts();
@@ -40,7 +36,7 @@ void KickCurveEngine::prepare(double hostSampleRate) noexcept
 
 void KickCurveEngine::computeSampleCounts() noexcept
 {
-    armSamples = truncatedSamples(engineRate, armSeconds);
+    armSamples = truncatedSamples(engineRate, belowCloseSeconds);
     lockoutSamples = truncatedSamples(engineRate, lockoutSeconds);
 }
 
@@ -60,7 +56,8 @@ void KickCurveEngine::startCurve(const DuckCurve& blockCurve, float rawDepth, do
 {
     curve = blockCurve; // later edits reach only the next hit
     curveEvaluator.prepare(curve);
-    depth = std::isfinite(rawDepth) ? clampValue(rawDepth, 0.0f, 96.0f) : 24.0f;
+    depth = std::isfinite(rawDepth) ? clampValue(rawDepth, 0.0f, maxDepthDb)
+                                    : parameterDefault(presetPlace::depth);
     const double duration =
         (std::isfinite(curveSeconds) && curveSeconds > 0.0) ? curveSeconds : fallbackCurveSeconds;
     progress = 0.0;

@@ -2,6 +2,8 @@
 
 #include "engine/DuckCurve.h"
 #include "engine/EngineMath.h"
+#include "engine/KeyDetection.h"
+#include "engine/ParameterDeclarations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,8 +66,6 @@ public:
 
 private:
     static constexpr double fallbackCurveSeconds = 0.5;
-    static constexpr float silenceFloor = 1e-8f;
-    static constexpr float snapDistance = 1e-6f; // and where a step no longer moves the gain (GainComputer)
 
     void computeSampleCounts() noexcept;
     void startCurve(const DuckCurve& blockCurve, float rawDepth, double curveSeconds) noexcept;
@@ -75,7 +75,7 @@ private:
     double increment = 1.0 / 24000.0;
     float envelope = 0.0f;
     float gain = 1.0f;
-    float depth = 24.0f;
+    float depth = parameterDefault(presetPlace::depth);
     // Placeholders until prepare(); an engine that runs before it uses these.
     float decay = 0.99f;
     float smoothing = 0.1f;
@@ -86,7 +86,7 @@ private:
     float thresholdCache = 1.0f; // outside the valid range, so that the first step computes the open level
     float openLevel = 1.0f;
     float lastCut = 0.0f; // the target gain last computed, for this cut and depth
-    float lastDepth = 24.0f;
+    float lastDepth = parameterDefault(presetPlace::depth);
     float lastTarget = 1.0f;
     bool armed = true;
     bool active = false;
@@ -97,7 +97,7 @@ private:
 
 inline void KickCurveEngine::updateThreshold(float rawThreshold) noexcept
 {
-    const float threshold = std::isfinite(rawThreshold) ? clampValue(rawThreshold, -120.0f, 0.0f) : -30.0f;
+    const float threshold = keyDetection::thresholdFor(rawThreshold);
     if (threshold != thresholdCache)
     {
         thresholdCache = threshold;
@@ -155,7 +155,7 @@ inline void KickCurveEngine::advanceDetector(const float* keyLevels, int numSamp
             {
                 const float previous = smoothedGain;
                 smoothedGain += (target - smoothedGain) * smoothing;
-                if (std::abs(target - smoothedGain) < snapDistance || smoothedGain == previous)
+                if (std::abs(target - smoothedGain) < keyDetection::snapDistance || smoothedGain == previous)
                 {
                     smoothedGain = target;
                     QUILL_KEEP_BRANCH();
@@ -170,7 +170,7 @@ inline void KickCurveEngine::advanceDetector(const float* keyLevels, int numSamp
         const float k = std::isfinite(keyLevel) ? std::abs(keyLevel) : 0.0f;
 
         env = std::max(env * decay, k);
-        if (env < silenceFloor)
+        if (env < keyDetection::silenceFloor)
         {
             env = 0.0f;
             QUILL_KEEP_BRANCH();
@@ -245,7 +245,7 @@ inline float KickCurveEngine::smoothTowards(float target) noexcept
 {
     const float previous = gain;
     gain += (target - gain) * smoothing;
-    if (std::abs(target - gain) < snapDistance || gain == previous)
+    if (std::abs(target - gain) < keyDetection::snapDistance || gain == previous)
     {
         gain = target;
         QUILL_KEEP_BRANCH();

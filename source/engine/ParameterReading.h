@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineMath.h"
+#include "engine/ParameterDeclarations.h"
 
 #include <cmath>
 
@@ -24,13 +25,20 @@ inline int readChoiceIndex(float raw, int numChoices, int fallbackIndex) noexcep
     return static_cast<int>(nearestInteger(clampValue(raw, 0.0f, static_cast<float>(numChoices - 1))));
 }
 
+// The index of the choice parameter at a place of the preset order, its default when the value is not finite.
+inline int readChoiceAt(int place, float raw) noexcept
+{
+    const auto& row = declarationAt(place);
+    return readChoiceIndex(raw, row.numChoices(), static_cast<int>(row.defaultValue));
+}
+
 inline int readDivisionIndex(float raw) noexcept
 {
-    return readChoiceIndex(raw, 4, 1);
+    return readChoiceAt(presetPlace::division, raw);
 }
 inline int readShapeIndex(float raw) noexcept
 {
-    return readChoiceIndex(raw, 3, 1);
+    return readChoiceAt(presetPlace::shape, raw);
 }
 
 } // namespace quill

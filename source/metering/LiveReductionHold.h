@@ -19,7 +19,6 @@ public:
 
     float getShownReduction() const noexcept { return shownReduction; }
     float getHeldReduction() const noexcept { return heldReduction; }
-    double getHeldUntil() const noexcept { return heldUntil; }
     bool isHeldActive() const noexcept { return heldActive; }
 
 private:

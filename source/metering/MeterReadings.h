@@ -18,7 +18,6 @@ public:
     static int holdSamplesFor(double sampleRate) noexcept;
 
     void setHoldSamples(int samples) noexcept;
-    int getHoldSamples() const noexcept { return holdSamples; }
 
     // Everything back to silence; blockCount keeps counting.
     void reset() noexcept;

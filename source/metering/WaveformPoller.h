@@ -48,7 +48,6 @@ public:
 
     const WaveformSnapshot& snapshot() const noexcept { return *stored; }
     LaneStatus status() const noexcept { return laneStatus; }
-    std::uint64_t lastSequence() const noexcept { return lastWaveformSeq; }
 
 private:
     std::unique_ptr<WaveformSnapshot> stored;

@@ -1,47 +1,17 @@
 #pragma once
 
+#include "engine/ParameterDeclarations.h"
+
 #include <array>
 #include <cstddef>
 
 namespace quill
 {
 
-inline constexpr int numParameters = 53;
-inline constexpr int numPatternPoints = 12;
-
-// The sound parameters that are not points of the multi-point pattern, named by their place in the order the
-// host lists them. Factory presets store their values in this order too ("preset order").
-namespace presetPlace
-{
-enum : int
-{
-    mode,
-    division,
-    shape,
-    depth,
-    recovery,
-    threshold,
-    customShape,
-    syncHold,
-    syncReturn,
-    syncOffset,
-    syncNodeEnabled,
-    syncNodePosition,
-    syncNodeDepth,
-    syncInvert,
-    kickBehavior,
-    patternEnabled,
-    patternCount,
-    // Phase, Cut and Curve of points 1 to 12 close every order, in that order.
-    firstPatternPoint
-};
-} // namespace presetPlace
-
 // Where one parameter stands in each of the orders the plug-in keeps.
 struct ParameterPlaces
 {
     int presetPlace;
-    const char* id;
     // Place in the saved A/B comparison slot. Saved states depend on it, so it never changes; the first nine
     // are the parameters of the very first release.
     int snapshotPlace;
@@ -50,61 +20,33 @@ struct ParameterPlaces
     int historyPlace;
 };
 
-// The one table of the parameters' identity: every order below is generated from it.
+// The places of each parameter in the orders the plug-in keeps; every order below is generated from it, with
+// the IDs of the parameters' declarations.
 // clang-format off
 inline constexpr ParameterPlaces parameterTable[presetPlace::firstPatternPoint]{
-    // preset place                  ID                  snapshot  history
-    {presetPlace::mode,              "mode",             8,        12},
-    {presetPlace::division,          "division",         3,        13},
-    {presetPlace::shape,             "shape",            2,        0},
-    {presetPlace::depth,             "depth",            4,        3},
-    {presetPlace::recovery,          "recovery",         5,        10},
-    {presetPlace::threshold,         "threshold",        6,        9},
-    {presetPlace::customShape,       "customShape",      7,        4},
-    {presetPlace::syncHold,          "syncHold",         0,        1},
-    {presetPlace::syncReturn,        "syncReturn",       1,        2},
-    {presetPlace::syncOffset,        "syncOffset",       9,        5},
-    {presetPlace::syncNodeEnabled,   "syncNodeEnabled",  10,       6},
-    {presetPlace::syncNodePosition,  "syncNodePosition", 11,       7},
-    {presetPlace::syncNodeDepth,     "syncNodeDepth",    12,       8},
-    {presetPlace::syncInvert,        "syncInvert",       13,       11},
-    {presetPlace::kickBehavior,      "kickBehavior",     14,       14},
-    {presetPlace::patternEnabled,    "patternEnabled",   15,       15},
-    {presetPlace::patternCount,      "patternCount",     16,       16},
+    // preset place                 snapshot  history
+    {presetPlace::mode,             8,        12},
+    {presetPlace::division,         3,        13},
+    {presetPlace::shape,            2,        0},
+    {presetPlace::depth,            4,        3},
+    {presetPlace::recovery,         5,        10},
+    {presetPlace::threshold,        6,        9},
+    {presetPlace::customShape,      7,        4},
+    {presetPlace::syncHold,         0,        1},
+    {presetPlace::syncReturn,       1,        2},
+    {presetPlace::syncOffset,       9,        5},
+    {presetPlace::syncNodeEnabled,  10,       6},
+    {presetPlace::syncNodePosition, 11,       7},
+    {presetPlace::syncNodeDepth,    12,       8},
+    {presetPlace::syncInvert,       13,       11},
+    {presetPlace::kickBehavior,     14,       14},
+    {presetPlace::patternEnabled,   15,       15},
+    {presetPlace::patternCount,     16,       16},
 };
 // clang-format on
 
 namespace parameterIds
 {
-// "patternP" + N + "Phase", "Cut" or "Curve", N from 1 to 12 without leading zeros.
-struct PointId
-{
-    char text[18]{};
-};
-
-constexpr PointId makePointId(int number, const char* suffix)
-{
-    PointId id{};
-    int n = 0;
-    for (const char* c = "patternP"; *c != '\0'; ++c)
-        id.text[n++] = *c;
-    if (number >= 10)
-        id.text[n++] = (char)('0' + number / 10);
-    id.text[n++] = (char)('0' + number % 10);
-    for (const char* c = suffix; *c != '\0'; ++c)
-        id.text[n++] = *c;
-    return id;
-}
-
-inline constexpr std::array<PointId, 3 * numPatternPoints> pointIds = []
-{
-    const char* const suffixes[]{"Phase", "Cut", "Curve"};
-    std::array<PointId, 3 * numPatternPoints> ids{};
-    for (int i = 0; i < 3 * numPatternPoints; ++i)
-        ids[(std::size_t)i] = makePointId(i / 3 + 1, suffixes[i % 3]);
-    return ids;
-}();
-
 enum class Order
 {
     preset,
@@ -123,9 +65,9 @@ constexpr std::array<const char*, numParameters> makeOrder(Order order)
 {
     std::array<const char*, numParameters> ids{};
     for (const auto& row : parameterTable)
-        ids[(std::size_t)placeIn(order, row)] = row.id;
-    for (std::size_t i = 0; i < pointIds.size(); ++i)
-        ids[presetPlace::firstPatternPoint + i] = pointIds[i].text;
+        ids[(std::size_t)placeIn(order, row)] = parameterDeclarations[(std::size_t)row.presetPlace].id;
+    for (std::size_t i = presetPlace::firstPatternPoint; i < ids.size(); ++i)
+        ids[i] = parameterDeclarations[i].id;
     return ids;
 }
 
@@ -146,7 +88,7 @@ constexpr bool isWellFormed()
             taken[place] = true;
         }
     }
-    return presetPlace::firstPatternPoint + 3 * numPatternPoints == numParameters;
+    return true;
 }
 static_assert(isWellFormed(), "every parameter has one place in each order");
 } // namespace parameterIds

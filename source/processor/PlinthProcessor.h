@@ -72,7 +72,6 @@ public:
     MeteringHub& getMetering() noexcept { return metering; }
     // The Standalone's own transport, which is this processor's play head there; null in a plug-in host.
     StandaloneTransport* getStandaloneTransport() noexcept { return standaloneTransport.get(); }
-    double getHostSampleRate() const noexcept { return hostSampleRate; }
 
     // The clock that stamps each block's published position, in milliseconds: the system's unless told.
     // A tool that paints the editor over audio rendered faster than real time runs both on the audio's own

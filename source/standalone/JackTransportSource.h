@@ -29,7 +29,6 @@ public:
     // only reads the transport; false, with the reason in lastError(), when there is no library or no server.
     // Once connected it stays so until destruction, so the audio thread never queries a closed client.
     bool connect(const juce::String& serverName = {});
-    bool isConnected() const noexcept { return client != nullptr; }
     const juce::String& lastError() const noexcept { return error; }
 
     // Any thread; the query is real-time safe in JACK.
@@ -55,7 +54,6 @@ class JackTransportSource : public StandaloneTransport::Source
 {
 public:
     bool connect(const juce::String& = {}) { return false; }
-    bool isConnected() const noexcept { return false; }
     const juce::String& lastError() const noexcept { return error; }
     bool query(StandaloneTransport::ExternalPosition&) const noexcept override { return false; }
 

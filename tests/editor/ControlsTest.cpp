@@ -2,6 +2,7 @@
 #include "editor/ThemeHelpers.h"
 #include "editor/controls/AnimatedButton.h"
 #include "editor/controls/TimingLabel.h"
+#include "editor/controls/WheelRemainder.h"
 
 #include <gtest/gtest.h>
 
@@ -117,4 +118,41 @@ TEST(TimingLabel, InvalidStateMenuAndKeys)
 }
 
 } // namespace
+// The one rule by which every wheel-driven control (knobs, menus, the curve's handles and node) tells a new
+// gesture from the next event of the one going on; each row is one event after the one before it.
+TEST(WheelGesture, EachEventContinuesOrRestartsTheGesture)
+{
+    const struct
+    {
+        const char* what;
+        double notches;
+        bool sameContext;
+        double nowMs;
+        double whole;    // the whole notches the event completes
+        double fraction; // the fraction carried to the next event
+    } events[]{
+        {"a first half notch keeps its half", 0.5, true, 1000.0, 0.0, 0.5},
+        {"the next within 250 ms adds to it", 0.75, true, 1100.0, 1.0, 0.25},
+        {"exactly 250 ms later still continues", 0.25, true, 1350.0, 0.0, 0.5},
+        {"more than 250 ms later starts anew", 0.25, true, 1600.5, 0.0, 0.25},
+        {"something else moved starts anew", 0.5, false, 1610.0, 0.0, 0.5},
+        {"the other direction drops the fraction", -0.25, true, 1620.0, 0.0, -0.25},
+        {"a clock that went back starts anew", -0.5, true, 1500.0, 0.0, -0.5},
+        {"whole notches pass straight through", -2.75, true, 1510.0, -3.0, -0.25},
+    };
+    WheelGesture gesture;
+    EXPECT_FALSE(gesture.hasEvent());
+    for (const auto& e : events)
+    {
+        SCOPED_TRACE(e.what);
+        EXPECT_EQ(gesture.take(e.notches, e.sameContext, e.nowMs), e.whole);
+        EXPECT_DOUBLE_EQ(gesture.fraction(), e.fraction);
+        EXPECT_EQ(gesture.lastEventMs(), e.nowMs);
+    }
+    gesture.reset();
+    EXPECT_FALSE(gesture.hasEvent());
+    EXPECT_EQ(gesture.take(0.5, true, 1520.0), 0.0);
+    EXPECT_EQ(gesture.fraction(), 0.5) << "after a reset nothing is carried over";
+}
+
 } // namespace quill

@@ -1,4 +1,6 @@
 #include "editor/editing/EditStep.h"
+#include "engine/EngineTypes.h"
+#include "engine/ParameterDeclarations.h"
 #include "processor/ParameterIds.h"
 #include "processor/PlinthProcessor.h"
 #include "processor/SteppedParameter.h"
@@ -55,6 +57,23 @@ juce::RangedAudioParameter& param(PlinthProcessor& p, int index)
     return *ranged;
 }
 
+void expectSeenAs(const juce::RangedAudioParameter& rp, const ParameterRow& row)
+{
+    EXPECT_EQ(rp.getParameterID(), row.id);
+    EXPECT_EQ(rp.getName(100), row.name);
+    EXPECT_EQ(rp.getVersionHint(), row.versionHint);
+    EXPECT_EQ(rp.getLabel(), row.label);
+    const auto& range = rp.getNormalisableRange();
+    EXPECT_FLOAT_EQ(range.start, row.start);
+    EXPECT_FLOAT_EQ(range.end, row.end);
+    EXPECT_FLOAT_EQ(range.interval, row.interval);
+    EXPECT_FLOAT_EQ(range.skew, row.skew);
+    EXPECT_FALSE(range.symmetricSkew);
+    EXPECT_FLOAT_EQ(rp.convertFrom0to1(rp.getDefaultValue()), row.defaultValue);
+    EXPECT_TRUE(rp.isAutomatable());
+    EXPECT_FALSE(rp.isMetaParameter());
+}
+
 } // namespace
 
 TEST(ParameterModel, FreshInstanceHasTheFullTableInLayoutOrder)
@@ -67,19 +86,7 @@ TEST(ParameterModel, FreshInstanceHasTheFullTableInLayoutOrder)
         const auto& row = rows[i];
         auto& rp = param(p, i);
         SCOPED_TRACE(row.id);
-        EXPECT_EQ(rp.getParameterID(), row.id);
-        EXPECT_EQ(rp.getName(100), row.name);
-        EXPECT_EQ(rp.getVersionHint(), row.versionHint);
-        EXPECT_EQ(rp.getLabel(), row.label);
-        const auto& range = rp.getNormalisableRange();
-        EXPECT_FLOAT_EQ(range.start, row.start);
-        EXPECT_FLOAT_EQ(range.end, row.end);
-        EXPECT_FLOAT_EQ(range.interval, row.interval);
-        EXPECT_FLOAT_EQ(range.skew, row.skew);
-        EXPECT_FALSE(range.symmetricSkew);
-        EXPECT_FLOAT_EQ(rp.convertFrom0to1(rp.getDefaultValue()), row.defaultValue);
-        EXPECT_TRUE(rp.isAutomatable());
-        EXPECT_FALSE(rp.isMetaParameter());
+        expectSeenAs(rp, row);
         EXPECT_EQ(juce::String(quill::presetOrder[(size_t)i]), row.id);
     }
 
@@ -218,4 +225,52 @@ TEST(ParameterModel, OneBarNormalisedReadsAsIndexThree)
     auto* division = p.parameters.getParameter("division");
     division->setValueNotifyingHost(division->convertTo0to1(3.0f));
     EXPECT_FLOAT_EQ(p.parameters.getRawParameterValue("division")->load(), 3.0f);
+}
+
+// The host's parameters and the engine's fallbacks come from the same declarations: every property the host
+// sees is the declared one, and the values a fresh instance holds are the ones the engine assumes before its
+// first block.
+TEST(ParameterModel, HostParametersAndEngineDefaultsFollowTheDeclarations)
+{
+    PlinthProcessor p;
+    ASSERT_EQ(p.getParameters().size(), quill::numParameters);
+
+    const quill::RawParameters engineDefaults;
+    const float* heads[]{
+        &engineDefaults.mode,           &engineDefaults.division,        &engineDefaults.shape,
+        &engineDefaults.depth,          &engineDefaults.recovery,        &engineDefaults.threshold,
+        &engineDefaults.customShape,    &engineDefaults.syncHold,        &engineDefaults.syncReturn,
+        &engineDefaults.syncOffset,     &engineDefaults.syncNodeEnabled, &engineDefaults.syncNodePosition,
+        &engineDefaults.syncNodeDepth,  &engineDefaults.syncInvert,      &engineDefaults.kickBehavior,
+        &engineDefaults.patternEnabled, &engineDefaults.patternCount};
+    static_assert(std::size(heads) == quill::presetPlace::firstPatternPoint);
+    const auto engineDefault = [&](int place)
+    {
+        return place < quill::presetPlace::firstPatternPoint
+                   ? *heads[place]
+                   : engineDefaults.points[(size_t)(place - quill::presetPlace::firstPatternPoint)];
+    };
+
+    for (int place = 0; place < quill::numParameters; ++place)
+    {
+        const auto& row = quill::parameterDeclarations[(size_t)place];
+        auto& rp = param(p, place);
+        SCOPED_TRACE(row.id);
+        expectSeenAs(rp, {row.id, row.name, row.minimum, row.maximum, row.step, row.skew, row.defaultValue,
+                          row.unit, row.versionHint});
+
+        auto* stepped = dynamic_cast<SteppedParameter*>(&rp);
+        EXPECT_EQ(stepped == nullptr, row.kind == quill::ParameterKind::decimal);
+        juce::StringArray choices;
+        for (int i = 0; i < row.numChoices(); ++i)
+            choices.add(row.choices[(size_t)i]);
+        if (stepped != nullptr)
+        {
+            EXPECT_EQ(stepped->choices, choices);
+        }
+
+        // What the engine reads from a fresh instance is what it falls back to.
+        EXPECT_EQ(p.parameters.getRawParameterValue(row.id)->load(), row.defaultValue);
+        EXPECT_EQ(engineDefault(place), row.defaultValue);
+    }
 }

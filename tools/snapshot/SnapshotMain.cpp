@@ -19,6 +19,7 @@
 #include "editor/controls/ScopeCaptureButton.h"
 #include "editor/controls/ShapeButton.h"
 #include "editor/controls/TimingLabel.h"
+#include "processor/ParameterLayout.h"
 #include "processor/PlinthProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -291,7 +292,7 @@ juce::Image controlGallery(bool invalid)
     undo.setBounds(180, 160, 101, 25);
 
     quill::ChoiceBox division;
-    division.addItemList({"1/8", "1/4", "1/2", "1 Bar"}, 1);
+    division.addItemList(quill::choiceTexts(quill::presetPlace::division), 1);
     division.setSelectedId(2);
     quill::WaveformSelector waveform;
     waveform.addItemList({"Waveform off", "Wave: Program In"}, 1);

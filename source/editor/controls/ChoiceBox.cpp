@@ -50,11 +50,9 @@ void ChoiceBox::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheel
 
     const double delta = wheel.isReversed ? -wheel.deltaY : wheel.deltaY;
     const auto now = clock();
-    const bool newGesture = now - lastWheelMs > 250.0;
     lastWheelEventTime = e.eventTime;
-    lastWheelMs = now;
 
-    const auto whole = wheelSteps.take(wheelNotches(delta, wheel), newGesture);
+    const auto whole = wheelSteps.take(wheelNotches(delta, wheel), true, now);
     if (whole == 0.0)
         return;
     const auto n = getNumItems();

@@ -30,8 +30,7 @@ public:
 
 private:
     juce::Time lastWheelEventTime;
-    double lastWheelMs = -250.0;
-    WheelRemainder wheelSteps;
+    WheelGesture wheelSteps;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ChoiceBox)
 };

@@ -51,7 +51,6 @@ public:
 
     const juce::String& getLabel() const noexcept { return label; }
     const juce::String& getValueText() const noexcept { return valueText; }
-    bool isOffScale() const noexcept { return offScale; }
     // The words on the face for the current state.
     juce::String getDisplayText() const;
 

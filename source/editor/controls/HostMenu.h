@@ -31,8 +31,6 @@ public:
     // use (FL Studio, Ardour with the VST3 or the LV2, the Standalone, any other host).
     static juce::PopupMenu fallbackMenu(bool pointDial, display::RoutingHost host,
                                         juce::AudioProcessor::WrapperType format);
-    // The host the fallback speaks of (the one this plug-in runs in, unless told).
-    void setHost(display::RoutingHost newHost) noexcept { host = newHost; }
 
     // The parameter the last menu was opened for, and what was shown.
     const juce::AudioProcessorParameter* getLastParameter() const noexcept { return lastParameter; }
@@ -40,7 +38,7 @@ public:
 
 private:
     juce::AudioProcessorEditor& editor;
-    display::RoutingHost host;
+    const display::RoutingHost host; // the one this plug-in runs in, which the fallback speaks of
     const juce::AudioProcessorParameter* lastParameter = nullptr;
     Shown lastShown = Shown::nothing;
 };

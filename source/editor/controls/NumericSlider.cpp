@@ -225,15 +225,13 @@ void NumericSlider::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseW
         return;
 
     const auto now = clock();
-    const bool newGesture = source != lastWheelSource || fine != lastWheelFine || smooth != lastWheelSmooth ||
-                            now - lastWheelMs > 250.0;
+    const bool sameContext = source == lastWheelSource && fine == lastWheelFine && smooth == lastWheelSmooth;
 
     lastWheelEventTime = e.eventTime;
     lastWheelSource = source;
     lastWheelDelta = delta;
     lastWheelFine = fine;
     lastWheelSmooth = smooth;
-    lastWheelMs = now;
 
     const auto interval = getInterval();
     const auto notches = wheelNotches(delta, wheel);
@@ -243,7 +241,7 @@ void NumericSlider::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseW
 
     // Whole notches of a stepped wheel pass straight through; fractions (fine steps, smooth scrolling)
     // add up over the gesture.
-    const auto k = wheelSteps.take(notches, newGesture);
+    const auto k = wheelSteps.take(notches, sameContext, now);
     if (k == 0.0)
         return;
     if (fine)

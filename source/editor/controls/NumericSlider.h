@@ -25,7 +25,6 @@ public:
 
     // "+12.5%" style when signedCompact, otherwise "-12.0 dB" / "150 ms".
     void setEntryFormat(int decimals, const juce::String& unitText, bool signedCompact);
-    const juce::String& getUnit() const noexcept { return unit; }
 
     double getValueFromText(const juce::String& text) override;
 
@@ -97,8 +96,7 @@ private:
     juce::Time lastWheelEventTime;
     int lastWheelSource = -1;
     double lastWheelDelta = 0.0;
-    double lastWheelMs = -250.0;
-    WheelRemainder wheelSteps;
+    WheelGesture wheelSteps;
     bool lastWheelFine = false;
     bool lastWheelSmooth = false;
 

@@ -29,4 +29,42 @@ private:
     double remainder = 0.0;
 };
 
+// One wheel gesture of a control: the whole notches of its events, with the fractions carried over while the
+// gesture lasts. A gesture starts anew with the first event, with an event for something else (another
+// target, other modifiers, another kind of wheel), after a pause of more than 250 ms or when the clock goes
+// back; a change of direction drops the fraction too (WheelRemainder).
+class WheelGesture
+{
+public:
+    static constexpr double pauseMs = 250.0;
+
+    static bool startsNew(bool hasLast, bool sameContext, double lastMs, double nowMs) noexcept
+    {
+        return !hasLast || !sameContext || nowMs - lastMs > pauseMs || nowMs < lastMs;
+    }
+
+    // The whole notches this event completes (positive up); sameContext: it moves what the last event moved.
+    double take(double notches, bool sameContext, double nowMs) noexcept
+    {
+        const bool fresh = startsNew(hasLast, sameContext, lastMs, nowMs);
+        hasLast = true;
+        lastMs = nowMs;
+        return remainder.take(notches, fresh);
+    }
+
+    bool hasEvent() const noexcept { return hasLast; }
+    double lastEventMs() const noexcept { return lastMs; }
+    double fraction() const noexcept { return remainder.fraction(); }
+    void reset() noexcept
+    {
+        hasLast = false;
+        remainder.reset();
+    }
+
+private:
+    WheelRemainder remainder;
+    double lastMs = 0.0;
+    bool hasLast = false;
+};
+
 } // namespace quill

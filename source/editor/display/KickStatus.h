@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ParameterDeclarations.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 namespace quill::display
@@ -23,8 +25,8 @@ struct KickStatusInputs
     // The key was heard since audio started flowing on an active key bus: a silence now is a gap in the kick
     // track, not a missing connection.
     bool keyHeardBefore = false;
-    float thresholdDb = -30.0f;
-    float depthDb = 24.0f;
+    float thresholdDb = parameterDefault(presetPlace::threshold);
+    float depthDb = parameterDefault(presetPlace::depth);
     float inputLevelDb = -72.0f;
 };
 

@@ -49,7 +49,6 @@ private:
     // Repaints the parts of meter `lane` (0 key, 1 input, 2 output) in slot x whose pixels or text changed.
     void refreshShown(int lane, int x);
     void refreshKickStatus(const FaceState& state, double nowMs);
-    void refreshHost();
 
     const FaceStateSource& face;
     LiveReductionReadout& readout;

@@ -56,7 +56,6 @@ public:
     bool isShowingCopied(double nowMs) const { return copiedUntilMs > nowMs; }
     // Ends the "Copied" confirmation once its time has passed; true when it just ended.
     bool expireCopied(double nowMs);
-    void clearCopied() noexcept { copiedUntilMs = 0.0; }
 
     // The slot's tooltip: its mode, depth and the essentials of its curve.
     juce::String summary(bool slotB) const;

@@ -1,5 +1,7 @@
 #include "editor/editing/DirectEdits.h"
 
+#include "engine/ParameterDeclarations.h"
+
 namespace quill
 {
 namespace hp = historyPosition;
@@ -94,9 +96,11 @@ void TargetParameters::convertToCustom(EditGesture& gesture) const
 
 juce::Range<float> TargetParameters::limits(bool isReturn) const
 {
+    const float earliest = declarationAt(presetPlace::syncHold).minimum;
+    const float latest = declarationAt(presetPlace::syncReturn).maximum;
     if (isReturn)
-        return {juce::jmin(syncHold.real() + 1.0f, 99.5f), 99.5f};
-    return {0.2f, juce::jmax(syncReturn.real() - 1.0f, 0.2f)};
+        return {juce::jmin(syncHold.real() + 1.0f, latest), latest};
+    return {earliest, juce::jmax(syncReturn.real() - 1.0f, earliest)};
 }
 
 juce::Array<juce::AudioProcessorParameter*> TargetParameters::all() const

@@ -36,8 +36,6 @@ public:
     {
         return points[(size_t)(3 * index + (int)field)];
     }
-    const HistoryParameter& countParameter() const noexcept { return count; }
-    const HistoryParameter& enabledParameter() const noexcept { return enabled; }
     // Depth, which the pattern's views show the cuts against.
     const HistoryParameter& depthParameter() const noexcept { return depth; }
 

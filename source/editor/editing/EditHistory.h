@@ -24,7 +24,6 @@ public:
     const std::deque<EditStep>& undoSteps() const noexcept { return activeUndo; }
     const std::deque<EditStep>& redoSteps() const noexcept { return activeRedo; }
     const std::deque<EditStep>& inactiveUndoSteps() const noexcept { return inactiveUndo; }
-    const std::deque<EditStep>& inactiveRedoSteps() const noexcept { return inactiveRedo; }
 
     // The active slot becomes the inactive one and the other way round.
     void exchangeSlots() noexcept;

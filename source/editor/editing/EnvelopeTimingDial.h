@@ -16,7 +16,6 @@ public:
     EnvelopeTimingDial(const HistoryParameters& parameters, EditRecorder& recorder, bool isReturn);
     ~EnvelopeTimingDial() override;
 
-    bool isReturnDial() const noexcept { return isReturn; }
     // Shows the current curve's timing.
     void refresh();
 

@@ -26,7 +26,6 @@ public:
     void endOutsideDrag() { sliderDragEnded(&slider); }
 
     bool isGestureOpen() const noexcept { return gestureOpen; }
-    juce::ParameterAttachment& getAttachment() noexcept { return attachment; }
 
 private:
     void sliderValueChanged(juce::Slider*) override;

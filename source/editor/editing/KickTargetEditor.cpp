@@ -1,6 +1,7 @@
 #include "editor/editing/KickTargetEditor.h"
 
 #include "editor/ThemeHelpers.h"
+#include "engine/ParameterDeclarations.h"
 
 #include <cmath>
 
@@ -269,7 +270,9 @@ void KickTargetEditor::dragTo(float x)
     const auto graph = getGraphArea();
     if (gestureParameter == nullptr || !(graph.getWidth() > 0.0f))
         return;
-    const float t = juce::jlimit(0.2f, 99.5f, (x - graph.getX()) * 100.0f / graph.getWidth());
+    const float t = juce::jlimit(declarationAt(presetPlace::syncHold).minimum,
+                                 declarationAt(presetPlace::syncReturn).maximum,
+                                 (x - graph.getX()) * 100.0f / graph.getWidth());
     const float value = selectedIsReturn ? juce::jmax(target.timing(false).real() + 1.0f, t)
                                          : juce::jmin(target.timing(true).real() - 1.0f, t);
     gesture.write(*gestureParameter, value, true);

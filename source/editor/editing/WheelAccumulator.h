@@ -11,12 +11,10 @@ namespace quill
 {
 
 // Turns wheel deltas into whole steps for one target at a time. Fractions carry over between events of one
-// wheel gesture; the gesture restarts on a new target, a change of grid or modifiers, a pause of more than
-// 250 ms, or a change of direction.
+// wheel gesture (WheelGesture); a new target or a change of grid or modifiers starts a new one.
 class WheelAccumulator
 {
 public:
-    static constexpr double gestureMs = 250.0;
     static constexpr int maxSteps = 1000;
 
     struct Context
@@ -40,13 +38,9 @@ public:
         if (delta == 0.0 || !std::isfinite(delta) || !std::isfinite(nowMs))
             return 0;
         const double notches = wheelNotches(delta, wheel);
-        const bool newGesture =
-            !(context == last) || !hasEvent || nowMs - lastMs > gestureMs || nowMs < lastMs;
+        const double whole = gesture.take(notches, context == last, nowMs);
         last = context;
-        lastMs = nowMs;
         lastPosition = position;
-        hasEvent = true;
-        const double whole = remainder.take(notches, newGesture);
         return (int)juce::jlimit(-(double)maxSteps, (double)maxSteps, whole);
     }
 
@@ -54,23 +48,19 @@ public:
     // pointer has moved less than 1 px since.
     bool continues(const void* target, double nowMs, juce::Point<float> position) const noexcept
     {
-        return hasEvent && target != nullptr && last.target == target && nowMs - lastMs < gestureMs &&
-               nowMs >= lastMs && position.getDistanceFrom(lastPosition) < 1.0f;
+        const double lastMs = gesture.lastEventMs();
+        return gesture.hasEvent() && target != nullptr && last.target == target &&
+               nowMs - lastMs < WheelGesture::pauseMs && nowMs >= lastMs &&
+               position.getDistanceFrom(lastPosition) < 1.0f;
     }
-    const void* lastTarget() const noexcept { return hasEvent ? last.target : nullptr; }
+    const void* lastTarget() const noexcept { return gesture.hasEvent() ? last.target : nullptr; }
 
-    void reset() noexcept
-    {
-        hasEvent = false;
-        remainder.reset();
-    }
+    void reset() noexcept { gesture.reset(); }
 
 private:
     Context last;
-    double lastMs = 0.0;
-    WheelRemainder remainder;
+    WheelGesture gesture;
     juce::Point<float> lastPosition;
-    bool hasEvent = false;
 };
 
 } // namespace quill

@@ -21,7 +21,6 @@ public:
 
     bool isReturnHandle() const noexcept { return isReturn; }
     bool isDragging() const noexcept { return dragging; }
-    bool isFlipped() const noexcept { return flipped; }
     // The timing in percent, as last placed.
     float getValue() const noexcept { return value; }
     // The curve point the handle hangs from, in the owner's coordinates.

@@ -44,7 +44,6 @@ public:
 
     const sync::PlayheadTracker& getPlayhead() const noexcept { return playhead; }
     const WaveformPoller& getLane() const noexcept { return lanePoller; }
-    const sync::SyncEnvelopePainter& getPainter() const noexcept { return envelope; }
     // How often the curve layer has been rendered (a playhead frame must not render it).
     int getCurveLayerRenders() const noexcept { return curveLayer.getRenderCount(); }
 

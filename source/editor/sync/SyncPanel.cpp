@@ -4,6 +4,7 @@
 #include "editor/editing/EditGesture.h"
 #include "metering/WaveformMode.h"
 #include "processor/ParameterIds.h"
+#include "processor/ParameterLayout.h"
 
 namespace quill
 {
@@ -38,7 +39,7 @@ void SyncPanel::addTo(juce::Component& faceComponent, juce::AudioProcessorValueT
             onWaveformChosen(choice);
     };
 
-    divisionBox.addItemList({"1/8", "1/4", "1/2", "1 Bar"}, 1);
+    divisionBox.addItemList(choiceTexts(presetPlace::division), 1);
     divisionBox.setTitle("Sync Division");
     divisionBox.setDescription("Length of one ducking cycle on the host grid.");
     divisionBox.setTooltip(help::syncDivision + menuHelp);
