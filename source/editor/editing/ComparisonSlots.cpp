@@ -1,5 +1,6 @@
 #include "editor/editing/ComparisonSlots.h"
 
+#include "editor/editing/EditGesture.h"
 #include "editor/editing/SlotValues.h"
 #include "engine/BlockTiming.h"
 #include "processor/PlinthProcessor.h"
@@ -67,9 +68,7 @@ bool ComparisonSlots::switchTo(bool slotB)
         auto* p = state.getParameter(snapshotOrder[i]);
         if (p == nullptr || juce::approximatelyEqual(p->getValue(), target[i]))
             continue;
-        p->beginChangeGesture();
-        p->setValueNotifyingHost(target[i]);
-        p->endChangeGesture();
+        HostGestures::writeAsOneGesture(*p, target[i]);
     }
 
     comparison.values = current;
