@@ -128,10 +128,7 @@ juce::String ComparisonSlots::summary(bool slotB) const
         text += "\nOffset " + juce::String(offset > 0.0f ? "+" : "") + oneDecimal(offset) + "%";
     if (custom)
     {
-        const auto curve =
-            makeCustomCurve(slot.real(presetPlace::syncHold), slot.real(presetPlace::syncReturn),
-                            slot.isOn(presetPlace::syncNodeEnabled), slot.real(presetPlace::syncNodePosition),
-                            slot.real(presetPlace::syncNodeDepth), slot.isOn(presetPlace::syncInvert));
+        const auto curve = slot.curve();
         if (curve.invert)
             text += "\nInverted";
         text += "\nHold " + oneDecimal((float)(curve.hold * 100.0)) + "%  /  " +

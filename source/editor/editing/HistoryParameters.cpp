@@ -14,6 +14,11 @@ HistoryParameters::HistoryParameters(juce::AudioProcessorValueTreeState& state)
     }
 }
 
+RawParameters HistoryParameters::raw() const
+{
+    return readRawParameters([this](int place) { return realValue(historyPlaceOf(place)); });
+}
+
 bool HistoryParameters::recordEdit(EditStep& step, int position, float realValue, bool partOfGesture)
 {
     auto& p = parameter(position);

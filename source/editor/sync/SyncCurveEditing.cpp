@@ -72,12 +72,7 @@ float SyncCurveEditing::offset() const
 
 DuckCurve SyncCurveEditing::curve() const
 {
-    if (!isCustom())
-        return makePresetCurve(juce::jlimit(0, 2, juce::roundToInt(parameters.realValue(hp::shape))));
-    return makeCustomCurve(parameters.realValue(hp::syncHold), parameters.realValue(hp::syncReturn),
-                           parameters.value(hp::syncNodeEnabled) >= 0.5f,
-                           parameters.realValue(hp::syncNodePosition),
-                           parameters.realValue(hp::syncNodeDepth), isInverted());
+    return baseCurve(parameters.raw());
 }
 
 juce::Point<float> SyncCurveEditing::curvePoint(double curvePhase) const
