@@ -170,7 +170,6 @@ private:
 
     // What the timing entries read.
     const ControlState& shownControls() const override { return controlState; }
-    int readyShape() const override { return syncPanel.getReadyShape(); }
     int divisionIndex() const override { return syncPanel.getDivisionIndex(); }
 
     // Construction, in the order the controls are built.
