@@ -97,19 +97,26 @@ void customSync(ContentFixture& f)
     f.automate("syncReturn", 60.0f);
 }
 
+// Picks the second item, or the third when the second is already chosen.
+void chooseAnother(juce::ComboBox& box)
+{
+    ContentFixture::select(box, box.getSelectedId() == 2 ? 3 : 2);
+}
+
 std::vector<Row> rows()
 {
     return {
         {"knob", {}, [](ContentFixture& f) { dragSlider(f.c().getDepthKnob(), -30.0f); }, {"depth"}, true},
         {"menu",
          [](ContentFixture& f) { f.automate("patternEnabled", 1.0f); },
-         [](ContentFixture& f)
-         {
-             auto& box = f.c().getMultipointEditor().getSegmentBox();
-             f.select(box, box.getSelectedId() == 2 ? 1 : 2);
-         },
+         [](ContentFixture& f) { chooseAnother(f.c().getMultipointEditor().getSegmentBox()); },
          {"patternP2Curve"},
          true},
+        {"Division menu",
+         [](ContentFixture& f) { f.automate("mode", 0.0f); },
+         [](ContentFixture& f) { chooseAnother(f.c().getSyncPanel().getDivisionBox()); },
+         {"division"},
+         false},
         {"mode button", {}, [](ContentFixture& f) { f.click(f.c().getKickModeButton()); }, {"mode"}, false},
         {"Offset",
          [](ContentFixture& f) { f.automate("mode", 0.0f); },
