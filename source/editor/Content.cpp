@@ -197,10 +197,11 @@ void Content::setUpKickEditors()
     kickCurveDurationBox.addItemList(choiceTexts(presetPlace::division), 1);
     kickCurveDurationBox.setTitle("Kick Curve duration");
     kickCurveDurationBox.setTooltip(help::kickCurveDuration);
-    durationAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment>(
-        plinth.parameters, historyOrder[hp::division], kickCurveDurationBox);
-    kickBehaviorBoxAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment>(
-        plinth.parameters, historyOrder[hp::kickBehavior], kickBehaviorBox);
+    // The Kick Curve duration and the Kick behaviour are bound without an undo step.
+    durationAttachment = std::make_unique<EditAttachment>(
+        session, kickCurveDurationBox, historyParameters.at(hp::division), EditAttachment::Steps::none);
+    kickBehaviorBoxAttachment = std::make_unique<EditAttachment>(
+        session, kickBehaviorBox, historyParameters.at(hp::kickBehavior), EditAttachment::Steps::none);
 
     for (auto* c :
          std::initializer_list<juce::Component*>{&followButton, &curveButton, &kickCurveDurationBox,
@@ -214,7 +215,7 @@ void Content::setUpKickEditors()
 
 void Content::setUpSyncControls()
 {
-    syncPanel.addTo(*this, plinth.parameters);
+    syncPanel.addTo(*this);
     syncPanel.onWaveformChosen = [this](int choice)
     {
         setSyncWaveform(choice);
@@ -367,26 +368,27 @@ void Content::installHostMenus()
 
 void Content::bindParameters()
 {
-    auto& state = plinth.parameters;
     installHostMenus();
-    modeAttachment = std::make_unique<juce::ParameterAttachment>(historyParameters.parameter(hp::mode),
-                                                                 [this](float v)
-                                                                 {
-                                                                     updateModeControls(v >= 0.5f);
-                                                                     updatePatternControls();
-                                                                     session.markHistoryButtonsDirty();
-                                                                 });
-    syncModeButton.onClick = [this] { modeAttachment->setValueAsCompleteGesture(0.0f); };
-    kickModeButton.onClick = [this] { modeAttachment->setValueAsCompleteGesture(1.0f); };
+    // The mode buttons are bound without an undo step.
+    modeAttachment =
+        std::make_unique<EditAttachment>(session, historyParameters.at(hp::mode), EditAttachment::Steps::none,
+                                         [this](float v)
+                                         {
+                                             updateModeControls(v >= 0.5f);
+                                             updatePatternControls();
+                                             session.markHistoryButtonsDirty();
+                                         });
+    syncModeButton.onClick = [this] { modeAttachment->setValue(0.0f); };
+    kickModeButton.onClick = [this] { modeAttachment->setValue(1.0f); };
 
-    depthAttachment =
-        std::make_unique<HistorySliderAttachment>(session, depthKnob, historyParameters.at(hp::depth));
-    thresholdAttachment = std::make_unique<HistorySliderAttachment>(session, thresholdKnob,
-                                                                    historyParameters.at(hp::threshold));
+    depthAttachment = std::make_unique<EditAttachment>(session, depthKnob, historyParameters.at(hp::depth));
+    thresholdAttachment =
+        std::make_unique<EditAttachment>(session, thresholdKnob, historyParameters.at(hp::threshold));
     recoveryAttachment =
-        std::make_unique<HistorySliderAttachment>(session, returnKnob, historyParameters.at(hp::recovery));
-    offsetAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(
-        state, historyOrder[hp::syncOffset], offsetSlider);
+        std::make_unique<EditAttachment>(session, returnKnob, historyParameters.at(hp::recovery));
+    // The Offset slider is bound without an undo step.
+    offsetAttachment = std::make_unique<EditAttachment>(
+        session, offsetSlider, historyParameters.at(hp::syncOffset), EditAttachment::Steps::none);
 
     shapeAttachment =
         std::make_unique<juce::ParameterAttachment>(historyParameters.parameter(hp::shape),

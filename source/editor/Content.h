@@ -19,10 +19,10 @@
 #include "editor/display/ModeCrossFade.h"
 #include "editor/display/PanelLabels.h"
 #include "editor/editing/CurveTimingEntry.h"
+#include "editor/editing/EditAttachment.h"
 #include "editor/editing/EditSession.h"
 #include "editor/editing/EnvelopeTimingDial.h"
 #include "editor/editing/HistoryParameters.h"
-#include "editor/editing/HistorySliderAttachment.h"
 #include "editor/editing/KickTargetEditor.h"
 #include "editor/editing/MultipointEditor.h"
 #include "editor/editing/PointValueDial.h"
@@ -170,7 +170,6 @@ private:
 
     // What the timing entries read.
     const ControlState& shownControls() const override { return controlState; }
-    int readyShape() const override { return syncPanel.getReadyShape(); }
     int divisionIndex() const override { return syncPanel.getDivisionIndex(); }
 
     // Construction, in the order the controls are built.
@@ -247,12 +246,10 @@ private:
     InputRouting input{{*this, controlState, session, undoButton, redoButton, syncEditing,
                         scopePanel.getView().getInput(), timing, depthKnob, thresholdKnob, returnKnob,
                         offsetSlider}};
-    std::unique_ptr<HistorySliderAttachment> depthAttachment, thresholdAttachment, recoveryAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> offsetAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> durationAttachment,
-        kickBehaviorBoxAttachment;
-    std::unique_ptr<juce::ParameterAttachment> modeAttachment, shapeAttachment, customShapeAttachment,
-        patternAttachment, kickBehaviorAttachment;
+    std::unique_ptr<EditAttachment> depthAttachment, thresholdAttachment, recoveryAttachment,
+        offsetAttachment, durationAttachment, kickBehaviorBoxAttachment, modeAttachment;
+    std::unique_ptr<juce::ParameterAttachment> shapeAttachment, customShapeAttachment, patternAttachment,
+        kickBehaviorAttachment;
     std::vector<std::unique_ptr<juce::ParameterAttachment>> curveAttachments;
 
     // Editor state.

@@ -27,11 +27,7 @@ sync::SyncEnvelopeInputs Content::currentEnvelopeInputs(const DuckCurve& playing
 {
     sync::SyncEnvelopeInputs in;
     in.curve = playingCurve;
-    std::array<float, 36> points{};
-    for (size_t i = 0; i < points.size(); ++i)
-        points[i] = historyParameters.realValue(hp::firstPatternPoint + (int)i);
-    in.curve.pattern = readPattern(historyParameters.realValue(hp::patternEnabled),
-                                   historyParameters.realValue(hp::patternCount), points);
+    in.curve.pattern = readPattern(historyParameters.raw());
     in.depthDb = historyParameters.realValue(hp::depth);
     in.offsetFraction = historyParameters.realValue(hp::syncOffset) / 100.0;
     in.divisionIndex = juce::roundToInt(historyParameters.realValue(hp::division));

@@ -50,7 +50,7 @@ set(PLINTH_EDITOR_SOURCES
   editor/editing/EnvelopeTimingDial.cpp
   editor/editing/HistoryButtons.cpp
   editor/editing/HistoryParameters.cpp
-  editor/editing/HistorySliderAttachment.cpp
+  editor/editing/EditAttachment.cpp
   editor/editing/KickTargetEditor.cpp
   editor/editing/MultipointEditor.cpp
   editor/editing/PointValueDial.cpp

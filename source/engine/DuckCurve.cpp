@@ -1,6 +1,8 @@
 #include "engine/DuckCurve.h"
 
 #include "engine/EngineMath.h"
+#include "engine/EngineTypes.h"
+#include "engine/ParameterReading.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +23,21 @@ constexpr double invertedAttackMax = 0.006;
 constexpr double minimumReturnLength = 0.01;
 
 } // namespace
+
+DuckCurve baseCurve(const RawParameters& params) noexcept
+{
+    return isSwitchOn(params.customShape)
+               ? makeCustomCurve(params.syncHold, params.syncReturn, isSwitchOn(params.syncNodeEnabled),
+                                 params.syncNodePosition, params.syncNodeDepth, isSwitchOn(params.syncInvert))
+               : makePresetCurve(readShapeIndex(params.shape));
+}
+
+DuckCurve blockCurve(const RawParameters& params) noexcept
+{
+    auto curve = baseCurve(params);
+    curve.pattern = readPattern(params);
+    return curve;
+}
 
 DuckCurve makePresetCurve(int shapeIndex) noexcept
 {

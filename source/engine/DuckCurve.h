@@ -30,6 +30,14 @@ enum PresetShape : int
     shapeLong = 2
 };
 
+struct RawParameters;
+
+// The curve before a pattern replaces it: the Custom curve or the ready shape a parameter set selects.
+DuckCurve baseCurve(const RawParameters& params) noexcept;
+// The curve a block plays for a parameter set: the base curve with the pattern when that is on. The engine
+// builds every block's curve with it, and every view that shows a parameter set's curve calls it too.
+DuckCurve blockCurve(const RawParameters& params) noexcept;
+
 // A ready shape by index; unknown indices give Smooth.
 DuckCurve makePresetCurve(int shapeIndex) noexcept;
 

@@ -28,12 +28,7 @@ BlockSettings DuckingEngine::makeBlockSettings(const RawParameters& params,
 {
     BlockSettings settings;
     settings.mode = isSwitchOn(params.mode) ? modeKick : modeSync;
-    settings.curve =
-        isSwitchOn(params.customShape)
-            ? makeCustomCurve(params.syncHold, params.syncReturn, isSwitchOn(params.syncNodeEnabled),
-                              params.syncNodePosition, params.syncNodeDepth, isSwitchOn(params.syncInvert))
-            : makePresetCurve(readShapeIndex(params.shape));
-    settings.curve.pattern = readPattern(params);
+    settings.curve = blockCurve(params);
     settings.cycleLength = timing.cycleLength;
     settings.depth = params.depth;
     settings.recovery = params.recovery;

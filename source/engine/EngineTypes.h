@@ -32,6 +32,34 @@ struct RawParameters
     std::array<float, numPatternPoints* 3> points = defaultPointValues();
 };
 
+// A parameter set read from any source: realAt(place) gives the value at a place of the preset order in
+// the parameter's own units.
+template <typename RealAt> RawParameters readRawParameters(RealAt&& realAt)
+{
+    RawParameters p;
+    namespace place = presetPlace;
+    p.mode = realAt(place::mode);
+    p.division = realAt(place::division);
+    p.shape = realAt(place::shape);
+    p.depth = realAt(place::depth);
+    p.recovery = realAt(place::recovery);
+    p.threshold = realAt(place::threshold);
+    p.customShape = realAt(place::customShape);
+    p.syncHold = realAt(place::syncHold);
+    p.syncReturn = realAt(place::syncReturn);
+    p.syncOffset = realAt(place::syncOffset);
+    p.syncNodeEnabled = realAt(place::syncNodeEnabled);
+    p.syncNodePosition = realAt(place::syncNodePosition);
+    p.syncNodeDepth = realAt(place::syncNodeDepth);
+    p.syncInvert = realAt(place::syncInvert);
+    p.kickBehavior = realAt(place::kickBehavior);
+    p.patternEnabled = realAt(place::patternEnabled);
+    p.patternCount = realAt(place::patternCount);
+    for (size_t i = 0; i < p.points.size(); ++i)
+        p.points[i] = realAt(place::firstPatternPoint + (int)i);
+    return p;
+}
+
 // What the host told us about time for this block, already adapted from the framework's play head.
 struct HostPosition
 {

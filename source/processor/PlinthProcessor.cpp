@@ -104,28 +104,7 @@ void PlinthProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juc
 
 RawParameters PlinthProcessor::readParameters() const noexcept
 {
-    RawParameters p;
-    namespace place = presetPlace;
-    p.mode = load(raw[place::mode]);
-    p.division = load(raw[place::division]);
-    p.shape = load(raw[place::shape]);
-    p.depth = load(raw[place::depth]);
-    p.recovery = load(raw[place::recovery]);
-    p.threshold = load(raw[place::threshold]);
-    p.customShape = load(raw[place::customShape]);
-    p.syncHold = load(raw[place::syncHold]);
-    p.syncReturn = load(raw[place::syncReturn]);
-    p.syncOffset = load(raw[place::syncOffset]);
-    p.syncNodeEnabled = load(raw[place::syncNodeEnabled]);
-    p.syncNodePosition = load(raw[place::syncNodePosition]);
-    p.syncNodeDepth = load(raw[place::syncNodeDepth]);
-    p.syncInvert = load(raw[place::syncInvert]);
-    p.kickBehavior = load(raw[place::kickBehavior]);
-    p.patternEnabled = load(raw[place::patternEnabled]);
-    p.patternCount = load(raw[place::patternCount]);
-    for (size_t i = 0; i < p.points.size(); ++i)
-        p.points[i] = load(raw[place::firstPatternPoint + i]);
-    return p;
+    return readRawParameters([this](int place) noexcept { return load(raw[(size_t)place]); });
 }
 
 HostPosition PlinthProcessor::readHostPosition(int numSamples) noexcept

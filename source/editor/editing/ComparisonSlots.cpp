@@ -1,5 +1,6 @@
 #include "editor/editing/ComparisonSlots.h"
 
+#include "editor/editing/EditGesture.h"
 #include "editor/editing/SlotValues.h"
 #include "engine/BlockTiming.h"
 #include "processor/PlinthProcessor.h"
@@ -67,9 +68,7 @@ bool ComparisonSlots::switchTo(bool slotB)
         auto* p = state.getParameter(snapshotOrder[i]);
         if (p == nullptr || juce::approximatelyEqual(p->getValue(), target[i]))
             continue;
-        p->beginChangeGesture();
-        p->setValueNotifyingHost(target[i]);
-        p->endChangeGesture();
+        HostGestures::writeAsOneGesture(*p, target[i]);
     }
 
     comparison.values = current;
@@ -129,10 +128,7 @@ juce::String ComparisonSlots::summary(bool slotB) const
         text += "\nOffset " + juce::String(offset > 0.0f ? "+" : "") + oneDecimal(offset) + "%";
     if (custom)
     {
-        const auto curve =
-            makeCustomCurve(slot.real(presetPlace::syncHold), slot.real(presetPlace::syncReturn),
-                            slot.isOn(presetPlace::syncNodeEnabled), slot.real(presetPlace::syncNodePosition),
-                            slot.real(presetPlace::syncNodeDepth), slot.isOn(presetPlace::syncInvert));
+        const auto curve = slot.curve();
         if (curve.invert)
             text += "\nInverted";
         text += "\nHold " + oneDecimal((float)(curve.hold * 100.0)) + "%  /  " +

@@ -41,12 +41,7 @@ void CurveTimingEntry::configure(TimingLabel& label, bool isFullVolume, juce::Co
 
 DuckCurve CurveTimingEntry::currentCurve() const
 {
-    if (!host.shownControls().customSync)
-        return makePresetCurve(host.readyShape());
-    return makeCustomCurve(parameters.realValue(hp::syncHold), parameters.realValue(hp::syncReturn),
-                           parameters.value(hp::syncNodeEnabled) >= 0.5f,
-                           parameters.realValue(hp::syncNodePosition),
-                           parameters.realValue(hp::syncNodeDepth), parameters.value(hp::syncInvert) >= 0.5f);
+    return baseCurve(parameters.raw());
 }
 
 double CurveTimingEntry::cycleSeconds() const
@@ -114,7 +109,7 @@ void CurveTimingEntry::apply(TimingLabel& label, bool isFullVolume)
     if (controls.kickMode && controls.kickCurve && !controls.customSync)
     {
         // A ready shape becomes the same curve as Custom first, so the other point does not jump.
-        const auto ready = makePresetCurve(host.readyShape());
+        const auto ready = currentCurve();
         gesture.set(hp::syncHold, (float)(ready.hold * 100.0), false);
         gesture.set(hp::syncReturn, (float)(ready.returnPhase * 100.0), false);
         gesture.set(hp::syncNodeEnabled, 0.0f, false);

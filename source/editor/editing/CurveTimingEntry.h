@@ -26,8 +26,6 @@ public:
         virtual ~Host() = default;
         // The mode, the Kick behaviour, the Custom and pattern switches.
         virtual const ControlState& shownControls() const = 0;
-        // The ready shape (0..2) that plays while Custom is off.
-        virtual int readyShape() const = 0;
         // The Sync division chosen in its box (0 = 1/8 .. 3 = 1 bar).
         virtual int divisionIndex() const = 0;
     };

@@ -65,8 +65,8 @@ bool samePattern(const MultipointPattern& a, const MultipointPattern& b, bool co
 
 //==============================================================================
 
-TargetParameters::TargetParameters(const HistoryParameters& parameters)
-    : shape(parameters.at(hp::shape)), customShape(parameters.at(hp::customShape)),
+TargetParameters::TargetParameters(const HistoryParameters& all)
+    : parameters(all), shape(parameters.at(hp::shape)), customShape(parameters.at(hp::customShape)),
       syncHold(parameters.at(hp::syncHold)), syncReturn(parameters.at(hp::syncReturn)),
       nodeEnabled(parameters.at(hp::syncNodeEnabled)), nodePosition(parameters.at(hp::syncNodePosition)),
       nodeDepth(parameters.at(hp::syncNodeDepth)), invert(parameters.at(hp::syncInvert)),
@@ -76,10 +76,7 @@ TargetParameters::TargetParameters(const HistoryParameters& parameters)
 
 DuckCurve TargetParameters::curve() const
 {
-    if (!isCustom())
-        return makePresetCurve(juce::jlimit(0, 2, juce::roundToInt(shape.real())));
-    return makeCustomCurve(syncHold.real(), syncReturn.real(), nodeEnabled.normalised() >= 0.5f,
-                           nodePosition.real(), nodeDepth.real(), invert.normalised() >= 0.5f);
+    return baseCurve(parameters.raw());
 }
 
 void TargetParameters::convertToCustom(EditGesture& gesture) const

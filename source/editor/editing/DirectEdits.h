@@ -82,6 +82,7 @@ public:
     juce::Array<juce::AudioProcessorParameter*> all() const;
 
 private:
+    const HistoryParameters& parameters;
     HistoryParameter shape, customShape, syncHold, syncReturn, nodeEnabled, nodePosition, nodeDepth, invert,
         depthParameter;
 };

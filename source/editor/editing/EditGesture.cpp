@@ -5,6 +5,40 @@
 namespace quill
 {
 
+void HostGestures::open(juce::RangedAudioParameter& parameter)
+{
+    for (int i = 0; i < count; ++i)
+        if (held[(size_t)i] == &parameter)
+            return;
+    jassert(count < capacity);
+    if (count >= capacity)
+        return;
+    parameter.beginChangeGesture();
+    held[(size_t)count++] = &parameter;
+}
+
+void HostGestures::close() noexcept
+{
+    for (int i = 0; i < count; ++i)
+        held[(size_t)i]->endChangeGesture();
+    count = 0;
+}
+
+void HostGestures::writeAsOneGesture(juce::RangedAudioParameter& parameter, float normalised)
+{
+    parameter.beginChangeGesture();
+    parameter.setValueNotifyingHost(normalised);
+    parameter.endChangeGesture();
+}
+
+void EditGesture::begin(std::initializer_list<juce::RangedAudioParameter*> dragged)
+{
+    begin();
+    for (auto* parameter : dragged)
+        if (parameter != nullptr)
+            host.open(*parameter);
+}
+
 void EditGesture::begin()
 {
     recorder.gestureBegins();
@@ -24,17 +58,22 @@ bool EditGesture::write(const HistoryParameter& handle, float realValue, bool pa
     if (!std::isfinite(target) || sameHistoryValue(before, target))
         return false;
 
-    if (!partOfHostGesture)
-        parameter->beginChangeGesture();
-    parameter->setValueNotifyingHost(target);
+    if (partOfHostGesture)
+        parameter->setValueNotifyingHost(target);
+    else
+        HostGestures::writeAsOneGesture(*parameter, target);
     const float after = parameter->getValue();
     note(handle.position, before, after);
-    if (!partOfHostGesture)
-        parameter->endChangeGesture();
     return !sameHistoryValue(before, after);
 }
 
 void EditGesture::commit()
+{
+    host.close();
+    pushStep();
+}
+
+void EditGesture::pushStep()
 {
     recorder.pushHistoryStep(step);
     step = {};

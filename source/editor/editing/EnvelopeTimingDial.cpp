@@ -30,12 +30,9 @@ EnvelopeTimingDial::EnvelopeTimingDial(const HistoryParameters& parameters, Edit
     refresh();
 }
 
-EnvelopeTimingDial::~EnvelopeTimingDial()
-{
-    // The owner has finished every edit before it goes; the history may already be gone.
-    if (isGestureOpen())
-        attachment->endGesture();
-}
+// The owner has finished every edit before it goes; a host gesture still open closes with the dial's
+// EditGesture, without the history, which may already be gone.
+EnvelopeTimingDial::~EnvelopeTimingDial() = default;
 
 void EnvelopeTimingDial::refresh()
 {
@@ -48,7 +45,7 @@ bool EnvelopeTimingDial::beginGesture()
 {
     gesture.begin();
     target.convertToCustom(gesture);
-    attachment->beginGesture();
+    gesture.hold(*target.timing(isReturn).parameter);
     return true;
 }
 

@@ -21,7 +21,8 @@ public:
 
 private:
     bool beginGesture() override;
-    void endGesture() override { attachment->endGesture(); }
+    // The step's commit closes the host gesture.
+    void endGesture() override {}
     void valueChanged() override;
 
     const bool isReturn;

@@ -1,5 +1,7 @@
 #include "editor/editing/HistoryParameters.h"
 
+#include "editor/editing/EditGesture.h"
+
 namespace quill
 {
 
@@ -10,6 +12,11 @@ HistoryParameters::HistoryParameters(juce::AudioProcessorValueTreeState& state)
         params[i] = {state.getParameter(historyOrder[i]), (int)i};
         jassert(params[i].parameter != nullptr);
     }
+}
+
+RawParameters HistoryParameters::raw() const
+{
+    return readRawParameters([this](int place) { return realValue(historyPlaceOf(place)); });
 }
 
 bool HistoryParameters::recordEdit(EditStep& step, int position, float realValue, bool partOfGesture)
@@ -23,11 +30,10 @@ bool HistoryParameters::recordEdit(EditStep& step, int position, float realValue
     const bool wasChanged = step.entries[(size_t)position].changed;
     step.note(position, current, target);
 
-    if (!partOfGesture)
-        p.beginChangeGesture();
-    p.setValueNotifyingHost(target);
-    if (!partOfGesture)
-        p.endChangeGesture();
+    if (partOfGesture)
+        p.setValueNotifyingHost(target);
+    else
+        HostGestures::writeAsOneGesture(p, target);
 
     // The step records what the parameter really holds, so that its applicability test later matches.
     auto& entry = step.entries[(size_t)position];
@@ -61,9 +67,7 @@ void HistoryParameters::apply(const EditStep& step, bool forUndo)
         const float target = forUndo ? e.before : e.after;
         if (p.getValue() == target)
             continue;
-        p.beginChangeGesture();
-        p.setValueNotifyingHost(target);
-        p.endChangeGesture();
+        HostGestures::writeAsOneGesture(p, target);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/editing/EditStep.h"
+#include "engine/EngineTypes.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -30,6 +31,8 @@ public:
     juce::RangedAudioParameter& parameter(int position) const noexcept { return *at(position).parameter; }
     float value(int position) const { return at(position).normalised(); }
     float realValue(int position) const { return at(position).real(); }
+    // The current values as the engine reads them for a block.
+    RawParameters raw() const;
 
     // Sets the parameter at position to a value in its own units, noting the change in step. Part of an
     // open gesture (the caller began it) or a complete gesture of its own. Returns whether it changed.

@@ -34,12 +34,9 @@ KickTargetEditor::KickTargetEditor(const HistoryParameters& parameters, EditReco
     configurePresetSelector();
 }
 
-KickTargetEditor::~KickTargetEditor()
-{
-    // The owner has finished every edit before it goes; the history may already be gone.
-    if (dragging && gestureParameter != nullptr)
-        gestureParameter->parameter->endChangeGesture();
-}
+// The owner has finished every edit before it goes; a drag's host gesture still open closes with its
+// EditGesture, without the history, which may already be gone.
+KickTargetEditor::~KickTargetEditor() = default;
 
 void KickTargetEditor::configurePresetSelector()
 {
@@ -232,8 +229,6 @@ void KickTargetEditor::endDrag()
     if (!dragging)
         return;
     dragging = false;
-    if (gestureParameter != nullptr)
-        gestureParameter->parameter->endChangeGesture();
     gestureParameter = nullptr;
     gesture.commit();
     repaint();
@@ -253,7 +248,7 @@ void KickTargetEditor::mouseDown(const juce::MouseEvent& e)
     target.convertToCustom(gesture);
 
     gestureParameter = &target.timing(selectedIsReturn);
-    gestureParameter->parameter->beginChangeGesture();
+    gesture.hold(*gestureParameter->parameter);
     dragging = true;
     setMouseCursor(juce::MouseCursor::LeftRightResizeCursor);
     dragTo(e.position.x);

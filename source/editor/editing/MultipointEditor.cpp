@@ -70,13 +70,9 @@ MultipointEditor::MultipointEditor(PlinthProcessor& p, const HistoryParameters& 
     refresh();
 }
 
-MultipointEditor::~MultipointEditor()
-{
-    // The owner has finished every edit before it goes; only a host gesture can still be open here, and
-    // the history it would report to may already be gone.
-    for (auto* p : gestureList)
-        p->endChangeGesture();
-}
+// The owner has finished every edit before it goes; only a host gesture can still be open here, and it
+// closes with its EditGesture, without the history, which may already be gone.
+MultipointEditor::~MultipointEditor() = default;
 
 //==============================================================================
 // Geometry
@@ -361,9 +357,6 @@ void MultipointEditor::endDrag()
     if (!dragging)
         return;
     dragging = false;
-    for (auto* p : gestureList)
-        p->endChangeGesture();
-    gestureList.clear();
     gesture.commit();
     repaint(pointArea(shown, selected));
 }
@@ -384,14 +377,9 @@ void MultipointEditor::mouseDown(const juce::MouseEvent& e)
         return;
 
     dragSnapshot = current;
-    gesture.begin();
+    gesture.begin({pattern.point(selected, PointField::phase).parameter,
+                   pattern.point(selected, PointField::cut).parameter});
     dragging = true;
-    for (auto field : {PointField::phase, PointField::cut})
-    {
-        auto* p = pattern.point(selected, field).parameter;
-        p->beginChangeGesture();
-        gestureList.push_back(p);
-    }
     setMouseCursor(grabCursor());
     dragTo(e.position, e.mods.isShiftDown());
 }

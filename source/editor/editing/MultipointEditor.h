@@ -7,7 +7,6 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
-#include <vector>
 
 namespace quill
 {
@@ -87,7 +86,6 @@ private:
     bool dragging = false;
     bool stale = false;
     MultipointPattern dragSnapshot;
-    std::vector<juce::AudioProcessorParameter*> gestureList;
 
     // What was painted last: the envelope path is rebuilt only when the pattern or the graph changed.
     MultipointPattern shown;

@@ -25,12 +25,7 @@ PointValueDial::PointValueDial(const HistoryParameters& parameters, EditRecorder
     refresh(selected);
 }
 
-PointValueDial::~PointValueDial()
-{
-    // The owner has finished every edit before it goes; the history may already be gone.
-    if (isGestureOpen() && gestureParameter != nullptr)
-        gestureParameter->parameter->endChangeGesture();
-}
+PointValueDial::~PointValueDial() = default;
 
 bool PointValueDial::snapshotStillHolds(const MultipointPattern& current) const
 {
@@ -72,18 +67,15 @@ bool PointValueDial::beginGesture()
 {
     if (!slider.isEnabled())
         return false;
-    gesture.begin();
     snapshot = pattern.read();
     gestureIndex = selected;
     gestureParameter = &pattern.point(selected, isCut ? PointField::cut : PointField::phase);
-    gestureParameter->parameter->beginChangeGesture();
+    gesture.begin({gestureParameter->parameter});
     return true;
 }
 
 void PointValueDial::endGesture()
 {
-    if (gestureParameter != nullptr)
-        gestureParameter->parameter->endChangeGesture();
     gestureParameter = nullptr;
 }
 

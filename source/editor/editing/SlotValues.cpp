@@ -1,5 +1,7 @@
 #include "editor/editing/SlotValues.h"
 
+#include "engine/EngineTypes.h"
+
 #include <cmath>
 
 namespace quill
@@ -42,16 +44,7 @@ juce::String SlotValues::choiceText(int place) const
 
 DuckCurve SlotValues::curve() const
 {
-    using namespace presetPlace;
-    auto c = isOn(customShape)
-                 ? makeCustomCurve(real(syncHold), real(syncReturn), isOn(syncNodeEnabled),
-                                   real(syncNodePosition), real(syncNodeDepth), isOn(syncInvert))
-                 : makePresetCurve(index(shape));
-    std::array<float, 3 * maxPatternPoints> points{};
-    for (size_t i = 0; i < points.size(); ++i)
-        points[i] = real(firstPatternPoint + (int)i);
-    c.pattern = readPattern(real(patternEnabled), real(patternCount), points);
-    return c;
+    return blockCurve(readRawParameters([this](int place) { return real(place); }));
 }
 
 } // namespace quill

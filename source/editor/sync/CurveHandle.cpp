@@ -122,7 +122,6 @@ void CurveHandle::finishDrag()
     if (!dragging)
         return;
     dragging = false;
-    owner.getParameters().parameter(position()).endChangeGesture();
     gesture.commit();
     repaint();
 }
@@ -157,7 +156,7 @@ void CurveHandle::mouseDown(const juce::MouseEvent& e)
     dragValue = owner.getParameters().realValue(position());
     gesture.cancel();
     dragging = true;
-    owner.getParameters().parameter(position()).beginChangeGesture();
+    gesture.hold(owner.getParameters().parameter(position()));
     repaint();
 }
 

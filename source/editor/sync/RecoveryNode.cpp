@@ -79,9 +79,6 @@ void RecoveryNode::finishDrag()
     if (!dragging)
         return;
     dragging = false;
-    auto& p = owner.getParameters();
-    p.parameter(hp::syncNodePosition).endChangeGesture();
-    p.parameter(hp::syncNodeDepth).endChangeGesture();
     gesture.commit();
     repaint();
 }
@@ -136,8 +133,8 @@ void RecoveryNode::mouseDown(const juce::MouseEvent& e)
     gesture.cancel();
     dragging = true;
     movedInPress = false;
-    p.parameter(hp::syncNodePosition).beginChangeGesture();
-    p.parameter(hp::syncNodeDepth).beginChangeGesture();
+    gesture.hold(p.parameter(hp::syncNodePosition));
+    gesture.hold(p.parameter(hp::syncNodeDepth));
     repaint();
 }
 

@@ -72,12 +72,7 @@ float SyncCurveEditing::offset() const
 
 DuckCurve SyncCurveEditing::curve() const
 {
-    if (!isCustom())
-        return makePresetCurve(juce::jlimit(0, 2, juce::roundToInt(parameters.realValue(hp::shape))));
-    return makeCustomCurve(parameters.realValue(hp::syncHold), parameters.realValue(hp::syncReturn),
-                           parameters.value(hp::syncNodeEnabled) >= 0.5f,
-                           parameters.realValue(hp::syncNodePosition),
-                           parameters.realValue(hp::syncNodeDepth), isInverted());
+    return baseCurve(parameters.raw());
 }
 
 juce::Point<float> SyncCurveEditing::curvePoint(double curvePhase) const
@@ -197,13 +192,6 @@ void SyncCurveEditing::endCurveDrag()
     if (!curveDrag.active)
         return;
     curveDrag.active = false;
-    if (curveDrag.timingEngaged)
-    {
-        parameters.parameter(hp::syncHold).endChangeGesture();
-        parameters.parameter(hp::syncReturn).endChangeGesture();
-    }
-    if (curveDrag.depthEngaged)
-        parameters.parameter(hp::depth).endChangeGesture();
     curveDrag.timingEngaged = curveDrag.depthEngaged = false;
     curveGesture.commit();
     owner.setMouseCursor(juce::MouseCursor::NormalCursor);
@@ -215,7 +203,6 @@ void SyncCurveEditing::endOffsetDrag()
     if (!offsetDrag.active)
         return;
     offsetDrag.active = false;
-    parameters.parameter(hp::syncOffset).endChangeGesture();
     offsetGesture.commit();
 }
 
@@ -295,7 +282,7 @@ bool SyncCurveEditing::mouseDown(const juce::MouseEvent& e, bool editable)
         offsetDrag.previousX = p.x;
         offsetDrag.value = offset();
         offsetGesture.cancel();
-        parameters.parameter(hp::syncOffset).beginChangeGesture();
+        offsetGesture.hold(parameters.parameter(hp::syncOffset));
         return true;
     }
     if (!editable)
@@ -357,8 +344,8 @@ void SyncCurveEditing::mouseDrag(const juce::MouseEvent& e)
     if (!d.timingEngaged && std::abs(d.shift) >= timingEngage)
     {
         d.timingEngaged = true;
-        parameters.parameter(hp::syncHold).beginChangeGesture();
-        parameters.parameter(hp::syncReturn).beginChangeGesture();
+        curveGesture.hold(parameters.parameter(hp::syncHold));
+        curveGesture.hold(parameters.parameter(hp::syncReturn));
     }
     if (d.timingEngaged)
     {
@@ -379,7 +366,7 @@ void SyncCurveEditing::mouseDrag(const juce::MouseEvent& e)
     if (!d.depthEngaged && std::abs(next - d.depth) >= depthEngage)
     {
         d.depthEngaged = true;
-        parameters.parameter(hp::depth).beginChangeGesture();
+        curveGesture.hold(parameters.parameter(hp::depth));
     }
     if (d.depthEngaged)
         curveGesture.set(hp::depth, next, true);

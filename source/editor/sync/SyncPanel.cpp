@@ -23,7 +23,7 @@ SyncPanel::SyncPanel(EditSession& editSession, const HistoryParameters& historyP
 
 SyncPanel::~SyncPanel() = default;
 
-void SyncPanel::addTo(juce::Component& faceComponent, juce::AudioProcessorValueTreeState& apvts)
+void SyncPanel::addTo(juce::Component& faceComponent)
 {
     face = &faceComponent;
 
@@ -48,8 +48,9 @@ void SyncPanel::addTo(juce::Component& faceComponent, juce::AudioProcessorValueT
         if (onDivisionChanged)
             onDivisionChanged();
     };
-    divisionAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment>(
-        apvts, historyOrder[hp::division], divisionBox);
+    // Division is bound without an undo step.
+    divisionAttachment = std::make_unique<EditAttachment>(session, divisionBox, parameters.at(hp::division),
+                                                          EditAttachment::Steps::none);
 
     snapBox.addItem("Snap off", 1);
     for (int steps : {4, 8, 16})

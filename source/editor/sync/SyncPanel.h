@@ -4,6 +4,7 @@
 #include "editor/controls/AnimatedButton.h"
 #include "editor/controls/ChoiceBox.h"
 #include "editor/controls/ShapeButton.h"
+#include "editor/editing/EditAttachment.h"
 #include "editor/editing/EditSession.h"
 #include "editor/editing/HistoryParameters.h"
 #include "editor/sync/SyncCurveEditing.h"
@@ -29,7 +30,7 @@ public:
     ~SyncPanel();
 
     // Adds the controls to the face, hidden until the mode shows them, and binds Division to its parameter.
-    void addTo(juce::Component& face, juce::AudioProcessorValueTreeState& state);
+    void addTo(juce::Component& face);
     // Shows the controls the face's state calls for.
     void showFor(const ControlVisibility& visibility);
 
@@ -82,7 +83,7 @@ private:
     ShapeButton customButton{"Custom", DuckCurve{}};
     AnimatedButton addNodeButton{"Add node"};
     SyncInvertButton invertButton;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> divisionAttachment;
+    std::unique_ptr<EditAttachment> divisionAttachment;
 
     int readyShape = 1;
     int snap = 0;
