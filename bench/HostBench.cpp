@@ -74,7 +74,6 @@ void applyMode(juce::AudioProcessor& plugin, const Mode& mode)
     set("patternCount", 1.0f); // 12 points
 }
 
-
 // A keyed peer through JUCE's LV2 hosting (JUCE_PLUGINHOST_LV2 is on for this benchmark only), every bus
 // enabled so that its sidechain input exists.
 std::unique_ptr<juce::AudioPluginInstance> loadLv2(const char* uri)

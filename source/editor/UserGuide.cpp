@@ -5,17 +5,18 @@ namespace quill
 
 juce::File findInstalledUserGuide()
 {
-    const juce::File candidates[]{
 #if JUCE_WINDOWS
-        // where the installer puts it
-        juce::File::getSpecialLocation(juce::File::globalApplicationsDirectory)
-            .getChildFile("VELTRAN/PLINTH/guide/guide.md"),
-#endif
+    // Where the installer puts it.
+    const juce::File candidates[]{juce::File::getSpecialLocation(juce::File::globalApplicationsDirectory)
+                                      .getChildFile("VELTRAN/PLINTH/guide/guide.md")};
+#else
+    const juce::File candidates[]{
         juce::File("/usr/share/doc/plinth/guide.md"),
         juce::File("/usr/local/share/doc/plinth/guide.md"),
         juce::File::getSpecialLocation(juce::File::userHomeDirectory)
             .getChildFile(".local/share/doc/plinth/guide.md"),
     };
+#endif
     for (const auto& file : candidates)
         if (file.existsAsFile())
             return file;

@@ -22,7 +22,8 @@ constexpr float decibelsToNepers = 0.115129255f;
 // std::nearbyint for the small values choices and pattern points hold, without the library call: adding and
 // removing 2^23 rounds to the nearest integer, ties to even, in the default rounding mode, which is what
 // nearbyint does there. (mingw's nearbyint saves and restores the floating-point environment on every call,
-// a cost the pattern's 36 values paid each block on Windows.) Larger or non-finite values come back as they are.
+// a cost the pattern's 36 values paid each block on Windows.) Larger or non-finite values come back as they
+// are.
 inline float nearestInteger(float x) noexcept
 {
     constexpr float shift = 8388608.0f;

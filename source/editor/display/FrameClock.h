@@ -10,8 +10,8 @@ namespace quill::display
 // The editor's heartbeat. While the display reports its frames, they drive the playhead and the refresh
 // tick: one wake-up per frame, instead of a timer of our own beside them. The timer then only watches for
 // the frames stopping (a hidden or minimised window, a host without them) and takes over at 60 Hz until
-// they come back; on Windows it then also hands the window the repaints that would otherwise wait for the next
-// frame.
+// they come back; on Windows it then also hands the window the repaints that would otherwise wait for the
+// next frame.
 class FrameClock : private juce::Timer
 {
 public:
