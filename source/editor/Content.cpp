@@ -173,6 +173,7 @@ void Content::setUpKickEditors()
         pointDial1.refresh(multipointEditor.getSelectedPoint());
         pointDial2.refresh(multipointEditor.getSelectedPoint());
     };
+    multipointEditor.onGridChosen = [this](int steps) { storeEditorSettings(steps); };
 
     for (auto* dial :
          std::initializer_list<juce::Component*>{&holdDial, &returnDial, &pointDial1, &pointDial2})

@@ -24,8 +24,8 @@
 #include "editor/editing/EnvelopeTimingDial.h"
 #include "editor/editing/HistoryParameters.h"
 #include "editor/editing/KickTargetEditor.h"
-#include "editor/editing/MultipointEditor.h"
 #include "editor/editing/PointValueDial.h"
+#include "editor/pattern/MultipointEditor.h"
 #include "editor/scope/KickScopePanel.h"
 #include "editor/sync/PlayheadTracker.h"
 #include "editor/sync/SyncCurveEditing.h"
@@ -187,7 +187,10 @@ private:
     void updateCurveControls();
     void applyVisibility();
     void applyEditorSettings(const EditorSettings& settings);
-    void storeEditorSettings();
+    // The one writer of the stored editor settings (the window's width has its own, setEditorWidth): the
+    // face's choices, and the pattern grid when the multi-point editor reports one; the rest keep their
+    // stored values.
+    void storeEditorSettings(std::optional<int> chosenPatternGrid = {});
     void setSyncWaveform(int choice);
     void updateCaptureSwitches();
 
@@ -237,7 +240,7 @@ private:
     EnvelopeTimingDial holdDial{historyParameters, session, false},
         returnDial{historyParameters, session, true};
     KickTargetEditor kickTargetEditor{historyParameters, session};
-    MultipointEditor multipointEditor{plinth, historyParameters, session};
+    MultipointEditor multipointEditor{historyParameters, session};
     PointValueDial pointDial1{historyParameters, session, false},
         pointDial2{historyParameters, session, true};
     SyncCurveEditing syncEditing{*this, session, historyParameters};

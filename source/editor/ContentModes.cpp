@@ -135,14 +135,16 @@ void Content::applyEditorSettings(const EditorSettings& s)
     scopePanel.getView().restoreSpanMs(s.scopeMs);
 
     session.setReferenceShown(s.showReference);
-    multipointEditor.refresh(); // its grid follows the stored pattern snap
+    multipointEditor.showGrid(s.patternSnap);
     if (constructed)
         session.updateReference();
 }
 
-void Content::storeEditorSettings()
+void Content::storeEditorSettings(std::optional<int> chosenPatternGrid)
 {
     auto s = plinth.getEditorSettings();
+    if (chosenPatternGrid)
+        s.patternSnap = *chosenPatternGrid;
     s.snap = syncPanel.getSnap();
     s.scopeMs = scopePanel.getView().getSpanMs();
     s.showReference = session.isReferenceShown();

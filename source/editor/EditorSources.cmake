@@ -52,9 +52,12 @@ set(PLINTH_EDITOR_SOURCES
   editor/editing/HistoryParameters.cpp
   editor/editing/EditAttachment.cpp
   editor/editing/KickTargetEditor.cpp
-  editor/editing/MultipointEditor.cpp
   editor/editing/PointValueDial.cpp
-  editor/editing/SlotValues.cpp
+  editor/pattern/MultipointEditor.cpp
+  editor/pattern/MultipointInput.cpp
+  editor/pattern/MultipointPainter.cpp
+  editor/pattern/PatternEdits.cpp
+  editor/pattern/PatternGeometry.cpp  editor/editing/SlotValues.cpp
   editor/editing/StepLabel.cpp
   editor/scope/KickScopeInput.cpp
   editor/scope/KickScopeOverview.cpp

@@ -338,6 +338,29 @@ TEST_F(MultipointEditing, TheDescriptionFollowsTheSelection)
     EXPECT_EQ(c().getPointDial(0).getSelectedPoint(), 2) << "the dials follow the selection";
 }
 
+TEST_F(MultipointEditing, TheEnvelopeDrawnAfterADragIsTheOneOfTheNewPattern)
+{
+    auto picture = [](juce::Component& c) { return c.createComponentSnapshot(c.getLocalBounds(), false); };
+    (void)picture(ed()); // the envelope as it was, drawn once
+    dragPoint(5, at(60.0, 40.0));
+    pump();
+    const auto dragged = picture(ed());
+
+    // A second editor opened on the same pattern, with the same point selected and under the pointer.
+    PlinthEditor fresh(processor);
+    auto& other = fresh.getContent().getMultipointEditor();
+    const auto p = at(60.0, 40.0);
+    other.mouseDown(makeMouseEvent(other, p, M::leftButtonModifier, juce::Time::getCurrentTime()));
+    other.mouseUp(makeMouseEvent(other, p, {}, juce::Time::getCurrentTime()));
+    pump();
+    const auto expected = picture(other);
+    int differing = 0;
+    for (int y = 0; y < dragged.getHeight(); ++y)
+        for (int x = 0; x < dragged.getWidth(); ++x)
+            differing += dragged.getPixelAt(x, y) != expected.getPixelAt(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0) << "the path moved with the point";
+}
+
 TEST_F(MultipointEditing, TheSameGesturesAtHalfAndOneAndAHalfZoomLandOnTheSameValues)
 {
     // The drag is given in whole pixels of the scaled window, as a real mouse gives it.
