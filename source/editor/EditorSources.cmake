@@ -51,9 +51,11 @@ set(PLINTH_EDITOR_SOURCES
   editor/editing/HistoryButtons.cpp
   editor/editing/HistoryParameters.cpp
   editor/editing/EditAttachment.cpp
-  editor/editing/KickTargetEditor.cpp
   editor/editing/PointValueDial.cpp
-  editor/pattern/MultipointEditor.cpp
+  editor/kickcurve/KickTargetEditor.cpp
+  editor/kickcurve/KickTargetInput.cpp
+  editor/kickcurve/KickTargetPainter.cpp
+  editor/kickcurve/TargetGeometry.cpp  editor/pattern/MultipointEditor.cpp
   editor/pattern/MultipointInput.cpp
   editor/pattern/MultipointPainter.cpp
   editor/pattern/PatternEdits.cpp

@@ -78,6 +78,27 @@ inline juce::Colour pixelAt(juce::Component& c, int x, int y)
     return c.createComponentSnapshot(c.getLocalBounds(), true, 1.0f).getPixelAt(x, y);
 }
 
+// What a painter draws of a state that holds its bounds.
+template <typename Painter, typename State> juce::Image paintedBy(Painter& painter, const State& state)
+{
+    juce::Image image(juce::Image::ARGB, state.bounds.getWidth(), state.bounds.getHeight(), true);
+    juce::Graphics g(image);
+    painter.paint(g, state);
+    return image;
+}
+
+// How many pixels two pictures of the same size differ in (every pixel when the sizes differ).
+inline int differingPixels(const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return juce::jmax(a.getWidth() * a.getHeight(), b.getWidth() * b.getHeight());
+    int differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            differing += a.getPixelAt(x, y) != b.getPixelAt(x, y) ? 1 : 0;
+    return differing;
+}
+
 inline bool isNear(juce::Colour a, juce::Colour b, int tolerance = 6)
 {
     return std::abs(a.getRed() - b.getRed()) <= tolerance &&

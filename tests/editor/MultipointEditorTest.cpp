@@ -353,12 +353,7 @@ TEST_F(MultipointEditing, TheEnvelopeDrawnAfterADragIsTheOneOfTheNewPattern)
     other.mouseDown(makeMouseEvent(other, p, M::leftButtonModifier, juce::Time::getCurrentTime()));
     other.mouseUp(makeMouseEvent(other, p, {}, juce::Time::getCurrentTime()));
     pump();
-    const auto expected = picture(other);
-    int differing = 0;
-    for (int y = 0; y < dragged.getHeight(); ++y)
-        for (int x = 0; x < dragged.getWidth(); ++x)
-            differing += dragged.getPixelAt(x, y) != expected.getPixelAt(x, y) ? 1 : 0;
-    EXPECT_EQ(differing, 0) << "the path moved with the point";
+    EXPECT_EQ(testsupport::differingPixels(dragged, picture(other)), 0) << "the path moved with the point";
 }
 
 TEST_F(MultipointEditing, TheSameGesturesAtHalfAndOneAndAHalfZoomLandOnTheSameValues)

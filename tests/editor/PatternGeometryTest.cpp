@@ -1,5 +1,7 @@
 // The multi-point editor's geometry and edit rules, as pure functions without a window, and its painter.
 #include "editor/pattern/PatternGeometry.h"
+
+#include "EditorTestSupport.h"
 #include "editor/pattern/MultipointPainter.h"
 #include "editor/pattern/PatternEdits.h"
 
@@ -309,25 +311,9 @@ TEST(PatternEdits, OnlyInteriorPointsAreDeleted)
 
 //==============================================================================
 
-juce::Image paintedBy(MultipointPainter& painter, const MultipointPaintState& state)
-{
-    juce::Image image(juce::Image::ARGB, state.bounds.getWidth(), state.bounds.getHeight(), true);
-    juce::Graphics g(image);
-    painter.paint(g, state);
-    return image;
-}
-
-bool sameImages(const juce::Image& a, const juce::Image& b)
-{
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
-                return false;
-    return true;
-}
-
 TEST(MultipointPainter, TheEnvelopeFollowsEveryChangeOfThePatternAndIsBuiltOncePerChange)
 {
+    using testsupport::paintedBy;
     MultipointPaintState state;
     state.bounds = {0, 0, 1024, 106};
     state.pattern = patternOf({{0.0f, 0.0f}, {0.52f, 1.0f}, {1.0f, 0.0f}});
@@ -348,7 +334,7 @@ TEST(MultipointPainter, TheEnvelopeFollowsEveryChangeOfThePatternAndIsBuiltOnceP
         const auto painted = paintedBy(painter, state);
         EXPECT_EQ(painter.getPathRebuilds(), before + 1);
         MultipointPainter fresh;
-        EXPECT_TRUE(sameImages(painted, paintedBy(fresh, state)))
+        EXPECT_EQ(testsupport::differingPixels(painted, paintedBy(fresh, state)), 0)
             << "the picture after a change is the one of the new pattern";
     }
     state.selected = 2;

@@ -2,12 +2,17 @@
 
 #include "editor/controls/ChoiceBox.h"
 #include "editor/editing/DirectEdits.h"
+#include "editor/kickcurve/KickTargetInput.h"
+#include "editor/kickcurve/KickTargetPainter.h"
 
 namespace quill
 {
 
 // The envelope each accepted Kick hit plays, with its Hold and Return points and a shape menu. It edits the
 // same curve as Sync: a ready shape turns into the identical Custom curve before one of its points moves.
+// The view keeps what it shows (the selected and the hovered handle) and repaints; its input
+// (KickTargetInput) turns the pointer, the keys and the shape box into edits, its painter
+// (kickcurve::KickTargetPainter) draws it.
 class KickTargetEditor : public juce::Component, public juce::SettableTooltipClient
 {
 public:
@@ -15,23 +20,23 @@ public:
     ~KickTargetEditor() override;
 
     // Ends a drag still open, committing its step.
-    void finishGesture() { endDrag(); }
+    void finishGesture() { input.endDrag(); }
     // Shows the shape of the current parameters: Custom, or the ready shape.
     void showShape(bool custom, int shapeIndex);
     ChoiceBox& getShapeBox() noexcept { return shapeBox; }
     bool isReturnSelected() const noexcept { return selectedIsReturn; }
-    bool isDragging() const noexcept { return dragging; }
+    bool isDragging() const noexcept { return input.isDragging(); }
 
     // Where the target curve is drawn, and where the Hold or Return handle lies (local coordinates).
     juce::Rectangle<float> getGraphArea() const;
     juce::Point<float> handlePosition(bool isReturn) const;
 
-    void mouseDown(const juce::MouseEvent& e) override;
-    void mouseDrag(const juce::MouseEvent& e) override;
-    void mouseUp(const juce::MouseEvent& e) override;
-    void mouseMove(const juce::MouseEvent& e) override;
-    void mouseExit(const juce::MouseEvent& e) override;
-    bool keyPressed(const juce::KeyPress& key) override;
+    void mouseDown(const juce::MouseEvent& e) override { input.pointerDown(e); }
+    void mouseDrag(const juce::MouseEvent& e) override { input.pointerDrag(e); }
+    void mouseUp(const juce::MouseEvent& e) override { input.pointerUp(e); }
+    void mouseMove(const juce::MouseEvent& e) override { input.pointerMove(e); }
+    void mouseExit(const juce::MouseEvent&) override { input.pointerExit(); }
+    bool keyPressed(const juce::KeyPress& key) override { return input.keyPressed(key); }
     void focusGained(FocusChangeType) override;
     void focusLost(FocusChangeType) override;
     void visibilityChanged() override;
@@ -39,35 +44,21 @@ public:
     void paint(juce::Graphics& g) override;
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
+    // What the input asks of the view: the handle it selects, the reach of a press at the window's scale
+    // and the hovered handle (a kickcurve::TargetHandle).
+    void select(bool isReturn);
+    float handleReach() const;
+    void setHovered(int handle);
+
 private:
     void configurePresetSelector();
-    void chooseShape();
-    void endDrag();
-    void dragTo(float x);
-    void select(bool isReturn);
-    void nudge(float delta);
     void updateDescription();
-    // How far outside the graph a press still reaches a handle: 6 px of the canvas, never under 5 px on
-    // screen.
-    float handleReach() const;
-    // 0 Hold, 1 Return, or -1: the handle a press at this position would take.
-    int handleAt(juce::Point<float> position) const;
-    void setHovered(int handle);
-    void curveChanged();
-    void rebuildPath(const DuckCurve& curve);
 
     TargetParameters target;
-    EditGesture gesture;
+    KickTargetInput input;
+    kickcurve::KickTargetPainter painter;
     bool selectedIsReturn = false;
-    bool dragging = false;
-    const HistoryParameter* gestureParameter = nullptr;
     int hovered = -1;
-
-    // The curve the cached path shows, and the graph it was laid out in.
-    DuckCurve pathCurve;
-    juce::Rectangle<float> pathGraph;
-    juce::Path curvePath;
-    bool pathValid = false;
 
     ChoiceBox shapeBox;
     ParameterWatch watch;
