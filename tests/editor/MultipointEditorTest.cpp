@@ -160,6 +160,35 @@ TEST_F(MultipointEditing, TheGridSnapsDragsAndShiftBypassesIt)
     EXPECT_EQ(processor.getEditorSettings().patternSnap, 8) << "the grid is an editor setting";
 }
 
+TEST_F(MultipointEditing, TheFaceStoresTheGridAndARestoredGridComesBack)
+{
+    select(ed().getGridBox(), 3);
+    select(c().getSyncPanel().getSnapBox(), 8);
+    auto s = processor.getEditorSettings();
+    EXPECT_EQ(s.patternSnap, 16);
+    EXPECT_EQ(s.snap, 8) << "storing the face's choices keeps the grid";
+    select(ed().getGridBox(), 1);
+    EXPECT_EQ(processor.getEditorSettings().patternSnap, 0);
+    EXPECT_EQ(processor.getEditorSettings().snap, 8) << "storing the grid keeps the face's choices";
+
+    juce::MemoryBlock saved;
+    {
+        PlinthProcessor other;
+        auto o = other.getEditorSettings();
+        o.patternSnap = 32;
+        other.setEditorSettings(o);
+        other.getStateInformation(saved);
+    }
+    processor.setStateInformation(saved.getData(), (int)saved.getSize());
+    automate("patternEnabled", 1.0f);
+    tick();
+    EXPECT_EQ(ed().getGridBox().getSelectedId(), 4);
+    EXPECT_EQ(ed().getGridSteps(), 32);
+    automate("patternP6Phase", 52.0f);
+    dragPoint(5, at(60.0, 50.0));
+    EXPECT_NEAR(phase(5), 59.38f, 0.006f) << "the drag follows the restored grid";
+}
+
 TEST_F(MultipointEditing, APointDraggedTo30PercentOnTheEighthGridLandsOn25)
 {
     // Point 5 between 23 % and 27 %: make room first.
