@@ -55,6 +55,20 @@ struct ContentFixture : testing::Test
         p.endChangeGesture();
     }
     void tick() { c().tick(juce::Time::getMillisecondCounterHiRes()); }
+    // The host restores the state of a fresh instance whose editor settings were changed (the editor
+    // handles it at its next tick).
+    void restoreFreshStateWith(const std::function<void(EditorSettings&)>& change)
+    {
+        juce::MemoryBlock saved;
+        {
+            PlinthProcessor other;
+            auto s = other.getEditorSettings();
+            change(s);
+            other.setEditorSettings(s);
+            other.getStateInformation(saved);
+        }
+        processor.setStateInformation(saved.getData(), (int)saved.getSize());
+    }
 
     PlinthProcessor processor;
     std::unique_ptr<PlinthEditor> editor;

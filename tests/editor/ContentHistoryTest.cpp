@@ -248,15 +248,7 @@ TEST_F(ContentHistory, ARestoredStateClearsBothHistoriesAndReappliesTheSettings)
     nudgeDepth(2);
     click(c().getSlotButton(true));
     nudgeDepth();
-    juce::MemoryBlock saved;
-    {
-        PlinthProcessor other;
-        auto s = other.getEditorSettings();
-        s.snap = 8;
-        other.setEditorSettings(s);
-        other.getStateInformation(saved);
-    }
-    processor.setStateInformation(saved.getData(), (int)saved.getSize());
+    restoreFreshStateWith([](EditorSettings& s) { s.snap = 8; });
     EXPECT_FALSE(c().undo()) << "nothing happens before the restore is handled";
     tick();
     EXPECT_TRUE(c().getHistory().undoSteps().empty());

@@ -171,15 +171,7 @@ TEST_F(MultipointEditing, TheFaceStoresTheGridAndARestoredGridComesBack)
     EXPECT_EQ(processor.getEditorSettings().patternSnap, 0);
     EXPECT_EQ(processor.getEditorSettings().snap, 8) << "storing the grid keeps the face's choices";
 
-    juce::MemoryBlock saved;
-    {
-        PlinthProcessor other;
-        auto o = other.getEditorSettings();
-        o.patternSnap = 32;
-        other.setEditorSettings(o);
-        other.getStateInformation(saved);
-    }
-    processor.setStateInformation(saved.getData(), (int)saved.getSize());
+    restoreFreshStateWith([](EditorSettings& o) { o.patternSnap = 32; });
     automate("patternEnabled", 1.0f);
     tick();
     EXPECT_EQ(ed().getGridBox().getSelectedId(), 4);
