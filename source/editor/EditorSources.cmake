@@ -52,15 +52,17 @@ set(PLINTH_EDITOR_SOURCES
   editor/editing/HistoryParameters.cpp
   editor/editing/EditAttachment.cpp
   editor/editing/PointValueDial.cpp
+  editor/editing/SlotValues.cpp
+  editor/editing/StepLabel.cpp
   editor/kickcurve/KickTargetEditor.cpp
   editor/kickcurve/KickTargetInput.cpp
   editor/kickcurve/KickTargetPainter.cpp
-  editor/kickcurve/TargetGeometry.cpp  editor/pattern/MultipointEditor.cpp
+  editor/kickcurve/TargetGeometry.cpp
+  editor/pattern/MultipointEditor.cpp
   editor/pattern/MultipointInput.cpp
   editor/pattern/MultipointPainter.cpp
   editor/pattern/PatternEdits.cpp
-  editor/pattern/PatternGeometry.cpp  editor/editing/SlotValues.cpp
-  editor/editing/StepLabel.cpp
+  editor/pattern/PatternGeometry.cpp
   editor/scope/KickScopeInput.cpp
   editor/scope/KickScopeOverview.cpp
   editor/scope/KickScopePainter.cpp
