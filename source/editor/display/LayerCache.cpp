@@ -29,6 +29,12 @@ void blitDevicePixels(juce::Graphics& g, const juce::Image& image, juce::Point<i
     const auto part = image.getBounds().getIntersection(clip - origin);
     if (part.isEmpty())
         return;
+    // The scale and its inverse multiply out to within a rounding error of a plain copy, and so does the
+    // offset: at 150 % a clip that starts at device pixel 139 comes back as 138.99998. The renderer copies
+    // only offsets within an eighth of a pixel above a whole one and resamples every other; asked for low
+    // quality it rounds to the nearest pixel instead, which is what a layer made on device pixels wants.
+    const juce::Graphics::ScopedSaveState keep(g);
+    g.setImageResamplingQuality(juce::Graphics::lowResamplingQuality);
     g.setOpacity(1.0f); // an image is drawn with the opacity of the colour last set
     g.drawImageTransformed(
         part == image.getBounds() ? image : image.getClippedImage(part),
