@@ -8,6 +8,8 @@
 #include "processor/BuildInfo.h"
 #include "processor/PlinthProcessor.h"
 
+#include <cmath>
+
 namespace quill
 {
 
@@ -139,6 +141,16 @@ void PlinthEditor::parentHierarchyChanged()
 
 void PlinthEditor::paint(juce::Graphics& g)
 {
+    // The face is opaque, but the framework leaves a child out of its parent's painting only while it is
+    // unscaled: at every other zoom each frame would fill the whole repainted area here and then paint the
+    // face over it. Fill only the margins the face does not cover whole pixels of.
+    if (content != nullptr && content->isVisible())
+    {
+        const auto face = content->getBounds().toFloat().transformedBy(content->getTransform());
+        g.excludeClipRegion(juce::Rectangle<int>::leftTopRightBottom(
+            (int)std::ceil(face.getX()), (int)std::ceil(face.getY()), (int)std::floor(face.getRight()),
+            (int)std::floor(face.getBottom())));
+    }
     g.fillAll(juce::Colour(0xff202221u));
 }
 
