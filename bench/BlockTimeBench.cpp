@@ -10,8 +10,8 @@
 //   plinth_block_time_bench [--seconds=N] [benchmark flags]
 #include "BuiltVst3.h"
 #include "EditorDriver.h"
-#include "editor/WindowManagerAtoms.h"
 #include "SoakTransport.h"
+#include "editor/platform/WindowManagerAtoms.h"
 #include "processor/ParameterIds.h"
 
 #include <benchmark/benchmark.h>

@@ -7,7 +7,7 @@
 
 #include "editor/Content.h"
 #include "editor/PlinthEditor.h"
-#include "editor/WindowManagerAtoms.h"
+#include "editor/platform/WindowManagerAtoms.h"
 #include "processor/PlinthProcessor.h"
 
 #include <benchmark/benchmark.h>

@@ -10,8 +10,8 @@
 #include "BuiltVst3.h"
 #include "HostedState.h"
 #include "SimulatedTransport.h"
-#include "editor/WindowManagerAtoms.h"
-#include "editor/display/DisplayRefreshCap.h"
+#include "editor/platform/DisplayRefreshCap.h"
+#include "editor/platform/WindowManagerAtoms.h"
 #include "processor/ParameterIds.h"
 
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 #include "editor/AboutPanel.h"
 
-#include "editor/ThemeHelpers.h"
-#include "editor/UserGuide.h"
 #include "editor/controls/FocusOrder.h"
+#include "editor/look/ThemeHelpers.h"
+#include "editor/platform/UserGuide.h"
 #include "processor/BuildInfo.h"
 
 namespace quill

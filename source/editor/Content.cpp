@@ -1,9 +1,9 @@
 #include "editor/Content.h"
 
-#include "editor/ControlHelp.h"
-#include "editor/FaceLayout.h"
-#include "editor/ThemeHelpers.h"
-#include "editor/display/DisplayGeometry.h"
+#include "editor/face/ControlHelp.h"
+#include "editor/face/DisplayGeometry.h"
+#include "editor/face/FaceLayout.h"
+#include "editor/look/ThemeHelpers.h"
 #include "processor/ParameterLayout.h"
 
 namespace quill

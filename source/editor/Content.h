@@ -1,13 +1,12 @@
 #pragma once
 
 #include "editor/AboutPanel.h"
-#include "editor/ControlVisibility.h"
-#include "editor/FactoryPresetBox.h"
 #include "editor/InputRouting.h"
 #include "editor/PlinthEditor.h"
 #include "editor/controls/AnimatedButton.h"
 #include "editor/controls/ChoiceBox.h"
 #include "editor/controls/ComparisonButtons.h"
+#include "editor/controls/FactoryPresetBox.h"
 #include "editor/controls/HostMenu.h"
 #include "editor/controls/ModeButton.h"
 #include "editor/controls/NumericSlider.h"
@@ -24,6 +23,7 @@
 #include "editor/editing/EnvelopeTimingDial.h"
 #include "editor/editing/HistoryParameters.h"
 #include "editor/editing/PointValueDial.h"
+#include "editor/face/ControlVisibility.h"
 #include "editor/kickcurve/KickTargetEditor.h"
 #include "editor/pattern/MultipointEditor.h"
 #include "editor/scope/KickScopePanel.h"

@@ -1,7 +1,7 @@
 // Content: the inputs its display views read, the painting of its background, and the playhead step.
 #include "editor/Content.h"
 
-#include "editor/display/DisplayGeometry.h"
+#include "editor/face/DisplayGeometry.h"
 #include "engine/MultipointPattern.h"
 
 namespace quill

@@ -1,7 +1,7 @@
 // Content: which controls the mode shows, and the editor settings the controls read and write.
 #include "editor/Content.h"
 
-#include "editor/ControlHelp.h"
+#include "editor/face/ControlHelp.h"
 
 namespace quill
 {

@@ -2,20 +2,23 @@
 # for the in-process host library.
 set(PLINTH_EDITOR_SOURCES
   editor/AboutPanel.cpp
-  editor/UserGuide.cpp
+  editor/platform/UserGuide.cpp
   editor/Content.cpp
   editor/ContentDisplay.cpp
   editor/ContentEdits.cpp
   editor/ContentModes.cpp
   editor/ContentScope.cpp
-  editor/ControlHelp.cpp
-  editor/ControlVisibility.cpp
-  editor/FactoryPresetBox.cpp
+  editor/face/ControlHelp.cpp
+  editor/face/ControlVisibility.cpp
+  editor/face/ReferenceCurve.cpp
+  editor/face/SyncEnvelopeInputs.cpp
+  editor/controls/FactoryPresetBox.cpp
   editor/InputRouting.cpp
   editor/PlinthEditor.cpp
   editor/Theme.cpp
-  editor/ThemeHelpers.cpp
-  editor/WindowManagerAtoms.cpp
+  editor/look/ButtonSurface.cpp
+  editor/look/ThemeHelpers.cpp
+  editor/platform/WindowManagerAtoms.cpp
   editor/controls/AnimatedButton.cpp
   editor/controls/ChoiceBox.cpp
   editor/controls/ComparisonButtons.cpp
@@ -27,7 +30,8 @@ set(PLINTH_EDITOR_SOURCES
   editor/controls/ShapeButton.cpp
   editor/controls/TimingLabel.cpp
   editor/display/FaceBackground.cpp
-  editor/display/DisplayRefreshCap.cpp
+  editor/platform/DisplayRefreshCap.cpp
+  editor/platform/RepaintHandOver.cpp
   editor/display/FrameClock.cpp
   editor/display/HistoryMessage.cpp
   editor/display/HostRoutingLines.cpp

@@ -1,6 +1,6 @@
 #include "editor/InputRouting.h"
 
-#include "editor/display/DisplayGeometry.h"
+#include "editor/face/DisplayGeometry.h"
 
 namespace quill
 {

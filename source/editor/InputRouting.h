@@ -1,10 +1,10 @@
 #pragma once
 
-#include "editor/ControlVisibility.h"
 #include "editor/controls/AnimatedButton.h"
 #include "editor/controls/NumericSlider.h"
 #include "editor/editing/CurveTimingEntry.h"
 #include "editor/editing/EditSession.h"
+#include "editor/face/ControlVisibility.h"
 #include "editor/scope/KickScopeInput.h"
 #include "editor/sync/SyncCurveEditing.h"
 

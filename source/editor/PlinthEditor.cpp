@@ -3,8 +3,8 @@
 #include "editor/AboutPanel.h"
 #include "editor/Content.h"
 #include "editor/Theme.h"
-#include "editor/WindowManagerAtoms.h"
-#include "editor/display/DisplayRefreshCap.h"
+#include "editor/platform/DisplayRefreshCap.h"
+#include "editor/platform/WindowManagerAtoms.h"
 #include "processor/BuildInfo.h"
 #include "processor/PlinthProcessor.h"
 

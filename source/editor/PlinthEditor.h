@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/EditorGeometry.h"
+#include "editor/face/EditorGeometry.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

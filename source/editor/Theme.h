@@ -1,7 +1,6 @@
 #pragma once
 
-#include "editor/PlinthEditor.h"
-#include "editor/ThemeHelpers.h"
+#include "editor/look/ThemeHelpers.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -55,8 +54,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Theme)
 };
-
-// The button surface shared by the Theme and the self-painting buttons.
-void drawThemeButtonSurface(juce::Graphics& g, juce::Button& button, float hover, float press, bool on);
 
 } // namespace quill

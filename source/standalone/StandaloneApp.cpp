@@ -1,7 +1,7 @@
 // The Standalone application: the framework's standalone holder for devices and the saved state, our player
 // that feeds the Kick Key from the second input pair, and a window with the transport bar above the editor.
 #include "editor/PlinthEditor.h"
-#include "editor/WindowManagerAtoms.h"
+#include "editor/platform/WindowManagerAtoms.h"
 #include "processor/PlinthProcessor.h"
 #include "standalone/KeyedPlayer.h"
 #include "standalone/TransportBar.h"

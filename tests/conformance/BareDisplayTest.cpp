@@ -2,7 +2,7 @@
 // handling: any X error there ends the host. This process starts its own virtual X server, so that nothing
 // but this test is connected to it, and records every X error instead of exiting.
 #include "BuiltVst3.h"
-#include "editor/WindowManagerAtoms.h"
+#include "editor/platform/WindowManagerAtoms.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>

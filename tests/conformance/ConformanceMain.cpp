@@ -1,5 +1,5 @@
 // The hosted plug-in needs JUCE's message manager, as inside a host.
-#include "editor/WindowManagerAtoms.h"
+#include "editor/platform/WindowManagerAtoms.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>

@@ -1,7 +1,7 @@
 // A host restores a session while the editor is open: the window follows the restored width.
 #include "ConformanceSupport.h"
 #include "HostedState.h"
-#include "editor/EditorGeometry.h"
+#include "editor/face/EditorGeometry.h"
 
 using namespace conformance;
 

@@ -1,7 +1,7 @@
 #include "editor/AboutPanel.h"
 #include "EditorTestSupport.h"
 #include "editor/Content.h"
-#include "editor/UserGuide.h"
+#include "editor/platform/UserGuide.h"
 #include "processor/BuildInfo.h"
 
 #include <gtest/gtest.h>

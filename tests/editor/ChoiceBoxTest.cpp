@@ -1,6 +1,6 @@
 #include "editor/controls/ChoiceBox.h"
 #include "EditorTestSupport.h"
-#include "editor/controls/WheelNotches.h"
+#include "editor/platform/WheelNotches.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The living editor: the refresh tick against real audio through the processor, and the painted face.
 #include "ContentFixture.h"
-#include "editor/display/DisplayGeometry.h"
 #include "editor/display/MeterPainter.h"
+#include "editor/face/DisplayGeometry.h"
 
 namespace quill
 {

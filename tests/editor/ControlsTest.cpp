@@ -1,8 +1,8 @@
 #include "EditorTestSupport.h"
-#include "editor/ThemeHelpers.h"
 #include "editor/controls/AnimatedButton.h"
 #include "editor/controls/TimingLabel.h"
 #include "editor/controls/WheelRemainder.h"
+#include "editor/look/ThemeHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The Kick target timing dials and the multi-point point dials: gestures, steps and enabling, driven with
 // synthetic mouse, wheel and key events on their real sliders.
 #include "ContentFixture.h"
-#include "editor/controls/WheelNotches.h"
+#include "editor/platform/WheelNotches.h"
 
 namespace quill
 {

@@ -1,7 +1,7 @@
 // The display's plain models: the Kick status decision, the playhead, the cycle ruler.
-#include "editor/ThemeHelpers.h"
 #include "editor/display/KickStatus.h"
 #include "editor/display/WaveformLanePainter.h"
+#include "editor/look/ThemeHelpers.h"
 #include "editor/sync/CycleRuler.h"
 #include "editor/sync/OffsetCaption.h"
 #include "editor/sync/PlayheadTracker.h"

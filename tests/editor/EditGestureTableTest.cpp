@@ -2,7 +2,7 @@
 // whether every change the editor made arrived inside its parameter's open gesture, whether the edit left
 // an undo step, and whether undo and redo take it back and forth.
 #include "ContentFixture.h"
-#include "editor/controls/WheelNotches.h"
+#include "editor/platform/WheelNotches.h"
 
 #include <functional>
 #include <map>

@@ -1,4 +1,4 @@
-#include "editor/WindowManagerAtoms.h"
+#include "editor/platform/WindowManagerAtoms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The views of the face: what a frame costs them (layers drawn once, blitted after), what they repaint,
 // and the legend, ruler and routing texts that must stay readable.
 #include "ContentFixture.h"
-#include "editor/ThemeHelpers.h"
-#include "editor/display/DisplayGeometry.h"
 #include "editor/display/MeterPainter.h"
+#include "editor/face/DisplayGeometry.h"
+#include "editor/look/ThemeHelpers.h"
 #include "editor/sync/LegendChip.h"
 
 #include <vector>

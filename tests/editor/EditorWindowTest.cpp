@@ -1,6 +1,6 @@
 #include "EditorTestSupport.h"
 #include "editor/Content.h"
-#include "editor/EditorGeometry.h"
+#include "editor/face/EditorGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The Kick mode routing lines for the host in use: which host, which words, and that they fit their line.
 #include "editor/display/HostRoutingLines.h"
-#include "editor/ThemeHelpers.h"
 #include "editor/display/KickStatus.h"
+#include "editor/look/ThemeHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The Kick scope: its view rules, and the scope in the editor driven by real audio through the processor.
 #include "ContentFixture.h"
-#include "editor/ThemeHelpers.h"
+#include "editor/look/ThemeHelpers.h"
 #include "editor/scope/KickScopePainter.h"
 #include "editor/scope/ScopeNavigation.h"
 #include "editor/scope/ScopeRangeStats.h"

@@ -1,7 +1,7 @@
 #include "editor/controls/NumericSlider.h"
 #include "EditorTestSupport.h"
 #include "editor/Theme.h"
-#include "editor/controls/WheelNotches.h"
+#include "editor/platform/WheelNotches.h"
 
 #include <gtest/gtest.h>
 

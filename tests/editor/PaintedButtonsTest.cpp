@@ -3,11 +3,11 @@
 // button fixes (icons, cards, badges); text is checked by its colour, not by glyph positions.
 
 #include "EditorTestSupport.h"
-#include "editor/ThemeHelpers.h"
 #include "editor/controls/ComparisonButtons.h"
 #include "editor/controls/ModeButton.h"
 #include "editor/controls/ScopeCaptureButton.h"
 #include "editor/controls/ShapeButton.h"
+#include "editor/look/ThemeHelpers.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

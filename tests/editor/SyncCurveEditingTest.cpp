@@ -2,8 +2,8 @@
 // recovery node, driven through the editor window's coordinates (the editor scales the canvas) with
 // synthetic mouse, wheel and key events on the components under the pointer.
 #include "ContentFixture.h"
-#include "editor/controls/WheelNotches.h"
 #include "editor/editing/SnapGrid.h"
+#include "editor/platform/WheelNotches.h"
 
 namespace quill
 {

@@ -1,7 +1,7 @@
 // The built LV2 loaded through JUCE's LV2 hosting, a host that reads the parameters' description and follows
 // the plug-in's patch:Set messages: what such a host shows after loading, after a state restore, and its
 // editor opened the way hosts open it.
-#include "editor/WindowManagerAtoms.h"
+#include "editor/platform/WindowManagerAtoms.h"
 #include "processor/FactoryPresets.h"
 #include "processor/PlinthProcessor.h"
 

@@ -9,10 +9,10 @@
 //   plinth_soak [--seconds=N] [--seed=N] [--heap-growth-mb=N]      (needs a display: xvfb-run)
 #include "BuiltVst3.h"
 #include "EditorDriver.h"
-#include "editor/WindowManagerAtoms.h"
 #include "MemoryWatch.h"
 #include "SoakAudio.h"
 #include "SoakTransport.h"
+#include "editor/platform/WindowManagerAtoms.h"
 #include "processor/ParameterIds.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

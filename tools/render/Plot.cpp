@@ -1,6 +1,6 @@
 #include "Plot.h"
 
-#include "editor/ThemeHelpers.h"
+#include "editor/look/ThemeHelpers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "editor/controls/AnimatedButton.h"
 
-#include "editor/ThemeHelpers.h"
 #include "editor/controls/FocusOrder.h"
 #include "editor/controls/NumericSlider.h"
 #include "editor/controls/TimingLabel.h"
+#include "editor/look/ThemeHelpers.h"
 
 namespace quill
 {

@@ -1,7 +1,7 @@
 #include "editor/controls/ChoiceBox.h"
 
-#include "editor/EditorGeometry.h"
-#include "editor/controls/WheelNotches.h"
+#include "editor/face/EditorGeometry.h"
+#include "editor/platform/WheelNotches.h"
 
 #include <cmath>
 

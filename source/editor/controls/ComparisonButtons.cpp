@@ -1,7 +1,7 @@
 #include "editor/controls/ComparisonButtons.h"
 
-#include "editor/Theme.h"
-#include "editor/ThemeHelpers.h"
+#include "editor/look/ButtonSurface.h"
+#include "editor/look/ThemeHelpers.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "editor/controls/ModeButton.h"
 
-#include "editor/ThemeHelpers.h"
+#include "editor/look/ThemeHelpers.h"
 
 namespace quill
 {

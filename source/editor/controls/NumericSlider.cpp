@@ -1,8 +1,8 @@
 #include "editor/controls/NumericSlider.h"
 
-#include "editor/ThemeHelpers.h"
 #include "editor/controls/EntryGrammar.h"
-#include "editor/controls/WheelNotches.h"
+#include "editor/look/ThemeHelpers.h"
+#include "editor/platform/WheelNotches.h"
 
 #include <cmath>
 

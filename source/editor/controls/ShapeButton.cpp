@@ -1,6 +1,6 @@
 #include "editor/controls/ShapeButton.h"
 
-#include "editor/ThemeHelpers.h"
+#include "editor/look/ThemeHelpers.h"
 
 namespace quill
 {

@@ -1,7 +1,7 @@
 #include "editor/controls/TimingLabel.h"
 
-#include "editor/ThemeHelpers.h"
 #include "editor/controls/FocusOrder.h"
+#include "editor/look/ThemeHelpers.h"
 
 namespace quill
 {

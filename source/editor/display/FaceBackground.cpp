@@ -1,11 +1,11 @@
 #include "editor/display/FaceBackground.h"
 
 #include "PlinthBinaryData.h"
-#include "editor/EditorGeometry.h"
-#include "editor/ThemeHelpers.h"
-#include "editor/display/DisplayGeometry.h"
 #include "editor/display/LayerCache.h"
 #include "editor/display/PanelPainter.h"
+#include "editor/face/DisplayGeometry.h"
+#include "editor/face/EditorGeometry.h"
+#include "editor/look/ThemeHelpers.h"
 
 namespace quill::display
 {

@@ -1,5 +1,7 @@
 #include "editor/display/FrameClock.h"
 
+#include "editor/platform/RepaintHandOver.h"
+
 namespace quill::display
 {
 
@@ -51,13 +53,8 @@ void FrameClock::timerCallback()
     if (getTimerInterval() == watchdogIntervalMs)
         startTimerHz(60);
     client.tick(now);
-#if JUCE_WINDOWS
-    // The framework's Windows window holds every repaint until the display's next vertical blank. Where none
-    // comes (Wine, some remote and virtual sessions) the face would paint once and then freeze: hand the
-    // window this tick's repaints ourselves.
-    if (auto* peer = face.getPeer())
-        peer->performAnyPendingRepaintsNow();
-#endif
+    // Where no vertical blank comes the window may hold this tick's repaints.
+    platform::paintWithoutVerticalBlank(face);
 }
 
 } // namespace quill::display

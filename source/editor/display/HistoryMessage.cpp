@@ -1,6 +1,6 @@
 #include "editor/display/HistoryMessage.h"
 
-#include "editor/ThemeHelpers.h"
+#include "editor/look/ThemeHelpers.h"
 
 namespace quill::display
 {

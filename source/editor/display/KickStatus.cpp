@@ -1,6 +1,6 @@
 #include "editor/display/KickStatus.h"
 
-#include "editor/ThemeHelpers.h"
+#include "editor/look/ThemeHelpers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "editor/display/MeterPainter.h"
 
-#include "editor/ThemeHelpers.h"
+#include "editor/look/ThemeHelpers.h"
 
 #include <cmath>
 

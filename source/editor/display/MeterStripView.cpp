@@ -1,8 +1,8 @@
 #include "editor/display/MeterStripView.h"
 
-#include "editor/ThemeHelpers.h"
-#include "editor/display/DisplayGeometry.h"
 #include "editor/display/MeterPainter.h"
+#include "editor/face/DisplayGeometry.h"
+#include "editor/look/ThemeHelpers.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "editor/display/EditorPoll.h"
-#include "editor/display/FaceState.h"
 #include "editor/display/HostRoutingLines.h"
 #include "editor/display/KickStatus.h"
 #include "editor/display/LiveReductionReadout.h"
+#include "editor/face/FaceState.h"
 #include "metering/LiveReductionHold.h"
 #include "metering/PeakLane.h"
 #include "metering/WaveformPoller.h"

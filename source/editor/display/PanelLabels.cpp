@@ -1,7 +1,7 @@
 #include "editor/display/PanelLabels.h"
 
-#include "editor/ThemeHelpers.h"
-#include "editor/display/DisplayGeometry.h"
+#include "editor/face/DisplayGeometry.h"
+#include "editor/look/ThemeHelpers.h"
 
 #include <cmath>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/editing/EditHistory.h"
+#include "editor/face/ReferenceCurve.h"
 #include "engine/DuckCurve.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -9,20 +10,6 @@ namespace quill
 {
 
 class PlinthProcessor;
-
-// The inactive slot's Sync curve, as the main display draws it behind the live one.
-struct ReferenceCurve
-{
-    DuckCurve curve;
-    float depthDb = 0.0f;
-    double offsetFraction = 0.0; // of the reference's own cycle
-    double cycleWidth = 0.0;     // pixels of one reference cycle in the curve area
-    int repeats = 0;             // how many cycles fit the curve area
-    juce::String letter;
-
-    bool operator==(const ReferenceCurve& o) const;
-    bool operator!=(const ReferenceCurve& o) const { return !(*this == o); }
-};
 
 // Everything the reference button shows, worked out from the slots and the host's bar.
 struct ReferenceView

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "editor/ControlVisibility.h"
 #include "editor/controls/TimingLabel.h"
 #include "editor/editing/EditGesture.h"
 #include "editor/editing/HistoryParameters.h"
+#include "editor/face/ControlVisibility.h"
 #include "engine/DuckCurve.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

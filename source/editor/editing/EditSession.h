@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/FactoryPresetBox.h"
+#include "editor/controls/FactoryPresetBox.h"
 #include "editor/display/HistoryMessage.h"
 #include "editor/editing/ComparisonControls.h"
 #include "editor/editing/ComparisonSlots.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/controls/WheelNotches.h"
 #include "editor/controls/WheelRemainder.h"
+#include "editor/platform/WheelNotches.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

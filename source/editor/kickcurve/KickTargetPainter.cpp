@@ -1,7 +1,7 @@
 #include "editor/kickcurve/KickTargetPainter.h"
 
-#include "editor/ThemeHelpers.h"
 #include "editor/kickcurve/TargetGeometry.h"
+#include "editor/look/ThemeHelpers.h"
 
 namespace quill::kickcurve
 {

@@ -1,7 +1,7 @@
 #include "editor/pattern/MultipointPainter.h"
 
-#include "editor/ThemeHelpers.h"
 #include "editor/editing/DirectEdits.h"
+#include "editor/look/ThemeHelpers.h"
 #include "editor/pattern/PatternGeometry.h"
 #include "engine/MultipointPattern.h"
 

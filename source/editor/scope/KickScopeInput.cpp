@@ -1,7 +1,7 @@
 #include "editor/scope/KickScopeInput.h"
 
-#include "editor/controls/WheelNotches.h"
-#include "editor/display/DisplayGeometry.h"
+#include "editor/face/DisplayGeometry.h"
+#include "editor/platform/WheelNotches.h"
 #include "editor/scope/KickScopeView.h"
 #include "editor/scope/ScopeTexts.h"
 

@@ -1,6 +1,6 @@
 // KickScopeInput: the overview strip under the frozen scope, which shows and moves the visible part of the
 // frozen history.
-#include "editor/display/DisplayGeometry.h"
+#include "editor/face/DisplayGeometry.h"
 #include "editor/scope/KickScopeInput.h"
 #include "editor/scope/KickScopeView.h"
 #include "editor/scope/ScopeTexts.h"

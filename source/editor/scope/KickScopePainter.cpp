@@ -1,7 +1,7 @@
 #include "editor/scope/KickScopePainter.h"
 
-#include "editor/ThemeHelpers.h"
-#include "editor/display/DisplayGeometry.h"
+#include "editor/face/DisplayGeometry.h"
+#include "editor/look/ThemeHelpers.h"
 #include "editor/scope/ScopeStatusPainter.h"
 #include "editor/scope/ScopeTexts.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/display/DisplayGeometry.h"
 #include "editor/display/LayerCache.h"
+#include "editor/face/DisplayGeometry.h"
 #include "editor/scope/LiveTraces.h"
 #include "editor/scope/ScopeNavigation.h"
 #include "editor/scope/TraceRenderer.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "editor/ControlVisibility.h"
 #include "editor/controls/AnimatedButton.h"
 #include "editor/controls/NumericSlider.h"
 #include "editor/controls/ScopeCaptureButton.h"
 #include "editor/editing/HistoryParameters.h"
+#include "editor/face/ControlVisibility.h"
 #include "editor/scope/KickScopeView.h"
 #include "editor/scope/ScopeOverviewControl.h"
 #include "processor/PlinthProcessor.h"

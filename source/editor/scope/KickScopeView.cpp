@@ -1,8 +1,9 @@
 #include "editor/scope/KickScopeView.h"
 
-#include "editor/ThemeHelpers.h"
-#include "editor/display/DisplayGeometry.h"
+#include "editor/display/HistoryMessage.h"
 #include "editor/display/PanelLabels.h"
+#include "editor/face/DisplayGeometry.h"
+#include "editor/look/ThemeHelpers.h"
 #include "editor/scope/ScopeReport.h"
 #include "editor/scope/ScopeTexts.h"
 

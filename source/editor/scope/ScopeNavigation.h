@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/controls/WheelRemainder.h"
-#include "editor/display/DisplayGeometry.h"
+#include "editor/face/DisplayGeometry.h"
 #include "metering/ScopeWindow.h"
 
 #include <array>

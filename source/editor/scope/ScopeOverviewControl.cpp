@@ -1,7 +1,7 @@
 #include "editor/scope/ScopeOverviewControl.h"
 
-#include "editor/ThemeHelpers.h"
 #include "editor/controls/FocusOrder.h"
+#include "editor/look/ThemeHelpers.h"
 #include "editor/scope/ScopeTexts.h"
 
 namespace quill

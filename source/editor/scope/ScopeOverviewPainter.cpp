@@ -1,7 +1,7 @@
 #include "editor/scope/ScopeOverviewPainter.h"
 
-#include "editor/ThemeHelpers.h"
-#include "editor/display/DisplayGeometry.h"
+#include "editor/face/DisplayGeometry.h"
+#include "editor/look/ThemeHelpers.h"
 #include "editor/scope/ScopeRangeStats.h"
 #include "editor/scope/ScopeTexts.h"
 

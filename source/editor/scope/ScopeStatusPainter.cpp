@@ -1,6 +1,6 @@
 #include "editor/scope/ScopeStatusPainter.h"
 
-#include "editor/ThemeHelpers.h"
+#include "editor/look/ThemeHelpers.h"
 #include "editor/scope/ScopeTexts.h"
 
 #include <algorithm>

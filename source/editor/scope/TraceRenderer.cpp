@@ -1,8 +1,8 @@
 #include "editor/scope/TraceRenderer.h"
 
-#include "editor/ThemeHelpers.h"
-#include "editor/display/DisplayGeometry.h"
 #include "editor/display/WaveformLanePainter.h"
+#include "editor/face/DisplayGeometry.h"
+#include "editor/look/ThemeHelpers.h"
 #include "editor/scope/KickScopePainter.h"
 #include "editor/scope/ScopeTexts.h"
 #include "editor/scope/TraceBuilder.h"

@@ -1,7 +1,7 @@
 #include "editor/sync/CurveHandle.h"
 
-#include "editor/ThemeHelpers.h"
 #include "editor/controls/FocusOrder.h"
+#include "editor/look/ThemeHelpers.h"
 #include "editor/sync/SyncCurveEditing.h"
 
 namespace quill

@@ -1,7 +1,7 @@
 #include "editor/sync/LegendChip.h"
 
-#include "editor/ThemeHelpers.h"
-#include "editor/display/DisplayGeometry.h"
+#include "editor/face/DisplayGeometry.h"
+#include "editor/look/ThemeHelpers.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 #include "editor/sync/RecoveryNode.h"
 #include "editor/controls/GrabCursor.h"
 
-#include "editor/ThemeHelpers.h"
 #include "editor/controls/FocusOrder.h"
-#include "editor/display/DisplayGeometry.h"
 #include "editor/editing/SnapGrid.h"
+#include "editor/face/DisplayGeometry.h"
+#include "editor/look/ThemeHelpers.h"
 #include "editor/sync/SyncCurveEditing.h"
 
 namespace quill

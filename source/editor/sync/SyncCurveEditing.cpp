@@ -1,10 +1,10 @@
 #include "editor/sync/SyncCurveEditing.h"
 #include "editor/controls/GrabCursor.h"
 
-#include "editor/ThemeHelpers.h"
 #include "editor/controls/EntryGrammar.h"
-#include "editor/display/DisplayGeometry.h"
 #include "editor/editing/SnapGrid.h"
+#include "editor/face/DisplayGeometry.h"
+#include "editor/look/ThemeHelpers.h"
 
 namespace quill
 {

@@ -1,23 +1,11 @@
 #pragma once
 
-#include "editor/display/DisplayGeometry.h"
+#include "editor/face/DisplayGeometry.h"
+#include "editor/face/SyncEnvelopeInputs.h"
 #include "engine/DuckCurve.h"
 
 namespace quill::sync
 {
-
-// What the Sync envelope view draws from.
-struct SyncEnvelopeInputs
-{
-    DuckCurve curve;
-    float depthDb = 24.0f;
-    double offsetFraction = 0.0; // of the cycle, -0.5..0.5
-    int divisionIndex = 1;
-    int numerator = 4, denominator = 4;
-    int snapSteps = 0;
-
-    bool sameCurveAs(const SyncEnvelopeInputs& o) const noexcept;
-};
 
 // The Sync display's plot: decibel grid, cycle ruler, snap ticks, depth line, the live curve with its fill,
 // the offset marker and the playhead. The curve paths are built once per change of curve, Depth or offset.

@@ -1,9 +1,10 @@
 #include "editor/sync/SyncEnvelopeView.h"
 
-#include "editor/ThemeHelpers.h"
 #include "editor/controls/EntryGrammar.h"
-#include "editor/display/DisplayGeometry.h"
+#include "editor/display/HistoryMessage.h"
 #include "editor/display/WaveformLanePainter.h"
+#include "editor/face/DisplayGeometry.h"
+#include "editor/look/ThemeHelpers.h"
 #include "editor/sync/OffsetCaption.h"
 
 namespace quill

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editor/display/FaceState.h"
 #include "editor/display/LayerCache.h"
 #include "editor/editing/ComparisonSlots.h"
+#include "editor/face/FaceState.h"
 #include "editor/sync/LegendChip.h"
 #include "editor/sync/PlayheadTracker.h"
 #include "editor/sync/SyncCurveEditing.h"

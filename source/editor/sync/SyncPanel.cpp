@@ -1,7 +1,7 @@
 #include "editor/sync/SyncPanel.h"
 
-#include "editor/ControlHelp.h"
 #include "editor/editing/EditGesture.h"
+#include "editor/face/ControlHelp.h"
 #include "metering/WaveformMode.h"
 #include "processor/ParameterIds.h"
 #include "processor/ParameterLayout.h"

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "editor/ControlVisibility.h"
 #include "editor/controls/AnimatedButton.h"
 #include "editor/controls/ChoiceBox.h"
 #include "editor/controls/ShapeButton.h"
 #include "editor/editing/EditAttachment.h"
 #include "editor/editing/EditSession.h"
 #include "editor/editing/HistoryParameters.h"
+#include "editor/face/ControlVisibility.h"
 #include "editor/sync/SyncCurveEditing.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

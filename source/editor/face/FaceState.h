@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editor/display/HistoryMessage.h"
-#include "editor/editing/ComparisonSlots.h"
-#include "editor/sync/SyncEnvelopePainter.h"
+#include "editor/face/HistoryMessage.h"
+#include "editor/face/ReferenceCurve.h"
+#include "editor/face/SyncEnvelopeInputs.h"
 #include "engine/DuckCurve.h"
 #include "metering/WaveformPoller.h"
 

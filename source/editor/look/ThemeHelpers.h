@@ -36,6 +36,8 @@ juce::Typeface::Ptr substituteTypefaceFor(const juce::Font& font);
 
 // Rounded-rectangle outline as one even-odd ring centred on the rectangle's edge; nothing for a
 // non-positive thickness or size.
+// A rectangle whose width and height are never negative (a control squeezed smaller than its insets).
+juce::Rectangle<float> nonNegative(float x, float y, float w, float h);
 void strokeRoundedRect(juce::Graphics& g, juce::Rectangle<float> r, float cornerSize, float thickness);
 void fillAndStrokeRoundedRect(juce::Graphics& g, juce::Rectangle<float> r, juce::Colour fill,
                               juce::Colour outline, float cornerSize);

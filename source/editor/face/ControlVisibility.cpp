@@ -1,4 +1,4 @@
-#include "editor/ControlVisibility.h"
+#include "editor/face/ControlVisibility.h"
 
 namespace quill
 {

@@ -1,4 +1,4 @@
-#include "editor/display/DisplayRefreshCap.h"
+#include "editor/platform/DisplayRefreshCap.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

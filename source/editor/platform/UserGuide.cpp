@@ -1,4 +1,4 @@
-#include "editor/UserGuide.h"
+#include "editor/platform/UserGuide.h"
 
 namespace quill
 {

@@ -1,4 +1,4 @@
-#include "editor/FactoryPresetBox.h"
+#include "editor/controls/FactoryPresetBox.h"
 
 #include "editor/controls/FocusOrder.h"
 

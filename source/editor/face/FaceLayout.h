@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/display/DisplayGeometry.h"
+#include "editor/face/DisplayGeometry.h"
 
 #include <juce_graphics/juce_graphics.h>
 

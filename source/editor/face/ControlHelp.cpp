@@ -1,4 +1,4 @@
-#include "editor/ControlHelp.h"
+#include "editor/face/ControlHelp.h"
 
 namespace quill::help
 {

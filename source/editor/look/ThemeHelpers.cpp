@@ -1,4 +1,4 @@
-#include "editor/ThemeHelpers.h"
+#include "editor/look/ThemeHelpers.h"
 
 #include "PlinthEditorFonts.h"
 
@@ -69,6 +69,11 @@ void strokeRoundedRect(juce::Graphics& g, juce::Rectangle<float> r, float corner
         ring.addRoundedRectangle(r.reduced(half), juce::jmax(cornerSize - half, 0.0f));
     ring.setUsingNonZeroWinding(false);
     g.fillPath(ring);
+}
+
+juce::Rectangle<float> nonNegative(float x, float y, float w, float h)
+{
+    return {x, y, juce::jmax(0.0f, w), juce::jmax(0.0f, h)};
 }
 
 void fillAndStrokeRoundedRect(juce::Graphics& g, juce::Rectangle<float> r, juce::Colour fill,
