@@ -3,6 +3,7 @@
 #include "editor/ControlHelp.h"
 #include "editor/FaceLayout.h"
 #include "editor/ThemeHelpers.h"
+#include "editor/controls/FocusOrder.h"
 #include "editor/display/DisplayGeometry.h"
 #include "processor/ParameterLayout.h"
 
@@ -15,13 +16,6 @@ namespace
 const juce::String knobHelp =
     " Use arrows to adjust or Shift+arrows for larger steps. Hold Shift while scrolling "
     "for finer steps.";
-
-void setButtonTexts(juce::Button& b, const juce::String& title, const juce::String& tooltip)
-{
-    b.setTitle(title);
-    if (tooltip.isNotEmpty())
-        b.setTooltip(tooltip);
-}
 } // namespace
 
 Content::Content(PlinthProcessor& processor, PlinthEditor& owner) : plinth(processor), editor(owner)
@@ -70,7 +64,7 @@ Content::Content(PlinthProcessor& processor, PlinthEditor& owner) : plinth(proce
     kickBehaviorAttachment->sendInitialUpdate();
 
     constructed = true;
-    presets.showMatch();
+    header.getPresets().showMatch();
     session.updateComparisonControls();
     session.updateHistoryButtons();
     frameClock.start();
@@ -90,33 +84,7 @@ Content::~Content()
 
 void Content::setUpTopBar()
 {
-    aboutBadge.onClick = [this] { editor.showBuildInformation(); };
-    addAndMakeVisible(aboutBadge);
-
-    presets.configure();
-    presetBox.onChange = [this]
-    {
-        if (const auto id = presetBox.getSelectedId(); id > 0)
-            loadFactoryPreset(id - 1);
-    };
-    addAndMakeVisible(presetBox);
-
-    syncModeButton.setRadioGroupId(1);
-    kickModeButton.setRadioGroupId(1);
-    setButtonTexts(syncModeButton, "Sync mode", "Repeat the ducking curve on the host beat grid.");
-    const juce::String kickHelp = help::kickMode;
-    setButtonTexts(kickModeButton, "Kick mode", kickHelp);
-    kickModeButton.setDescription(kickHelp);
-
-    for (auto* slot : {&slotAButton, &slotBButton})
-    {
-        const bool isB = slot == &slotBButton;
-        slot->setRadioGroupId(4);
-        slot->setTitle("Compare settings " + slot->getButtonText());
-        slot->tooltipProvider = [this, isB] { return session.getSlots().summary(isB); };
-        slot->onClick = [this, isB] { switchSlot(isB); };
-    }
-    copySlotButton.onClick = [this] { copyActiveSlot(); };
+    header.addTo(*this);
     referenceButton.setClickingTogglesState(false);
     referenceButton.onClick = [this]
     {
@@ -138,25 +106,11 @@ void Content::setUpTopBar()
         repaint();
     };
 
-    zoomSelector.setTitle("Editor size");
-    zoomSelector.setDescription("Editor zoom presets and custom window size.");
-    zoomSelector.setTooltip(help::editorSize);
-    zoomSelector.onChange = [this]
-    {
-        if (const auto id = zoomSelector.getSelectedId(); id != 0)
-            editor.applyZoomPreset(id);
-    };
-
-    for (auto* c : std::initializer_list<juce::Component*>{&syncModeButton, &kickModeButton, &slotAButton,
-                                                           &slotBButton, &copySlotButton, &referenceButton,
-                                                           &zoomSelector, &kickWaveformBox})
+    for (auto* c : std::initializer_list<juce::Component*>{&referenceButton, &kickWaveformBox})
     {
         c->setWantsKeyboardFocus(true);
         addChildComponent(c);
     }
-    for (auto* c : std::initializer_list<juce::Component*>{&syncModeButton, &kickModeButton, &slotAButton,
-                                                           &slotBButton, &copySlotButton, &zoomSelector})
-        c->setVisible(true);
 }
 
 void Content::setUpKickEditors()
@@ -254,14 +208,8 @@ void Content::setUpSyncControls()
 void Content::applyFocusOrder()
 {
     using Place = std::initializer_list<juce::Component*>;
-    const std::initializer_list<Place> order{{&presetBox},
-                                             {&slotAButton},
-                                             {&slotBButton},
-                                             {&copySlotButton},
-                                             {&zoomSelector},
-                                             {&syncModeButton},
-                                             {&kickModeButton},
-                                             {&syncPanel.getAddNodeButton()},
+    // The header takes the first places itself.
+    const std::initializer_list<Place> order{{&syncPanel.getAddNodeButton()},
                                              {&timing.getLabel(false)},
                                              {&timing.getLabel(true)},
                                              {&syncPanel.getInvertButton()},
@@ -294,7 +242,7 @@ void Content::applyFocusOrder()
                                              {&syncPanel.getShapeButton(3)},
                                              {&undoButton},
                                              {&redoButton}};
-    int place = 1;
+    int place = focus::addNode;
     for (const auto& controls : order)
     {
         for (auto* c : controls)
@@ -369,17 +317,13 @@ void Content::installHostMenus()
 void Content::bindParameters()
 {
     installHostMenus();
-    // The mode buttons are bound without an undo step.
-    modeAttachment =
-        std::make_unique<EditAttachment>(session, historyParameters.at(hp::mode), EditAttachment::Steps::none,
-                                         [this](float v)
-                                         {
-                                             updateModeControls(v >= 0.5f);
-                                             updatePatternControls();
-                                             session.markHistoryButtonsDirty();
-                                         });
-    syncModeButton.onClick = [this] { modeAttachment->setValue(0.0f); };
-    kickModeButton.onClick = [this] { modeAttachment->setValue(1.0f); };
+    header.bindMode(
+        [this](bool kick)
+        {
+            updateModeControls(kick);
+            updatePatternControls();
+            session.markHistoryButtonsDirty();
+        });
 
     depthAttachment = std::make_unique<EditAttachment>(session, depthKnob, historyParameters.at(hp::depth));
     thresholdAttachment =
@@ -427,7 +371,7 @@ void Content::bindParameters()
     for (auto* slider : {&depthKnob, &thresholdKnob, &returnKnob, &offsetSlider})
         slider->onValueChange = [this] { repaint(); };
 
-    modeAttachment->sendInitialUpdate();
+    header.sendInitialUpdate();
     shapeAttachment->sendInitialUpdate();
     customShapeAttachment->sendInitialUpdate();
     for (auto& a : curveAttachments)
@@ -441,13 +385,7 @@ void Content::bindParameters()
 void Content::resized()
 {
     const std::pair<juce::Component*, juce::Rectangle<int>> places[] = {
-        {&presetBox, face::presetBox},
-        {&aboutBadge, face::aboutBadge},
-        {&slotAButton, face::slotA},
-        {&slotBButton, face::slotB},
-        {&copySlotButton, face::copySlot},
         {&referenceButton, face::reference},
-        {&zoomSelector, face::zoom},
         {&syncPanel.getDivisionBox(), face::division},
         {&syncPanel.getSnapBox(), face::syncSnap},
         {&syncPanel.getWaveformBox(), face::syncWaveform},
@@ -490,10 +428,7 @@ void Content::resized()
     for (const auto& [component, place] : places)
         component->setBounds(place);
 
-    const auto modeArea = display::modePair;
-    const int syncWidth = juce::jmin(modeArea.getWidth(), face::syncModeWidth);
-    syncModeButton.setBounds(modeArea.withWidth(syncWidth));
-    kickModeButton.setBounds(modeArea.withTrimmedLeft(syncWidth + face::modeGap));
+    header.place();
     // In Kick Curve mode the timings stand beside the dials, otherwise in the display's tool row.
     const bool kickCurveMode = controlState.kickMode && controlState.kickCurve;
     timing.getLabel(false).setBounds(kickCurveMode ? face::holdTimingBesideDial : face::holdTiming);
@@ -509,7 +444,7 @@ void Content::tick(double nowMs)
 
     // Host automation and hand edits are followed here, not through notifications.
     updatePatternControls();
-    presets.showMatch();
+    header.getPresets().showMatch();
     if ((historyParameters.value(hp::kickBehavior) >= 0.5f) != controlState.kickCurve)
     {
         updateModeControls(controlState.kickMode);

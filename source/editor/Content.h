@@ -1,15 +1,12 @@
 #pragma once
 
-#include "editor/AboutPanel.h"
 #include "editor/ControlVisibility.h"
-#include "editor/FactoryPresetBox.h"
 #include "editor/InputRouting.h"
 #include "editor/PlinthEditor.h"
 #include "editor/controls/AnimatedButton.h"
 #include "editor/controls/ChoiceBox.h"
 #include "editor/controls/ComparisonButtons.h"
 #include "editor/controls/HostMenu.h"
-#include "editor/controls/ModeButton.h"
 #include "editor/controls/NumericSlider.h"
 #include "editor/display/FaceBackground.h"
 #include "editor/display/FrameClock.h"
@@ -26,6 +23,7 @@
 #include "editor/editing/KickTargetEditor.h"
 #include "editor/editing/MultipointEditor.h"
 #include "editor/editing/PointValueDial.h"
+#include "editor/panels/HeaderPanel.h"
 #include "editor/scope/KickScopePanel.h"
 #include "editor/sync/PlayheadTracker.h"
 #include "editor/sync/SyncCurveEditing.h"
@@ -116,16 +114,11 @@ public:
     MeterStripView& getMeterView() noexcept { return meterView; }
     const display::ModeCrossFade& getModeCrossFade() const noexcept { return modeFade; }
 
-    ZoomSelector& getZoomSelector() noexcept { return zoomSelector; }
     HostMenu& getHostMenu() noexcept { return hostMenu; }
-    BuildInfoBadge& getAboutBadge() noexcept { return aboutBadge; }
 
+    // The presets, A/B slots, editor size and modes.
+    HeaderPanel& getHeader() noexcept { return header; }
     // The controls, by the names a producer sees.
-    juce::ComboBox& getPresetBox() noexcept { return presetBox; }
-    ModeButton& getSyncModeButton() noexcept { return syncModeButton; }
-    ModeButton& getKickModeButton() noexcept { return kickModeButton; }
-    ComparisonButton& getSlotButton(bool slotB) noexcept { return slotB ? slotBButton : slotAButton; }
-    ComparisonCopyButton& getCopySlotButton() noexcept { return copySlotButton; }
     ReferenceButton& getReferenceButton() noexcept { return referenceButton; }
     WaveformSelector& getKickWaveformBox() noexcept { return kickWaveformBox; }
     // The shape buttons, Add node, Invert and the Division, Snap and Waveform menus.
@@ -203,14 +196,11 @@ private:
     PlinthProcessor& plinth;
     PlinthEditor& editor;
 
-    juce::ComboBox presetBox;
-    BuildInfoBadge aboutBadge;
+    HostMenu hostMenu{editor};
+    HistoryParameters historyParameters{plinth.parameters};
 
-    ModeButton syncModeButton{ModeButton::Kind::sync}, kickModeButton{ModeButton::Kind::kick};
-    ComparisonButton slotAButton{"A"}, slotBButton{"B"};
-    ComparisonCopyButton copySlotButton;
+    HeaderPanel header{editor, plinth.parameters, session, historyParameters};
     ReferenceButton referenceButton{"B curve"};
-    ZoomSelector zoomSelector;
     WaveformSelector kickWaveformBox;
     HistoryButton undoButton{HistoryButton::Kind::undo}, redoButton{HistoryButton::Kind::redo};
     KickScopePanel scopePanel{*this, *this, plinth, historyParameters, thresholdKnob, returnKnob};
@@ -224,15 +214,14 @@ private:
     AnimatedButton multipointButton{"Multi-point"};
 
     // Parameters and bindings.
-    HostMenu hostMenu{editor};
-    HistoryParameters historyParameters{plinth.parameters};
-    FactoryPresetBox presets{presetBox, plinth.parameters};
-    EditSession session{
-        plinth,
-        historyParameters,
-        presets,
-        *this,
-        {undoButton, redoButton, {slotAButton, slotBButton, copySlotButton, referenceButton}}};
+    EditSession session{plinth,
+                        historyParameters,
+                        header.getPresets(),
+                        *this,
+                        {undoButton,
+                         redoButton,
+                         {header.getSlotButton(false), header.getSlotButton(true), header.getCopySlotButton(),
+                          referenceButton}}};
     // The controls that drive their parameters themselves, each with a gesture of its own.
     EnvelopeTimingDial holdDial{historyParameters, session, false},
         returnDial{historyParameters, session, true};
@@ -247,7 +236,7 @@ private:
                         scopePanel.getView().getInput(), timing, depthKnob, thresholdKnob, returnKnob,
                         offsetSlider}};
     std::unique_ptr<EditAttachment> depthAttachment, thresholdAttachment, recoveryAttachment,
-        offsetAttachment, durationAttachment, kickBehaviorBoxAttachment, modeAttachment;
+        offsetAttachment, durationAttachment, kickBehaviorBoxAttachment;
     std::unique_ptr<juce::ParameterAttachment> shapeAttachment, customShapeAttachment, patternAttachment,
         kickBehaviorAttachment;
     std::vector<std::unique_ptr<juce::ParameterAttachment>> curveAttachments;

@@ -68,8 +68,7 @@ void Content::updateModeControls(bool kick)
 
     updateCaptureSwitches();
     scopePanel.getView().updateButtons();
-    syncModeButton.setToggleState(!kick, juce::dontSendNotification);
-    kickModeButton.setToggleState(kick, juce::dontSendNotification);
+    header.showMode(kick);
 
     applyVisibility();
     resized();

@@ -56,6 +56,7 @@ set(PLINTH_EDITOR_SOURCES
   editor/editing/PointValueDial.cpp
   editor/editing/SlotValues.cpp
   editor/editing/StepLabel.cpp
+  editor/panels/HeaderPanel.cpp
   editor/scope/KickScopeInput.cpp
   editor/scope/KickScopeOverview.cpp
   editor/scope/KickScopePainter.cpp

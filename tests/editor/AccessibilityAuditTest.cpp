@@ -47,13 +47,13 @@ struct AccessibilityAudit : testsupport::ContentFixture
     std::map<juce::Component*, std::pair<juce::String, int>> table()
     {
         return {
-            {&c().getPresetBox(), {"Factory preset", 1}},
-            {&c().getSlotButton(false), {"Compare settings A", 2}},
-            {&c().getSlotButton(true), {"Compare settings B", 3}},
-            {&c().getCopySlotButton(), {{}, 4}},
-            {&c().getZoomSelector(), {"Editor size", 5}},
-            {&c().getSyncModeButton(), {"Sync mode", 6}},
-            {&c().getKickModeButton(), {"Kick mode", 7}},
+            {&c().getHeader().getPresetBox(), {"Factory preset", 1}},
+            {&c().getHeader().getSlotButton(false), {"Compare settings A", 2}},
+            {&c().getHeader().getSlotButton(true), {"Compare settings B", 3}},
+            {&c().getHeader().getCopySlotButton(), {{}, 4}},
+            {&c().getHeader().getZoomSelector(), {"Editor size", 5}},
+            {&c().getHeader().getModeButton(false), {"Sync mode", 6}},
+            {&c().getHeader().getModeButton(true), {"Kick mode", 7}},
             {&c().getSyncPanel().getAddNodeButton(), {"Add or remove a Sync recovery node", 8}},
             {&c().getTimingLabel(false), {"Hold ends timing", 9}},
             {&c().getSyncPanel().getInvertButton(), {"Invert Custom Sync curve", 11}},
@@ -88,7 +88,7 @@ struct AccessibilityAudit : testsupport::ContentFixture
     {
         return {&c().getFollowButton(),         &c().getCurveButton(),      &c().getKickWaveformBox(),
                 &c().getKickCurveDurationBox(), &c().getMultipointButton(), &c().getKickTargetEditor(),
-                &c().getMultipointEditor(),     &c().getAboutBadge()};
+                &c().getMultipointEditor(),     &c().getHeader().getAboutBadge()};
     }
 
     void audit(const char* state)
@@ -168,7 +168,7 @@ TEST_F(AccessibilityAudit, EveryReachableControlSaysWhatItIsInEveryMode)
     click(c().getMultipointButton());
     audit("Sync pattern");
     click(c().getMultipointButton());
-    click(c().getKickModeButton());
+    click(c().getHeader().getModeButton(true));
     audit("Kick Follow");
     click(c().getCurveButton());
     audit("Kick Curve");
@@ -203,7 +203,7 @@ TEST_F(AccessibilityAudit, KeyboardFocusIsVisibleOnEveryControl)
     click(c().getSyncPanel().getShapeButton(3));
     click(c().getSyncPanel().getAddNodeButton());
     check("Sync Custom with node");
-    click(c().getKickModeButton());
+    click(c().getHeader().getModeButton(true));
     click(c().getCurveButton());
     check("Kick Curve");
     click(c().getScopePanel().getFreezeButton());
@@ -257,7 +257,7 @@ TEST_F(AccessibilityAudit, AWholeSessionFromTheKeyboardAlone)
     c().grabKeyboardFocus();
 
     // Choose Kick.
-    tabTo(c().getKickModeButton());
+    tabTo(c().getHeader().getModeButton(true));
     key(juce::KeyPress::returnKey);
     EXPECT_EQ(real("mode"), 1.0f);
 
@@ -269,7 +269,7 @@ TEST_F(AccessibilityAudit, AWholeSessionFromTheKeyboardAlone)
     EXPECT_FLOAT_EQ(real("depth"), 12.0f);
 
     // Back to Sync, pick Custom, move Hold one step to the right.
-    tabTo(c().getSyncModeButton());
+    tabTo(c().getHeader().getModeButton(false));
     key(juce::KeyPress::returnKey);
     EXPECT_EQ(real("mode"), 0.0f);
     tabTo(c().getSyncPanel().getShapeButton(3));
@@ -286,9 +286,9 @@ TEST_F(AccessibilityAudit, AWholeSessionFromTheKeyboardAlone)
     EXPECT_FLOAT_EQ(real("syncHold"), before);
 
     // Switch to slot B.
-    tabTo(c().getSlotButton(true));
+    tabTo(c().getHeader().getSlotButton(true));
     key(juce::KeyPress::returnKey);
-    EXPECT_TRUE(c().getSlotButton(true).getToggleState());
+    EXPECT_TRUE(c().getHeader().getSlotButton(true).getToggleState());
 }
 
 } // namespace

@@ -60,7 +60,7 @@ TEST_F(LivingEditor, MetersFallAndTheReadoutRestsWhenBlocksStop)
 
 TEST_F(LivingEditor, EachHitRestartsTheFlash)
 {
-    click(c().getKickModeButton());
+    click(c().getHeader().getModeButton(true));
     play(0.5f, 0.0f);
     c().tick(now += 16.0);
     play(0.5f, 0.5f); // a kick

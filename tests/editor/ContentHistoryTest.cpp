@@ -246,7 +246,7 @@ TEST_F(ContentHistory, AHeldDragIsCommittedBeforeUndo)
 TEST_F(ContentHistory, ARestoredStateClearsBothHistoriesAndReappliesTheSettings)
 {
     nudgeDepth(2);
-    click(c().getSlotButton(true));
+    click(c().getHeader().getSlotButton(true));
     nudgeDepth();
     juce::MemoryBlock saved;
     {
@@ -263,7 +263,7 @@ TEST_F(ContentHistory, ARestoredStateClearsBothHistoriesAndReappliesTheSettings)
     EXPECT_TRUE(c().getHistory().inactiveUndoSteps().empty());
     EXPECT_FALSE(c().getUndoButton().isEnabled());
     EXPECT_EQ(c().getSyncPanel().getSnapBox().getSelectedId(), 8);
-    EXPECT_TRUE(c().getSlotButton(false).getToggleState()) << "the restored state's slot A is active";
+    EXPECT_TRUE(c().getHeader().getSlotButton(false).getToggleState()) << "the restored state's slot A is active";
 }
 
 } // namespace

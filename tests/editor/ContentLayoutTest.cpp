@@ -34,14 +34,14 @@ struct ContentLayout : ContentFixture
 TEST_F(ContentLayout, ControlsSitWhereTheCanvasSays)
 {
     const std::pair<juce::Component*, juce::Rectangle<int>> places[] = {
-        {&c().getPresetBox(), {407, 19, 290, 44}},
-        {&c().getSyncModeButton(), {868, 22, 110, 38}},
-        {&c().getKickModeButton(), {982, 22, 110, 38}},
-        {&c().getSlotButton(false), {717, 22, 43, 39}},
-        {&c().getSlotButton(true), {763, 22, 43, 39}},
-        {&c().getCopySlotButton(), {814, 22, 40, 39}},
+        {&c().getHeader().getPresetBox(), {407, 19, 290, 44}},
+        {&c().getHeader().getModeButton(false), {868, 22, 110, 38}},
+        {&c().getHeader().getModeButton(true), {982, 22, 110, 38}},
+        {&c().getHeader().getSlotButton(false), {717, 22, 43, 39}},
+        {&c().getHeader().getSlotButton(true), {763, 22, 43, 39}},
+        {&c().getHeader().getCopySlotButton(), {814, 22, 40, 39}},
         {&c().getReferenceButton(), {942, 326, 126, 18}},
-        {&c().getZoomSelector(), {942, 80, 126, 24}},
+        {&c().getHeader().getZoomSelector(), {942, 80, 126, 24}},
         {&c().getSyncPanel().getDivisionBox(), {966, 547, 102, 34}},
         {&c().getSyncPanel().getSnapBox(), {942, 415, 126, 27}},
         {&c().getSyncPanel().getShapeButton(3), {632, 398, 88, 62}},
@@ -59,9 +59,9 @@ TEST_F(ContentLayout, ControlsSitWhereTheCanvasSays)
         EXPECT_EQ(comp->getBounds(), r) << comp->getTitle();
     EXPECT_EQ(c().getScopePanel().getNextHitButton().getBounds(),
               c().getScopePanel().getCopyReportButton().getBounds());
-    EXPECT_EQ(c().getPresetBox().getTitle(), "Factory preset");
-    EXPECT_EQ(c().getPresetBox().getTextWhenNothingSelected(), "Modified");
-    EXPECT_EQ(c().getSlotButton(true).getTitle(), "Compare settings B");
+    EXPECT_EQ(c().getHeader().getPresetBox().getTitle(), "Factory preset");
+    EXPECT_EQ(c().getHeader().getPresetBox().getTextWhenNothingSelected(), "Modified");
+    EXPECT_EQ(c().getHeader().getSlotButton(true).getTitle(), "Compare settings B");
     EXPECT_EQ(c().getSyncPanel().getShapeButton(0).getTitle(), "Tight sync shape");
     EXPECT_EQ(c().getScopePanel().getSpanButton(0).getTitle(), "Show the last 0.5 s of Kick history.");
     EXPECT_EQ(c().getDepthKnob().getName(), "Depth");
@@ -78,7 +78,7 @@ TEST_F(ContentLayout, ModesShowTheirControls)
     EXPECT_TRUE(c().getSyncPanel().getDivisionBox().isVisible());
     EXPECT_FALSE(c().getTimingLabel(false).isVisible()) << "the timings belong to the Custom curve";
     EXPECT_FALSE(c().getThresholdKnob().isVisible());
-    EXPECT_TRUE(c().getSyncModeButton().getToggleState());
+    EXPECT_TRUE(c().getHeader().getModeButton(false).getToggleState());
     expectTabOrderAscends("Sync ready");
 
     click(c().getSyncPanel().getShapeButton(3));
@@ -88,7 +88,7 @@ TEST_F(ContentLayout, ModesShowTheirControls)
     expectTabOrderAscends("Sync Custom");
 
     // Kick with Follow: Threshold and Return.
-    click(c().getKickModeButton());
+    click(c().getHeader().getModeButton(true));
     EXPECT_EQ(real("mode"), 1.0f);
     EXPECT_TRUE(c().getThresholdKnob().isVisible());
     EXPECT_TRUE(c().getReturnKnob().isVisible());
@@ -132,7 +132,7 @@ TEST_F(ContentLayout, ModesShowTheirControls)
     expectTabOrderAscends("Kick Curve pattern");
 
     // Back to Sync: the pattern replaces the shape buttons, Offset and Snap until it is switched off.
-    click(c().getSyncModeButton());
+    click(c().getHeader().getModeButton(false));
     EXPECT_FALSE(c().getSyncPanel().getShapeButton(0).isVisible());
     EXPECT_FALSE(c().getOffsetSlider().isVisible());
     EXPECT_FALSE(c().getSyncPanel().getSnapBox().isVisible());
@@ -149,7 +149,7 @@ TEST_F(ContentLayout, HostAutomationOfTheModeRunsTheSameLogic)
 {
     automate("mode", 1.0f);
     automate("kickBehavior", 1.0f);
-    EXPECT_TRUE(c().getKickModeButton().getToggleState());
+    EXPECT_TRUE(c().getHeader().getModeButton(true).getToggleState());
     EXPECT_TRUE(c().getCurveButton().getToggleState());
     EXPECT_TRUE(c().getKickTargetEditor().isVisible());
     EXPECT_FALSE(c().getKickBehaviorBox().isVisible());
@@ -175,7 +175,7 @@ TEST_F(ContentLayout, WaveformChoicesReachTheProcessorAndTheSettings)
     EXPECT_EQ(processor.getEditorSettings().kickWaveform, 2);
     EXPECT_FALSE(processor.getMetering().scopeHistory().areLevelsEnabled())
         << "Kick levels only in Kick mode";
-    click(c().getKickModeButton());
+    click(c().getHeader().getModeButton(true));
     EXPECT_TRUE(processor.getMetering().scopeHistory().areLevelsEnabled());
     select(c().getSyncPanel().getSnapBox(), 8);
     click(c().getScopePanel().getSpanButton(0));

@@ -117,7 +117,7 @@ std::vector<Row> rows()
          [](ContentFixture& f) { chooseAnother(f.c().getSyncPanel().getDivisionBox()); },
          {"division"},
          false},
-        {"mode button", {}, [](ContentFixture& f) { f.click(f.c().getKickModeButton()); }, {"mode"}, false},
+        {"mode button", {}, [](ContentFixture& f) { f.click(f.c().getHeader().getModeButton(true)); }, {"mode"}, false},
         {"Offset",
          [](ContentFixture& f) { f.automate("mode", 0.0f); },
          [](ContentFixture& f) { f.press(f.c().getOffsetSlider(), juce::KeyPress::upKey); },

@@ -126,7 +126,7 @@ TEST_F(EditorViews, TheLiveWashGivesWayToTheComparisonWhileTheReferenceShows)
 {
     frame();
     const auto before = paint().getPixelAt(display::plot.getX() + 30, display::plot.getY() + 12);
-    click(c().getSlotButton(true)); // B becomes a copy of A: the same curve, nothing to compare
+    click(c().getHeader().getSlotButton(true)); // B becomes a copy of A: the same curve, nothing to compare
     click(c().getReferenceButton());
     ASSERT_TRUE(c().getReferenceCurve().has_value());
     for (int i = 0; i < 20; ++i)
@@ -172,7 +172,7 @@ TEST_F(EditorViews, TheLegendMakesWayForTheOffsetFlagAtEveryOffset)
     {
         if (reference)
         {
-            click(c().getSlotButton(true)); // B becomes a copy of A
+            click(c().getHeader().getSlotButton(true)); // B becomes a copy of A
             automate("syncHold", 20.0f);
             click(c().getReferenceButton());
             ASSERT_TRUE(c().getReferenceCurve().has_value());
@@ -202,7 +202,7 @@ TEST_F(EditorViews, BothRoutingLinesAreWholeAndInsideTheMeterStrip)
     layout.inputBuses.getReference(1) = juce::AudioChannelSet::disabled();
     ASSERT_TRUE(processor.setBusesLayout(layout));
     processor.prepareToPlay(48000.0, 512);
-    click(c().getKickModeButton());
+    click(c().getHeader().getModeButton(true));
     for (int i = 0; i < 6; ++i)
         frame();
     const auto image = paint();
@@ -275,7 +275,7 @@ TEST(MeterScale, TheLongMarksStayClearOfTheirFigures)
 // The key peak figure changes with nearly every block: alone, it repaints itself, not the status row.
 TEST_F(EditorViews, AKeyPeakMovingAloneRepaintsOnlyItsFigure)
 {
-    click(c().getKickModeButton());
+    click(c().getHeader().getModeButton(true));
     auto& strip = c().getMeterView();
     auto* owned = new RepaintRecorder; // the component owns its cached image
     auto& recorder = *owned;
@@ -329,9 +329,9 @@ TEST_F(EditorViews, ABypassToggledAloneUpdatesTheHostLine)
 TEST_F(EditorViews, AModeSwitchFadesTheOldFaceOutOnScreenOnly)
 {
     frame();
-    click(c().getKickModeButton());
+    click(c().getHeader().getModeButton(true));
     EXPECT_FALSE(c().getModeCrossFade().isRunning()) << "no window: nothing to fade from";
-    click(c().getSyncModeButton());
+    click(c().getHeader().getModeButton(false));
     frame();
 
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)

@@ -33,28 +33,28 @@ TEST_F(PresetBox, OneUndoRestoresEveryParameter)
     automate("syncOffset", -7.0f);
     automate("threshold", -41.0f);
     tick();
-    EXPECT_EQ(c().getPresetBox().getSelectedId(), 0);
+    EXPECT_EQ(c().getHeader().getPresetBox().getSelectedId(), 0);
     EXPECT_TRUE(
-        c().getPresetBox().getTooltip().startsWith("Modified settings. Choose a factory starting point;"));
+        c().getHeader().getPresetBox().getTooltip().startsWith("Modified settings. Choose a factory starting point;"));
     const auto before = allValues();
 
-    select(c().getPresetBox(), 10); // "Kick Curve Long"
+    select(c().getHeader().getPresetBox(), 10); // "Kick Curve Long"
     EXPECT_EQ(real("mode"), 1.0f);
-    EXPECT_EQ(c().getPresetBox().getSelectedId(), 10);
-    EXPECT_EQ(c().getPresetBox().getDescription(), getFactoryPresets()[9].description);
+    EXPECT_EQ(c().getHeader().getPresetBox().getSelectedId(), 10);
+    EXPECT_EQ(c().getHeader().getPresetBox().getDescription(), getFactoryPresets()[9].description);
     EXPECT_EQ(c().getHistory().undoSteps().size(), 1u);
 
     EXPECT_TRUE(c().undo());
     EXPECT_EQ(allValues(), before);
-    EXPECT_EQ(c().getPresetBox().getSelectedId(), 0);
+    EXPECT_EQ(c().getHeader().getPresetBox().getSelectedId(), 0);
     EXPECT_TRUE(c().redo());
-    EXPECT_EQ(c().getPresetBox().getSelectedId(), 10);
+    EXPECT_EQ(c().getHeader().getPresetBox().getSelectedId(), 10);
 }
 
 TEST_F(PresetBox, APresetThatAlreadyMatchesRecordsNothing)
 {
     c().loadFactoryPreset(0);
-    ASSERT_EQ(c().getPresetBox().getSelectedId(), 1);
+    ASSERT_EQ(c().getHeader().getPresetBox().getSelectedId(), 1);
     const auto steps = c().getHistory().undoSteps().size();
     ChangeCounter counter;
     processor.addListener(&counter);
@@ -87,17 +87,17 @@ TEST_F(PresetBox, AHeldDragIsItsOwnStepBeforeThePreset)
 TEST_F(PresetBox, ShowsModifiedUntilTheSoundMatchesAgain)
 {
     c().loadFactoryPreset(2);
-    EXPECT_EQ(c().getPresetBox().getSelectedId(), 3);
-    EXPECT_TRUE(c().getPresetBox().getTooltip().endsWith("\nFactory starting point, not a saved user preset. "
+    EXPECT_EQ(c().getHeader().getPresetBox().getSelectedId(), 3);
+    EXPECT_TRUE(c().getHeader().getPresetBox().getTooltip().endsWith("\nFactory starting point, not a saved user preset. "
                                                          "Loading changes all sound controls; Undo restores "
                                                          "them."));
     ASSERT_TRUE(press(c().getDepthKnob(), K::upKey));
     tick();
-    EXPECT_EQ(c().getPresetBox().getSelectedId(), 0);
-    EXPECT_EQ(c().getPresetBox().getDescription(), FactoryPresetBox::modifiedDescription);
+    EXPECT_EQ(c().getHeader().getPresetBox().getSelectedId(), 0);
+    EXPECT_EQ(c().getHeader().getPresetBox().getDescription(), FactoryPresetBox::modifiedDescription);
     ASSERT_TRUE(press(c().getDepthKnob(), K::downKey));
     tick();
-    EXPECT_EQ(c().getPresetBox().getSelectedId(), 3);
+    EXPECT_EQ(c().getHeader().getPresetBox().getSelectedId(), 3);
 }
 
 } // namespace

@@ -198,7 +198,7 @@ struct KickScopeEditor : testsupport::ContentFixture
     {
         ContentFixture::SetUp();
         processor.prepareToPlay(48000.0, 480);
-        click(c().getKickModeButton());
+        click(c().getHeader().getModeButton(true));
     }
 
     // 10 ms of program audio with the key at the given level.

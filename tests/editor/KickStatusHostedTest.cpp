@@ -55,7 +55,7 @@ struct HostedKick : testsupport::ContentFixture
     {
         caller = how;
         block = blockSize;
-        click(c().getKickModeButton());
+        click(c().getHeader().getModeButton(true));
         if (caller == Caller::standalone)
             player.prepare(rate, block);
         else

@@ -104,7 +104,7 @@ TEST_F(TimingEntry, RejectedEntriesSayWhyAndKeepTheValue)
 
 TEST_F(TimingEntry, KickCurveUses120BpmAndMakesTheShapeCustomInOneStep)
 {
-    click(c().getKickModeButton());
+    click(c().getHeader().getModeButton(true));
     click(c().getCurveButton());
     ASSERT_EQ(real("customShape"), 0.0f);
     type(false, "25 ms"); // 120 BPM at 1/4: 0.5 s, so 5 %
