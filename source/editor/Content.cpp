@@ -11,13 +11,6 @@ namespace quill
 {
 namespace hp = historyPosition;
 
-namespace
-{
-const juce::String knobHelp =
-    " Use arrows to adjust or Shift+arrows for larger steps. Hold Shift while scrolling "
-    "for finer steps.";
-} // namespace
-
 Content::Content(PlinthProcessor& processor, PlinthEditor& owner) : plinth(processor), editor(owner)
 {
     // The views of the face lie behind every control.
@@ -30,7 +23,7 @@ Content::Content(PlinthProcessor& processor, PlinthEditor& owner) : plinth(proce
     setUpSyncControls();
     setUpScopeControls();
     applyEditorSettings(plinth.getEditorSettings());
-    setUpKnobs();
+    knobRow.addTo(*this);
     bindParameters();
     applyFocusOrder();
 
@@ -230,12 +223,12 @@ void Content::applyFocusOrder()
                                              {&scopePanel.getFindHitButton()},
                                              {&scopePanel.getOverview()},
                                              {&syncPanel.getWaveformBox()},
-                                             {&depthKnob},
+                                             {&knobRow.getDepthKnob()},
                                              {&syncPanel.getDivisionBox()},
                                              {&syncPanel.getSnapBox()},
-                                             {&offsetSlider},
-                                             {&thresholdKnob},
-                                             {&returnKnob},
+                                             {&knobRow.getOffsetSlider()},
+                                             {&knobRow.getThresholdKnob()},
+                                             {&knobRow.getReturnKnob()},
                                              {&syncPanel.getShapeButton(0)},
                                              {&syncPanel.getShapeButton(1)},
                                              {&syncPanel.getShapeButton(2)},
@@ -254,46 +247,10 @@ void Content::applyFocusOrder()
     }
 }
 
-void Content::setUpKnobs()
-{
-    const std::pair<NumericSlider*, const char*> knobs[] = {{&depthKnob, "Depth"},
-                                                            {&thresholdKnob, "Threshold"},
-                                                            {&returnKnob, "Return"},
-                                                            {&offsetSlider, "Sync Offset"}};
-    for (const auto& [slider, name] : knobs)
-    {
-        slider->setName(name);
-        slider->setTitle(name);
-        slider->setWantsKeyboardFocus(true);
-        slider->setSliderStyle(juce::Slider::LinearHorizontal);
-        slider->setTextBoxStyle(juce::Slider::TextBoxRight, false, 81, 30);
-        slider->setScrollWheelEnabled(true);
-        addChildComponent(slider);
-    }
-    const juce::String depthText = "Maximum amount of gain reduction.";
-    depthKnob.setDescription(depthText);
-    depthKnob.setTooltip(depthText + " Press Home to reset to default." + knobHelp);
-    const juce::String returnText = help::returnKnob;
-    returnKnob.setDescription(returnText);
-    returnKnob.setTooltip(returnText + " Press Home to reset to default." + knobHelp);
-    const juce::String offsetText = help::offsetSlider;
-    offsetSlider.setDescription(offsetText);
-    offsetSlider.setTooltip(offsetText + knobHelp);
-
-    for (auto* knob : {&depthKnob, &thresholdKnob, &returnKnob})
-        knob->configureAsKnob();
-    offsetSlider.configureAsOffset();
-    depthKnob.setVisible(true);
-}
-
 // A right-click on a control that edits one parameter opens the host's menu for it.
 void Content::installHostMenus()
 {
-    const std::pair<NumericSlider*, int> sliders[] = {{&depthKnob, hp::depth},
-                                                      {&thresholdKnob, hp::threshold},
-                                                      {&returnKnob, hp::recovery},
-                                                      {&offsetSlider, hp::syncOffset},
-                                                      {&holdDial.getSlider(), hp::syncHold},
+    const std::pair<NumericSlider*, int> sliders[] = {{&holdDial.getSlider(), hp::syncHold},
                                                       {&returnDial.getSlider(), hp::syncReturn}};
     for (auto [slider, position] : sliders)
         slider->onHostMenu = [this, slider = slider, parameter = historyParameters.at(position).parameter](
@@ -325,14 +282,7 @@ void Content::bindParameters()
             session.markHistoryButtonsDirty();
         });
 
-    depthAttachment = std::make_unique<EditAttachment>(session, depthKnob, historyParameters.at(hp::depth));
-    thresholdAttachment =
-        std::make_unique<EditAttachment>(session, thresholdKnob, historyParameters.at(hp::threshold));
-    recoveryAttachment =
-        std::make_unique<EditAttachment>(session, returnKnob, historyParameters.at(hp::recovery));
-    // The Offset slider is bound without an undo step.
-    offsetAttachment = std::make_unique<EditAttachment>(
-        session, offsetSlider, historyParameters.at(hp::syncOffset), EditAttachment::Steps::none);
+    knobRow.bind();
 
     shapeAttachment =
         std::make_unique<juce::ParameterAttachment>(historyParameters.parameter(hp::shape),
@@ -363,13 +313,6 @@ void Content::bindParameters()
                                                             updateCurveControls();
                                                             repaint();
                                                         }));
-
-    depthKnob.setEntryFormat(1, "dB", false);
-    thresholdKnob.setEntryFormat(1, "dBFS", false);
-    returnKnob.setEntryFormat(0, "ms", false);
-    offsetSlider.setEntryFormat(1, "%", true);
-    for (auto* slider : {&depthKnob, &thresholdKnob, &returnKnob, &offsetSlider})
-        slider->onValueChange = [this] { repaint(); };
 
     header.sendInitialUpdate();
     shapeAttachment->sendInitialUpdate();
@@ -409,10 +352,6 @@ void Content::resized()
         {&scopePanel.getNextHitArrow(), face::nextHit},
         {&scopePanel.getOverview(), face::scopeOverview},
         {&liveReduction, display::readoutBounds},
-        {&depthKnob, face::depthKnob},
-        {&thresholdKnob, face::thresholdKnob},
-        {&returnKnob, face::returnKnob},
-        {&offsetSlider, face::offset},
         {&holdDial, face::holdDial},
         {&returnDial, face::returnDial},
         {&followButton, face::followButton},
@@ -429,6 +368,7 @@ void Content::resized()
         component->setBounds(place);
 
     header.place();
+    knobRow.place();
     // In Kick Curve mode the timings stand beside the dials, otherwise in the display's tool row.
     const bool kickCurveMode = controlState.kickMode && controlState.kickCurve;
     timing.getLabel(false).setBounds(kickCurveMode ? face::holdTimingBesideDial : face::holdTiming);

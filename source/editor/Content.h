@@ -24,6 +24,7 @@
 #include "editor/editing/MultipointEditor.h"
 #include "editor/editing/PointValueDial.h"
 #include "editor/panels/HeaderPanel.h"
+#include "editor/panels/KnobRow.h"
 #include "editor/scope/KickScopePanel.h"
 #include "editor/sync/PlayheadTracker.h"
 #include "editor/sync/SyncCurveEditing.h"
@@ -127,10 +128,8 @@ public:
     HistoryButton& getUndoButton() noexcept { return undoButton; }
     HistoryButton& getRedoButton() noexcept { return redoButton; }
     LiveReductionReadout& getLiveReduction() noexcept { return liveReduction; }
-    NumericSlider& getDepthKnob() noexcept { return depthKnob; }
-    NumericSlider& getThresholdKnob() noexcept { return thresholdKnob; }
-    NumericSlider& getReturnKnob() noexcept { return returnKnob; }
-    NumericSlider& getOffsetSlider() noexcept { return offsetSlider; }
+    // Depth, Threshold, Return and the Sync Offset slider.
+    KnobRow& getKnobRow() noexcept { return knobRow; }
     EnvelopeTimingDial& getTimingDial(bool isReturn) noexcept { return isReturn ? returnDial : holdDial; }
     AnimatedButton& getFollowButton() noexcept { return followButton; }
     AnimatedButton& getCurveButton() noexcept { return curveButton; }
@@ -169,7 +168,6 @@ private:
     void setUpTopBar();
     void setUpSyncControls();
     void setUpScopeControls();
-    void setUpKnobs();
     void setUpKickEditors();
     void bindParameters();
     void installHostMenus();
@@ -203,9 +201,10 @@ private:
     ReferenceButton referenceButton{"B curve"};
     WaveformSelector kickWaveformBox;
     HistoryButton undoButton{HistoryButton::Kind::undo}, redoButton{HistoryButton::Kind::redo};
-    KickScopePanel scopePanel{*this, *this, plinth, historyParameters, thresholdKnob, returnKnob};
+    KnobRow knobRow{session, historyParameters, hostMenu};
+    KickScopePanel scopePanel{
+        *this, *this, plinth, historyParameters, knobRow.getThresholdKnob(), knobRow.getReturnKnob()};
     LiveReductionReadout liveReduction;
-    NumericSlider depthKnob, thresholdKnob, returnKnob, offsetSlider;
     AnimatedButton followButton{"Follow"}, curveButton{"Curve"};
 
     juce::TooltipWindow tooltips{this, 700};
@@ -233,10 +232,9 @@ private:
     SyncPanel syncPanel{session, historyParameters, syncEditing, controlState};
     CurveTimingEntry timing{*this, plinth, historyParameters, session};
     InputRouting input{{*this, controlState, session, undoButton, redoButton, syncEditing,
-                        scopePanel.getView().getInput(), timing, depthKnob, thresholdKnob, returnKnob,
-                        offsetSlider}};
-    std::unique_ptr<EditAttachment> depthAttachment, thresholdAttachment, recoveryAttachment,
-        offsetAttachment, durationAttachment, kickBehaviorBoxAttachment;
+                        scopePanel.getView().getInput(), timing, knobRow.getDepthKnob(),
+                        knobRow.getThresholdKnob(), knobRow.getReturnKnob(), knobRow.getOffsetSlider()}};
+    std::unique_ptr<EditAttachment> durationAttachment, kickBehaviorBoxAttachment;
     std::unique_ptr<juce::ParameterAttachment> shapeAttachment, customShapeAttachment, patternAttachment,
         kickBehaviorAttachment;
     std::vector<std::unique_ptr<juce::ParameterAttachment>> curveAttachments;

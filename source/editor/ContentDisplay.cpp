@@ -67,7 +67,7 @@ FaceState Content::faceState() const
     f.syncWaveform = syncPanel.getWaveform();
     f.kickWaveform = kickWaveform;
     f.activeSlotIsB = session.getSlots().activeIsB();
-    f.depthHovered = depthKnob.isMouseOverOrDragging();
+    f.depthHovered = knobRow.isDepthHovered();
     f.inverted = historyParameters.value(hp::syncInvert) >= 0.5f;
     f.nodePosition = historyParameters.realValue(hp::syncNodePosition);
     f.thresholdDb = historyParameters.realValue(hp::threshold);

@@ -11,9 +11,7 @@ namespace hp = historyPosition;
 
 void Content::finishGestures()
 {
-    for (auto* a : {depthAttachment.get(), thresholdAttachment.get(), recoveryAttachment.get()})
-        if (a != nullptr)
-            a->finish();
+    knobRow.finishGestures();
     holdDial.finishGesture();
     returnDial.finishGesture();
     pointDial1.finishGesture();

@@ -16,7 +16,7 @@ void Content::applyVisibility()
     syncView.setVisible(!controlState.kickMode);
     scopePanel.getView().setVisible(controlState.kickMode);
     syncPanel.showFor(v);
-    offsetSlider.setVisible(v.syncOffset);
+    knobRow.showFor(v);
     referenceButton.setVisible(v.referenceButton);
     if (!v.curveEditing)
         syncEditing.finishHandleDrags();
@@ -25,10 +25,8 @@ void Content::applyVisibility()
     syncEditing.getNode().setVisible(v.recoveryNode);
     timing.getLabel(false).setVisible(v.timingLabels);
     timing.getLabel(true).setVisible(v.timingLabels);
-    for (auto* c : std::initializer_list<juce::Component*>{&followButton, &curveButton, &kickWaveformBox,
-                                                           &thresholdKnob})
+    for (auto* c : std::initializer_list<juce::Component*>{&followButton, &curveButton, &kickWaveformBox})
         c->setVisible(v.kickControls);
-    returnKnob.setVisible(v.returnKnob);
     kickCurveDurationBox.setVisible(v.kickCurveDuration);
     holdDial.setVisible(v.timingDials);
     returnDial.setVisible(v.timingDials);
@@ -62,9 +60,7 @@ void Content::updateModeControls(bool kick)
 
     for (const bool isReturn : {false, true})
         timing.getLabel(isReturn).setTooltip(curve ? help::kickCurveTiming : help::syncTiming);
-    const juce::String thresholdText = controlState.kickCurve ? help::curveThreshold : help::followThreshold;
-    thresholdKnob.setTooltip(thresholdText);
-    thresholdKnob.setDescription(thresholdText);
+    knobRow.showBehavior(controlState.kickCurve);
 
     updateCaptureSwitches();
     scopePanel.getView().updateButtons();

@@ -25,16 +25,12 @@ void Content::scopeStateChanged(bool frozen, bool selectedHitOutOfView)
 
 bool Content::beginThresholdDrag()
 {
-    if (thresholdAttachment == nullptr)
-        return false;
-    thresholdAttachment->beginOutsideDrag();
-    return true;
+    return knobRow.beginThresholdDrag();
 }
 
 void Content::endThresholdDrag()
 {
-    if (thresholdAttachment != nullptr)
-        thresholdAttachment->endOutsideDrag();
+    knobRow.endThresholdDrag();
 }
 
 } // namespace quill

@@ -57,6 +57,7 @@ set(PLINTH_EDITOR_SOURCES
   editor/editing/SlotValues.cpp
   editor/editing/StepLabel.cpp
   editor/panels/HeaderPanel.cpp
+  editor/panels/KnobRow.cpp
   editor/scope/KickScopeInput.cpp
   editor/scope/KickScopeOverview.cpp
   editor/scope/KickScopePainter.cpp

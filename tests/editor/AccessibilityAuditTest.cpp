@@ -68,12 +68,12 @@ struct AccessibilityAudit : testsupport::ContentFixture
             {&c().getScopePanel().getNextHitArrow(), {"Next Kick hit", 23}},
             {&c().getScopePanel().getOverview(), {"Frozen scope overview", 25}},
             {&c().getSyncPanel().getWaveformBox(), {"Sync Waveform", 26}},
-            {&c().getDepthKnob(), {"Depth", 27}},
+            {&c().getKnobRow().getDepthKnob(), {"Depth", 27}},
             {&c().getSyncPanel().getDivisionBox(), {"Sync Division", 28}},
             {&c().getSyncPanel().getSnapBox(), {"Sync Snap", 29}},
-            {&c().getOffsetSlider(), {"Sync Offset", 30}},
-            {&c().getThresholdKnob(), {"Threshold", 31}},
-            {&c().getReturnKnob(), {"Return", 32}},
+            {&c().getKnobRow().getOffsetSlider(), {"Sync Offset", 30}},
+            {&c().getKnobRow().getThresholdKnob(), {"Threshold", 31}},
+            {&c().getKnobRow().getReturnKnob(), {"Return", 32}},
             {&c().getSyncPanel().getShapeButton(0), {"Tight sync shape", 33}},
             {&c().getSyncPanel().getShapeButton(1), {"Smooth sync shape", 34}},
             {&c().getSyncPanel().getShapeButton(2), {"Long sync shape", 35}},
@@ -262,7 +262,7 @@ TEST_F(AccessibilityAudit, AWholeSessionFromTheKeyboardAlone)
     EXPECT_EQ(real("mode"), 1.0f);
 
     // Set Depth by typing.
-    tabTo(c().getDepthKnob());
+    tabTo(c().getKnobRow().getDepthKnob());
     key(juce::KeyPress::returnKey);
     type("12");
     key(juce::KeyPress::returnKey);

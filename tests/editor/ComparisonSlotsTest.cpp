@@ -9,7 +9,7 @@ using K = juce::KeyPress;
 
 struct Comparison : testsupport::ContentFixture
 {
-    void nudgeDepth() { ASSERT_TRUE(press(c().getDepthKnob(), K::upKey)); }
+    void nudgeDepth() { ASSERT_TRUE(press(c().getKnobRow().getDepthKnob(), K::upKey)); }
     juce::String arrow() const { return juce::String::fromUTF8(" \xe2\x86\x92 "); }
 };
 

@@ -53,7 +53,7 @@ struct ContentHistory : ContentFixture
     void nudgeDepth(int times = 1)
     {
         for (int i = 0; i < times; ++i)
-            ASSERT_TRUE(press(c().getDepthKnob(), K::upKey));
+            ASSERT_TRUE(press(c().getKnobRow().getDepthKnob(), K::upKey));
     }
 };
 
@@ -164,8 +164,8 @@ TEST_F(ContentHistory, ShortcutsRedoAndStayOutOfTextFields)
     EXPECT_TRUE(c().getHistoryMessage().redo);
 
     // While a text field has the keyboard, Ctrl+Z belongs to it.
-    ASSERT_TRUE(press(c().getDepthKnob(), K::returnKey));
-    auto* box = c().getDepthKnob().getValueBox();
+    ASSERT_TRUE(press(c().getKnobRow().getDepthKnob(), K::returnKey));
+    auto* box = c().getKnobRow().getDepthKnob().getValueBox();
     ASSERT_NE(box, nullptr);
     auto* field = box->getCurrentTextEditor();
     ASSERT_NE(field, nullptr);
@@ -223,7 +223,7 @@ TEST_F(ContentHistory, StepLabelsDescribeWhatTheActionLeadsTo)
 
 TEST_F(ContentHistory, AHeldDragIsCommittedBeforeUndo)
 {
-    auto& knob = c().getDepthKnob();
+    auto& knob = c().getKnobRow().getDepthKnob();
     const auto centre = knob.getActiveArea().getCentre().toFloat();
     const auto left = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
     knob.mouseDown(testsupport::makeMouseEvent(knob, centre, left, juce::Time(1000)));

@@ -49,8 +49,8 @@ TEST_F(ContentLayout, ControlsSitWhereTheCanvasSays)
         {&c().getTimingLabel(true), {714, 121, 125, 24}},
         {&c().getUndoButton(), {858, 365, 101, 25}},
         {&c().getRedoButton(), {967, 365, 101, 25}},
-        {&c().getDepthKnob(), {84, 523, 234, 142}},
-        {&c().getOffsetSlider(), {735, 415, 176, 30}},
+        {&c().getKnobRow().getDepthKnob(), {84, 523, 234, 142}},
+        {&c().getKnobRow().getOffsetSlider(), {735, 415, 176, 30}},
         {&c().getMultipointButton(), {416, 79, 116, 26}},
         {&c().getKickTargetEditor(), {48, 365, 1024, 106}},
         {&c().getPointDial(1), {735, 590, 183, 72}},
@@ -64,8 +64,8 @@ TEST_F(ContentLayout, ControlsSitWhereTheCanvasSays)
     EXPECT_EQ(c().getHeader().getSlotButton(true).getTitle(), "Compare settings B");
     EXPECT_EQ(c().getSyncPanel().getShapeButton(0).getTitle(), "Tight sync shape");
     EXPECT_EQ(c().getScopePanel().getSpanButton(0).getTitle(), "Show the last 0.5 s of Kick history.");
-    EXPECT_EQ(c().getDepthKnob().getName(), "Depth");
-    EXPECT_TRUE(c().getDepthKnob().getTooltip().startsWith("Maximum amount of gain reduction. Press Home"));
+    EXPECT_EQ(c().getKnobRow().getDepthKnob().getName(), "Depth");
+    EXPECT_TRUE(c().getKnobRow().getDepthKnob().getTooltip().startsWith("Maximum amount of gain reduction. Press Home"));
     EXPECT_EQ(c().getSyncPanel().getSnapBox().getItemText(3), "Snap 1/16");
     EXPECT_EQ(c().getSyncPanel().getSnapBox().getItemId(3), 16);
 }
@@ -74,10 +74,10 @@ TEST_F(ContentLayout, ModesShowTheirControls)
 {
     // Sync with the ready shape (the defaults).
     EXPECT_TRUE(c().getSyncPanel().getShapeButton(0).isVisible());
-    EXPECT_TRUE(c().getOffsetSlider().isVisible());
+    EXPECT_TRUE(c().getKnobRow().getOffsetSlider().isVisible());
     EXPECT_TRUE(c().getSyncPanel().getDivisionBox().isVisible());
     EXPECT_FALSE(c().getTimingLabel(false).isVisible()) << "the timings belong to the Custom curve";
-    EXPECT_FALSE(c().getThresholdKnob().isVisible());
+    EXPECT_FALSE(c().getKnobRow().getThresholdKnob().isVisible());
     EXPECT_TRUE(c().getHeader().getModeButton(false).getToggleState());
     expectTabOrderAscends("Sync ready");
 
@@ -90,8 +90,8 @@ TEST_F(ContentLayout, ModesShowTheirControls)
     // Kick with Follow: Threshold and Return.
     click(c().getHeader().getModeButton(true));
     EXPECT_EQ(real("mode"), 1.0f);
-    EXPECT_TRUE(c().getThresholdKnob().isVisible());
-    EXPECT_TRUE(c().getReturnKnob().isVisible());
+    EXPECT_TRUE(c().getKnobRow().getThresholdKnob().isVisible());
+    EXPECT_TRUE(c().getKnobRow().getReturnKnob().isVisible());
     EXPECT_FALSE(c().getSyncPanel().getDivisionBox().isVisible());
     EXPECT_FALSE(c().getSyncPanel().getShapeButton(3).isVisible());
     EXPECT_FALSE(c().getMultipointButton().isVisible()) << "Follow follows the key, never a pattern";
@@ -103,7 +103,7 @@ TEST_F(ContentLayout, ModesShowTheirControls)
     // move to the lower right.
     click(c().getCurveButton());
     EXPECT_EQ(real("kickBehavior"), 1.0f);
-    EXPECT_FALSE(c().getReturnKnob().isVisible());
+    EXPECT_FALSE(c().getKnobRow().getReturnKnob().isVisible());
     EXPECT_TRUE(c().getKickCurveDurationBox().isVisible());
     EXPECT_TRUE(c().getTimingDial(false).isVisible());
     EXPECT_TRUE(c().getKickTargetEditor().isVisible());
@@ -111,7 +111,7 @@ TEST_F(ContentLayout, ModesShowTheirControls)
     EXPECT_EQ(c().getTimingLabel(false).getBounds(), juce::Rectangle<int>(810, 541, 108, 28));
     EXPECT_EQ(c().getTimingLabel(true).getBounds(), juce::Rectangle<int>(810, 612, 108, 28));
     EXPECT_TRUE(c().getTimingLabel(true).getTooltip().startsWith("Click to enter %, ms, or s."));
-    EXPECT_TRUE(c().getThresholdKnob().getTooltip().startsWith("Set which key hits start the curve."));
+    EXPECT_TRUE(c().getKnobRow().getThresholdKnob().getTooltip().startsWith("Set which key hits start the curve."));
     expectTabOrderAscends("Kick Curve");
 
     // A frozen scope hides the target editor and shows the frozen-capture controls.
@@ -134,13 +134,13 @@ TEST_F(ContentLayout, ModesShowTheirControls)
     // Back to Sync: the pattern replaces the shape buttons, Offset and Snap until it is switched off.
     click(c().getHeader().getModeButton(false));
     EXPECT_FALSE(c().getSyncPanel().getShapeButton(0).isVisible());
-    EXPECT_FALSE(c().getOffsetSlider().isVisible());
+    EXPECT_FALSE(c().getKnobRow().getOffsetSlider().isVisible());
     EXPECT_FALSE(c().getSyncPanel().getSnapBox().isVisible());
     EXPECT_TRUE(c().getMultipointEditor().isVisible());
     expectTabOrderAscends("Sync pattern");
     click(c().getMultipointButton());
     EXPECT_TRUE(c().getSyncPanel().getShapeButton(0).isVisible());
-    EXPECT_TRUE(c().getOffsetSlider().isVisible());
+    EXPECT_TRUE(c().getKnobRow().getOffsetSlider().isVisible());
     EXPECT_TRUE(c().getSyncPanel().getSnapBox().isVisible());
     EXPECT_FALSE(c().getMultipointEditor().isVisible());
 }

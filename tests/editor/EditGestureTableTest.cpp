@@ -106,7 +106,7 @@ void chooseAnother(juce::ComboBox& box)
 std::vector<Row> rows()
 {
     return {
-        {"knob", {}, [](ContentFixture& f) { dragSlider(f.c().getDepthKnob(), -30.0f); }, {"depth"}, true},
+        {"knob", {}, [](ContentFixture& f) { dragSlider(f.c().getKnobRow().getDepthKnob(), -30.0f); }, {"depth"}, true},
         {"menu",
          [](ContentFixture& f) { f.automate("patternEnabled", 1.0f); },
          [](ContentFixture& f) { chooseAnother(f.c().getMultipointEditor().getSegmentBox()); },
@@ -120,7 +120,7 @@ std::vector<Row> rows()
         {"mode button", {}, [](ContentFixture& f) { f.click(f.c().getHeader().getModeButton(true)); }, {"mode"}, false},
         {"Offset",
          [](ContentFixture& f) { f.automate("mode", 0.0f); },
-         [](ContentFixture& f) { f.press(f.c().getOffsetSlider(), juce::KeyPress::upKey); },
+         [](ContentFixture& f) { f.press(f.c().getKnobRow().getOffsetSlider(), juce::KeyPress::upKey); },
          {"syncOffset"},
          false},
         {"handle",
@@ -179,7 +179,7 @@ std::vector<Row> rows()
          {},
          [](ContentFixture& f)
          {
-             auto& knob = f.c().getDepthKnob();
+             auto& knob = f.c().getKnobRow().getDepthKnob();
              knob.mouseWheelMove(makeMouseEvent(knob, knob.getActiveArea().getCentre().toFloat(), {},
                                                 juce::Time::getCurrentTime()),
                                  testsupport::wheel((float)platformWheelClick));

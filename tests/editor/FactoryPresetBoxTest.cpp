@@ -66,7 +66,7 @@ TEST_F(PresetBox, APresetThatAlreadyMatchesRecordsNothing)
 
 TEST_F(PresetBox, AHeldDragIsItsOwnStepBeforeThePreset)
 {
-    auto& knob = c().getDepthKnob();
+    auto& knob = c().getKnobRow().getDepthKnob();
     const auto centre = knob.getActiveArea().getCentre().toFloat();
     const auto left = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
     knob.mouseDown(testsupport::makeMouseEvent(knob, centre, left, juce::Time(1000)));
@@ -91,11 +91,11 @@ TEST_F(PresetBox, ShowsModifiedUntilTheSoundMatchesAgain)
     EXPECT_TRUE(c().getHeader().getPresetBox().getTooltip().endsWith("\nFactory starting point, not a saved user preset. "
                                                          "Loading changes all sound controls; Undo restores "
                                                          "them."));
-    ASSERT_TRUE(press(c().getDepthKnob(), K::upKey));
+    ASSERT_TRUE(press(c().getKnobRow().getDepthKnob(), K::upKey));
     tick();
     EXPECT_EQ(c().getHeader().getPresetBox().getSelectedId(), 0);
     EXPECT_EQ(c().getHeader().getPresetBox().getDescription(), FactoryPresetBox::modifiedDescription);
-    ASSERT_TRUE(press(c().getDepthKnob(), K::downKey));
+    ASSERT_TRUE(press(c().getKnobRow().getDepthKnob(), K::downKey));
     tick();
     EXPECT_EQ(c().getHeader().getPresetBox().getSelectedId(), 3);
 }

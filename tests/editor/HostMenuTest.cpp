@@ -82,14 +82,14 @@ struct HostMenuOnControls : testsupport::ContentFixture
 TEST_F(HostMenuOnControls, ShowsTheFallbackOnlyForEnabledVisibleControls)
 {
     HostMenu menu(*editor);
-    auto& depth = c().getDepthKnob();
+    auto& depth = c().getKnobRow().getDepthKnob();
     EXPECT_EQ(menu.show(&param("depth"), depth, {10, 10}), HostMenu::Shown::fallback);
     EXPECT_EQ(menu.getLastParameter(), &param("depth"));
     juce::PopupMenu::dismissAllActiveMenus();
 
     depth.setEnabled(false);
     EXPECT_EQ(menu.show(&param("depth"), depth, {10, 10}), HostMenu::Shown::nothing);
-    EXPECT_EQ(menu.show(&param("threshold"), c().getThresholdKnob(), {10, 10}), HostMenu::Shown::nothing)
+    EXPECT_EQ(menu.show(&param("threshold"), c().getKnobRow().getThresholdKnob(), {10, 10}), HostMenu::Shown::nothing)
         << "hidden in Sync mode";
 }
 
@@ -112,7 +112,7 @@ struct HostMenuRightClicks : HostMenuOnControls
 
 TEST_F(HostMenuRightClicks, EachControlAsksForItsOwnParameter)
 {
-    rightClick(c().getDepthKnob());
+    rightClick(c().getKnobRow().getDepthKnob());
     EXPECT_EQ(c().getHostMenu().getLastShown(), HostMenu::Shown::fallback) << "no host menu in-process";
     EXPECT_EQ(c().getHostMenu().getLastParameter(), &param("depth"));
 
@@ -138,8 +138,8 @@ TEST_F(HostMenuRightClicks, NothingOpensWhileEditingOrDisabled)
     EXPECT_EQ(c().getHostMenu().getLastParameter(), nullptr) << "a label being edited keeps its text field";
     label.hideEditor(true);
 
-    c().getDepthKnob().setEnabled(false);
-    rightClick(c().getDepthKnob());
+    c().getKnobRow().getDepthKnob().setEnabled(false);
+    rightClick(c().getKnobRow().getDepthKnob());
     EXPECT_EQ(c().getHostMenu().getLastParameter(), nullptr);
 }
 
