@@ -108,56 +108,8 @@ void Content::setUpTopBar()
 
 void Content::setUpKickEditors()
 {
-    // A point dial's turn ends before another control's gesture begins, so their steps stay apart and in
-    // the order the user made them.
-    session.onGestureBegin = [this]
-    {
-        pointDial1.finishGesture();
-        pointDial2.finishGesture();
-    };
-    multipointEditor.onSelectionChanged = [this]
-    {
-        pointDial1.refresh(multipointEditor.getSelectedPoint());
-        pointDial2.refresh(multipointEditor.getSelectedPoint());
-    };
-
-    for (auto* dial :
-         std::initializer_list<juce::Component*>{&holdDial, &returnDial, &pointDial1, &pointDial2})
-        dial->setWantsKeyboardFocus(false);
-
-    multipointButton.setTooltip(help::multipoint);
-    multipointButton.setTitle("Enable multi-point envelope");
-    multipointButton.setWantsKeyboardFocus(true);
-    multipointButton.onClick = [this] { toggleMultipoint(); };
-
-    followButton.setTitle("Kick Follow behavior");
-    followButton.setTooltip("Follow holds ducking while the key is loud. Return starts when it closes.");
-    curveButton.setTitle("Kick Curve behavior");
-    curveButton.setTooltip("Curve plays the target envelope for each accepted key hit.");
-    followButton.onClick = [this] { kickBehaviorBox.setSelectedId(1, juce::sendNotificationSync); };
-    curveButton.onClick = [this] { kickBehaviorBox.setSelectedId(2, juce::sendNotificationSync); };
-
-    kickBehaviorBox.addItemList({"Kick: Follow", "Kick: Curve"}, 1);
-    kickBehaviorBox.setTitle("Kick behavior");
-    kickBehaviorBox.setDescription(help::kickBehaviorDescription);
-    kickBehaviorBox.setTooltip(help::kickBehavior);
-    kickCurveDurationBox.addItemList(choiceTexts(presetPlace::division), 1);
-    kickCurveDurationBox.setTitle("Kick Curve duration");
-    kickCurveDurationBox.setTooltip(help::kickCurveDuration);
-    // The Kick Curve duration and the Kick behaviour are bound without an undo step.
-    durationAttachment = std::make_unique<EditAttachment>(
-        session, kickCurveDurationBox, historyParameters.at(hp::division), EditAttachment::Steps::none);
-    kickBehaviorBoxAttachment = std::make_unique<EditAttachment>(
-        session, kickBehaviorBox, historyParameters.at(hp::kickBehavior), EditAttachment::Steps::none);
-
-    for (auto* c :
-         std::initializer_list<juce::Component*>{&followButton, &curveButton, &kickCurveDurationBox,
-                                                 &kickTargetEditor, &multipointEditor, &multipointButton})
-        c->setWantsKeyboardFocus(true);
-    for (auto* c : std::initializer_list<juce::Component*>{
-             &followButton, &curveButton, &kickBehaviorBox, &kickCurveDurationBox, &kickTargetEditor,
-             &multipointEditor, &pointDial1, &pointDial2, &multipointButton, &holdDial, &returnDial})
-        addChildComponent(c);
+    kickCurve.addTo(*this);
+    pattern.addTo(*this, [this] { updatePatternControls(); });
 }
 
 void Content::setUpSyncControls()
@@ -206,10 +158,8 @@ void Content::applyFocusOrder()
                                              {&timing.getLabel(false)},
                                              {&timing.getLabel(true)},
                                              {&syncPanel.getInvertButton()},
-                                             {&syncEditing.getHandle(false), &holdDial, &holdDial.getSlider(),
-                                              &pointDial1, &pointDial1.getSlider()},
-                                             {&syncEditing.getHandle(true), &returnDial,
-                                              &returnDial.getSlider(), &pointDial2, &pointDial2.getSlider()},
+                                             {&syncEditing.getHandle(false)},
+                                             {&syncEditing.getHandle(true)},
                                              {&syncEditing.getNode()},
                                              {&referenceButton},
                                              {&scopePanel.getSpanButton(0)},
@@ -250,25 +200,11 @@ void Content::applyFocusOrder()
 // A right-click on a control that edits one parameter opens the host's menu for it.
 void Content::installHostMenus()
 {
-    const std::pair<NumericSlider*, int> sliders[] = {{&holdDial.getSlider(), hp::syncHold},
-                                                      {&returnDial.getSlider(), hp::syncReturn}};
-    for (auto [slider, position] : sliders)
-        slider->onHostMenu = [this, slider = slider, parameter = historyParameters.at(position).parameter](
-                                 juce::Point<int> at) { hostMenu.show(parameter, *slider, at); };
     const std::pair<TimingLabel*, int> labels[] = {{&timing.getLabel(false), hp::syncHold},
                                                    {&timing.getLabel(true), hp::syncReturn}};
     for (auto [label, position] : labels)
         label->onHostMenu = [this, label = label, parameter = historyParameters.at(position).parameter](
                                 juce::Point<int> at) { hostMenu.show(parameter, *label, at); };
-    // A point dial's parameter follows the selected point, so it is looked up at the click.
-    for (auto* dial : {&pointDial1, &pointDial2})
-        dial->getSlider().onHostMenu = [this, dial](juce::Point<int> at)
-        {
-            dial->finishGesture();
-            const int position =
-                hp::firstPatternPoint + 3 * dial->getSelectedPoint() + (dial->isCutDial() ? 1 : 0);
-            hostMenu.show(historyParameters.at(position).parameter, dial->getSlider(), at, true);
-        };
 }
 
 void Content::bindParameters()
@@ -352,23 +288,14 @@ void Content::resized()
         {&scopePanel.getNextHitArrow(), face::nextHit},
         {&scopePanel.getOverview(), face::scopeOverview},
         {&liveReduction, display::readoutBounds},
-        {&holdDial, face::holdDial},
-        {&returnDial, face::returnDial},
-        {&followButton, face::followButton},
-        {&curveButton, face::curveButton},
-        {&kickBehaviorBox, face::kickBehaviorBox},
-        {&kickCurveDurationBox, face::division},
-        {&kickTargetEditor, face::lowerEditor},
-        {&multipointEditor, face::lowerEditor},
-        {&pointDial1, face::firstPointDial},
-        {&pointDial2, face::secondPointDial},
-        {&multipointButton, face::multipointButton},
     };
     for (const auto& [component, place] : places)
         component->setBounds(place);
 
     header.place();
     knobRow.place();
+    kickCurve.place();
+    pattern.place();
     // In Kick Curve mode the timings stand beside the dials, otherwise in the display's tool row.
     const bool kickCurveMode = controlState.kickMode && controlState.kickCurve;
     timing.getLabel(false).setBounds(kickCurveMode ? face::holdTimingBesideDial : face::holdTiming);

@@ -18,13 +18,11 @@
 #include "editor/editing/CurveTimingEntry.h"
 #include "editor/editing/EditAttachment.h"
 #include "editor/editing/EditSession.h"
-#include "editor/editing/EnvelopeTimingDial.h"
 #include "editor/editing/HistoryParameters.h"
-#include "editor/editing/KickTargetEditor.h"
-#include "editor/editing/MultipointEditor.h"
-#include "editor/editing/PointValueDial.h"
 #include "editor/panels/HeaderPanel.h"
+#include "editor/panels/KickCurvePanel.h"
 #include "editor/panels/KnobRow.h"
+#include "editor/panels/PatternPanel.h"
 #include "editor/scope/KickScopePanel.h"
 #include "editor/sync/PlayheadTracker.h"
 #include "editor/sync/SyncCurveEditing.h"
@@ -130,17 +128,12 @@ public:
     LiveReductionReadout& getLiveReduction() noexcept { return liveReduction; }
     // Depth, Threshold, Return and the Sync Offset slider.
     KnobRow& getKnobRow() noexcept { return knobRow; }
-    EnvelopeTimingDial& getTimingDial(bool isReturn) noexcept { return isReturn ? returnDial : holdDial; }
-    AnimatedButton& getFollowButton() noexcept { return followButton; }
-    AnimatedButton& getCurveButton() noexcept { return curveButton; }
-    juce::ComboBox& getKickBehaviorBox() noexcept { return kickBehaviorBox; }
-    juce::ComboBox& getKickCurveDurationBox() noexcept { return kickCurveDurationBox; }
-    KickTargetEditor& getKickTargetEditor() noexcept { return kickTargetEditor; }
-    MultipointEditor& getMultipointEditor() noexcept { return multipointEditor; }
-    PointValueDial& getPointDial(int index) noexcept { return index == 0 ? pointDial1 : pointDial2; }
+    // Follow and Curve, the Kick Curve's duration, its timing dials and the Kick target editor.
+    KickCurvePanel& getKickCurvePanel() noexcept { return kickCurve; }
+    // The Multi-point button, the pattern editor and its point dials.
+    PatternPanel& getPatternPanel() noexcept { return pattern; }
     // Direct editing of the Sync curve: its handles, node, offset flag and the curve drag.
     SyncCurveEditing& getSyncCurveEditing() noexcept { return syncEditing; }
-    AnimatedButton& getMultipointButton() noexcept { return multipointButton; }
 
 private:
     // What the views show, built when they ask.
@@ -182,9 +175,6 @@ private:
     void setSyncWaveform(int choice);
     void updateCaptureSwitches();
 
-    // Editing action of the multi-point button.
-    void toggleMultipoint();
-
     // Painting and refresh.
     display::PanelLabelState currentLabelState() const;
     sync::SyncEnvelopeInputs currentEnvelopeInputs(const DuckCurve& playingCurve) const;
@@ -205,12 +195,8 @@ private:
     KickScopePanel scopePanel{
         *this, *this, plinth, historyParameters, knobRow.getThresholdKnob(), knobRow.getReturnKnob()};
     LiveReductionReadout liveReduction;
-    AnimatedButton followButton{"Follow"}, curveButton{"Curve"};
 
     juce::TooltipWindow tooltips{this, 700};
-
-    juce::ComboBox kickBehaviorBox, kickCurveDurationBox;
-    AnimatedButton multipointButton{"Multi-point"};
 
     // Parameters and bindings.
     EditSession session{plinth,
@@ -221,20 +207,15 @@ private:
                          redoButton,
                          {header.getSlotButton(false), header.getSlotButton(true), header.getCopySlotButton(),
                           referenceButton}}};
-    // The controls that drive their parameters themselves, each with a gesture of its own.
-    EnvelopeTimingDial holdDial{historyParameters, session, false},
-        returnDial{historyParameters, session, true};
-    KickTargetEditor kickTargetEditor{historyParameters, session};
-    MultipointEditor multipointEditor{plinth, historyParameters, session};
-    PointValueDial pointDial1{historyParameters, session, false},
-        pointDial2{historyParameters, session, true};
+    // The panels whose editors and dials drive their parameters themselves, each with a gesture of its own.
+    KickCurvePanel kickCurve{session, historyParameters, hostMenu};
+    PatternPanel pattern{plinth, session, historyParameters, hostMenu, controlState};
     SyncCurveEditing syncEditing{*this, session, historyParameters};
     SyncPanel syncPanel{session, historyParameters, syncEditing, controlState};
     CurveTimingEntry timing{*this, plinth, historyParameters, session};
     InputRouting input{{*this, controlState, session, undoButton, redoButton, syncEditing,
                         scopePanel.getView().getInput(), timing, knobRow.getDepthKnob(),
                         knobRow.getThresholdKnob(), knobRow.getReturnKnob(), knobRow.getOffsetSlider()}};
-    std::unique_ptr<EditAttachment> durationAttachment, kickBehaviorBoxAttachment;
     std::unique_ptr<juce::ParameterAttachment> shapeAttachment, customShapeAttachment, patternAttachment,
         kickBehaviorAttachment;
     std::vector<std::unique_ptr<juce::ParameterAttachment>> curveAttachments;

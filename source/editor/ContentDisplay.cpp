@@ -17,7 +17,7 @@ display::PanelLabelState Content::currentLabelState() const
     s.pattern = controlState.patternOn && (!controlState.kickMode || controlState.kickCurve);
     s.frozen = controlState.scopeFrozen;
     s.inverted = historyParameters.value(hp::syncInvert) >= 0.5f;
-    s.selectedPoint = multipointEditor.getSelectedPoint();
+    s.selectedPoint = pattern.getSelectedPoint();
     s.pointCount = juce::roundToInt(historyParameters.realValue(hp::patternCount));
     s.cycleSeconds = controlState.kickMode ? 0.0 : timing.cycleSeconds();
     return s;

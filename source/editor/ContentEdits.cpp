@@ -12,12 +12,8 @@ namespace hp = historyPosition;
 void Content::finishGestures()
 {
     knobRow.finishGestures();
-    holdDial.finishGesture();
-    returnDial.finishGesture();
-    pointDial1.finishGesture();
-    pointDial2.finishGesture();
-    kickTargetEditor.finishGesture();
-    multipointEditor.finishGesture();
+    kickCurve.finishGestures();
+    pattern.finishGestures();
     syncEditing.finishDrags();
 }
 
@@ -28,12 +24,6 @@ void Content::applyRestoredEditorSettings()
     applyEditorSettings(settings);
     // The window takes the restored width too (0 is the default width), without storing it again.
     editor.applyEditorWidth(settings.width);
-}
-
-void Content::toggleMultipoint()
-{
-    session.commitSingleEdit(hp::patternEnabled, controlState.patternOn ? 0.0f : 1.0f);
-    updatePatternControls();
 }
 
 } // namespace quill

@@ -12,7 +12,6 @@ void Content::applyVisibility()
     controlState.nodeEnabled = historyParameters.value(hp::syncNodeEnabled) >= 0.5f;
     const auto v = visibilityFor(controlState);
 
-    kickBehaviorBox.setVisible(false);
     syncView.setVisible(!controlState.kickMode);
     scopePanel.getView().setVisible(controlState.kickMode);
     syncPanel.showFor(v);
@@ -25,16 +24,9 @@ void Content::applyVisibility()
     syncEditing.getNode().setVisible(v.recoveryNode);
     timing.getLabel(false).setVisible(v.timingLabels);
     timing.getLabel(true).setVisible(v.timingLabels);
-    for (auto* c : std::initializer_list<juce::Component*>{&followButton, &curveButton, &kickWaveformBox})
-        c->setVisible(v.kickControls);
-    kickCurveDurationBox.setVisible(v.kickCurveDuration);
-    holdDial.setVisible(v.timingDials);
-    returnDial.setVisible(v.timingDials);
-    kickTargetEditor.setVisible(v.kickTargetEditor);
-    multipointButton.setVisible(v.multipointButton);
-    multipointEditor.setVisible(v.multipointEditor);
-    pointDial1.setVisible(v.multipointEditor);
-    pointDial2.setVisible(v.multipointEditor);
+    kickWaveformBox.setVisible(v.kickControls);
+    kickCurve.showFor(v);
+    pattern.showFor(v);
     scopePanel.showFor(v);
     undoButton.setVisible(true);
     redoButton.setVisible(true);
@@ -55,8 +47,7 @@ void Content::updateModeControls(bool kick)
     controlState.kickCurve = historyParameters.value(hp::kickBehavior) >= 0.5f;
     const bool curve = kick && controlState.kickCurve;
 
-    followButton.setToggleState(!controlState.kickCurve, juce::dontSendNotification);
-    curveButton.setToggleState(controlState.kickCurve, juce::dontSendNotification);
+    kickCurve.showBehavior(controlState.kickCurve);
 
     for (const bool isReturn : {false, true})
         timing.getLabel(isReturn).setTooltip(curve ? help::kickCurveTiming : help::syncTiming);
@@ -77,7 +68,7 @@ void Content::updateModeControls(bool kick)
 void Content::updatePatternControls()
 {
     controlState.patternOn = historyParameters.value(hp::patternEnabled) >= 0.5f;
-    multipointButton.setToggleState(controlState.patternOn, juce::dontSendNotification);
+    pattern.showEnabled(controlState.patternOn);
     if (controlState.patternOn == patternSeen)
         return;
     patternSeen = controlState.patternOn;
@@ -85,9 +76,7 @@ void Content::updatePatternControls()
         updateModeControls(controlState.kickMode); // brings the curve controls back
     else
         applyVisibility();
-    multipointEditor.refresh();
-    pointDial1.refresh(multipointEditor.getSelectedPoint());
-    pointDial2.refresh(multipointEditor.getSelectedPoint());
+    pattern.refresh();
     repaint();
 }
 
@@ -95,7 +84,7 @@ void Content::updateCurveControls()
 {
     const bool nodeOn = historyParameters.value(hp::syncNodeEnabled) >= 0.5f;
     syncPanel.showCurve();
-    kickTargetEditor.showShape(controlState.customSync, syncPanel.getReadyShape());
+    kickCurve.showShape(controlState.customSync, syncPanel.getReadyShape());
     syncEditing.placeControls();
     if (nodeOn != controlState.nodeEnabled)
         applyVisibility();
@@ -130,7 +119,7 @@ void Content::applyEditorSettings(const EditorSettings& s)
     scopePanel.getView().restoreSpanMs(s.scopeMs);
 
     session.setReferenceShown(s.showReference);
-    multipointEditor.refresh(); // its grid follows the stored pattern snap
+    pattern.getEditor().refresh(); // its grid follows the stored pattern snap
     if (constructed)
         session.updateReference();
 }

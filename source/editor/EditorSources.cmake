@@ -57,7 +57,9 @@ set(PLINTH_EDITOR_SOURCES
   editor/editing/SlotValues.cpp
   editor/editing/StepLabel.cpp
   editor/panels/HeaderPanel.cpp
+  editor/panels/KickCurvePanel.cpp
   editor/panels/KnobRow.cpp
+  editor/panels/PatternPanel.cpp
   editor/scope/KickScopeInput.cpp
   editor/scope/KickScopeOverview.cpp
   editor/scope/KickScopePainter.cpp

@@ -86,9 +86,14 @@ struct AccessibilityAudit : testsupport::ContentFixture
     // Controls the canvas gives no place in the numbered order: Tab reaches them after the numbered ones.
     std::set<juce::Component*> unnumbered()
     {
-        return {&c().getFollowButton(),         &c().getCurveButton(),      &c().getKickWaveformBox(),
-                &c().getKickCurveDurationBox(), &c().getMultipointButton(), &c().getKickTargetEditor(),
-                &c().getMultipointEditor(),     &c().getHeader().getAboutBadge()};
+        return {&c().getKickCurvePanel().getFollowButton(),
+                &c().getKickCurvePanel().getCurveButton(),
+                &c().getKickWaveformBox(),
+                &c().getKickCurvePanel().getDurationBox(),
+                &c().getPatternPanel().getButton(),
+                &c().getKickCurvePanel().getTargetEditor(),
+                &c().getPatternPanel().getEditor(),
+                &c().getHeader().getAboutBadge()};
     }
 
     void audit(const char* state)
@@ -108,8 +113,8 @@ struct AccessibilityAudit : testsupport::ContentFixture
                 }
                 EXPECT_EQ(comp->getExplicitFocusOrder(), it->second.second) << name;
             }
-            else if (free.count(comp) == 0 && !c().getMultipointEditor().isParentOf(comp) &&
-                     !c().getKickTargetEditor().isParentOf(comp))
+            else if (free.count(comp) == 0 && !c().getPatternPanel().getEditor().isParentOf(comp) &&
+                     !c().getKickCurvePanel().getTargetEditor().isParentOf(comp))
             {
                 EXPECT_GT(comp->getExplicitFocusOrder(), 0) << name << " has no place in the Tab order";
             }
@@ -165,12 +170,12 @@ TEST_F(AccessibilityAudit, EveryReachableControlSaysWhatItIsInEveryMode)
     click(c().getSyncPanel().getShapeButton(3));
     click(c().getSyncPanel().getAddNodeButton());
     audit("Sync Custom with node");
-    click(c().getMultipointButton());
+    click(c().getPatternPanel().getButton());
     audit("Sync pattern");
-    click(c().getMultipointButton());
+    click(c().getPatternPanel().getButton());
     click(c().getHeader().getModeButton(true));
     audit("Kick Follow");
-    click(c().getCurveButton());
+    click(c().getKickCurvePanel().getCurveButton());
     audit("Kick Curve");
     click(c().getScopePanel().getFreezeButton());
     audit("Kick Curve frozen");
@@ -204,7 +209,7 @@ TEST_F(AccessibilityAudit, KeyboardFocusIsVisibleOnEveryControl)
     click(c().getSyncPanel().getAddNodeButton());
     check("Sync Custom with node");
     click(c().getHeader().getModeButton(true));
-    click(c().getCurveButton());
+    click(c().getKickCurvePanel().getCurveButton());
     check("Kick Curve");
     click(c().getScopePanel().getFreezeButton());
     check("Kick Curve frozen");
@@ -246,10 +251,10 @@ TEST_F(AccessibilityAudit, TheCustomControlsSpeakTheirValuesAndTakeThem)
     EXPECT_EQ(LiveReductionReadout::describe(2.0f, false, 0.01f), "Live reduction -2.0 dB.");
 
     // The multi-point editor describes its selected point.
-    click(c().getMultipointButton());
+    click(c().getPatternPanel().getButton());
     tick();
-    EXPECT_TRUE(c().getMultipointEditor().getDescription().startsWith("Point "))
-        << c().getMultipointEditor().getDescription();
+    EXPECT_TRUE(c().getPatternPanel().getEditor().getDescription().startsWith("Point "))
+        << c().getPatternPanel().getEditor().getDescription();
 }
 
 TEST_F(AccessibilityAudit, AWholeSessionFromTheKeyboardAlone)

@@ -213,11 +213,12 @@ TEST_F(ContentHistory, StepLabelsDescribeWhatTheActionLeadsTo)
     click(c().getSyncPanel().getShapeButton(0)); // Tight
     EXPECT_EQ(c().getUndoButton().getTitle(), "Undo Shape to Custom");
 
-    click(c().getMultipointButton());
+    click(c().getPatternPanel().getButton());
     EXPECT_EQ(c().getUndoButton().getTitle(), "Undo Multi-point envelope");
 
-    click(c().getMultipointButton()); // off again: a preset that turned it off would read as a pattern edit
-    c().loadFactoryPreset(7);         // a Kick preset changes the mode
+    click(c().getPatternPanel()
+              .getButton());  // off again: a preset that turned it off would read as a pattern edit
+    c().loadFactoryPreset(7); // a Kick preset changes the mode
     EXPECT_EQ(c().getUndoButton().getTitle(), "Undo Factory settings");
 }
 
@@ -263,7 +264,8 @@ TEST_F(ContentHistory, ARestoredStateClearsBothHistoriesAndReappliesTheSettings)
     EXPECT_TRUE(c().getHistory().inactiveUndoSteps().empty());
     EXPECT_FALSE(c().getUndoButton().isEnabled());
     EXPECT_EQ(c().getSyncPanel().getSnapBox().getSelectedId(), 8);
-    EXPECT_TRUE(c().getHeader().getSlotButton(false).getToggleState()) << "the restored state's slot A is active";
+    EXPECT_TRUE(c().getHeader().getSlotButton(false).getToggleState())
+        << "the restored state's slot A is active";
 }
 
 } // namespace

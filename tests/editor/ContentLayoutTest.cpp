@@ -27,7 +27,7 @@ struct ContentLayout : ContentFixture
         EXPECT_TRUE(std::is_sorted(orders.begin(), orders.end())) << state;
         EXPECT_EQ(std::adjacent_find(orders.begin(), orders.end()), orders.end())
             << state << ": two visible controls share a focus order";
-        EXPECT_FALSE(c().getKickBehaviorBox().isVisible()) << state;
+        EXPECT_FALSE(c().getKickCurvePanel().getBehaviorBox().isVisible()) << state;
     }
 };
 
@@ -51,9 +51,9 @@ TEST_F(ContentLayout, ControlsSitWhereTheCanvasSays)
         {&c().getRedoButton(), {967, 365, 101, 25}},
         {&c().getKnobRow().getDepthKnob(), {84, 523, 234, 142}},
         {&c().getKnobRow().getOffsetSlider(), {735, 415, 176, 30}},
-        {&c().getMultipointButton(), {416, 79, 116, 26}},
-        {&c().getKickTargetEditor(), {48, 365, 1024, 106}},
-        {&c().getPointDial(1), {735, 590, 183, 72}},
+        {&c().getPatternPanel().getButton(), {416, 79, 116, 26}},
+        {&c().getKickCurvePanel().getTargetEditor(), {48, 365, 1024, 106}},
+        {&c().getPatternPanel().getPointDial(1), {735, 590, 183, 72}},
     };
     for (const auto& [comp, r] : places)
         EXPECT_EQ(comp->getBounds(), r) << comp->getTitle();
@@ -65,7 +65,8 @@ TEST_F(ContentLayout, ControlsSitWhereTheCanvasSays)
     EXPECT_EQ(c().getSyncPanel().getShapeButton(0).getTitle(), "Tight sync shape");
     EXPECT_EQ(c().getScopePanel().getSpanButton(0).getTitle(), "Show the last 0.5 s of Kick history.");
     EXPECT_EQ(c().getKnobRow().getDepthKnob().getName(), "Depth");
-    EXPECT_TRUE(c().getKnobRow().getDepthKnob().getTooltip().startsWith("Maximum amount of gain reduction. Press Home"));
+    EXPECT_TRUE(c().getKnobRow().getDepthKnob().getTooltip().startsWith(
+        "Maximum amount of gain reduction. Press Home"));
     EXPECT_EQ(c().getSyncPanel().getSnapBox().getItemText(3), "Snap 1/16");
     EXPECT_EQ(c().getSyncPanel().getSnapBox().getItemId(3), 16);
 }
@@ -94,40 +95,41 @@ TEST_F(ContentLayout, ModesShowTheirControls)
     EXPECT_TRUE(c().getKnobRow().getReturnKnob().isVisible());
     EXPECT_FALSE(c().getSyncPanel().getDivisionBox().isVisible());
     EXPECT_FALSE(c().getSyncPanel().getShapeButton(3).isVisible());
-    EXPECT_FALSE(c().getMultipointButton().isVisible()) << "Follow follows the key, never a pattern";
-    EXPECT_TRUE(c().getFollowButton().getToggleState());
+    EXPECT_FALSE(c().getPatternPanel().getButton().isVisible()) << "Follow follows the key, never a pattern";
+    EXPECT_TRUE(c().getKickCurvePanel().getFollowButton().getToggleState());
     EXPECT_TRUE(c().getUndoButton().isVisible());
     expectTabOrderAscends("Kick Follow");
 
     // Follow to Curve: Return goes; the duration, the dials and the target editor come; the timing labels
     // move to the lower right.
-    click(c().getCurveButton());
+    click(c().getKickCurvePanel().getCurveButton());
     EXPECT_EQ(real("kickBehavior"), 1.0f);
     EXPECT_FALSE(c().getKnobRow().getReturnKnob().isVisible());
-    EXPECT_TRUE(c().getKickCurveDurationBox().isVisible());
-    EXPECT_TRUE(c().getTimingDial(false).isVisible());
-    EXPECT_TRUE(c().getKickTargetEditor().isVisible());
-    EXPECT_TRUE(c().getMultipointButton().isVisible());
+    EXPECT_TRUE(c().getKickCurvePanel().getDurationBox().isVisible());
+    EXPECT_TRUE(c().getKickCurvePanel().getTimingDial(false).isVisible());
+    EXPECT_TRUE(c().getKickCurvePanel().getTargetEditor().isVisible());
+    EXPECT_TRUE(c().getPatternPanel().getButton().isVisible());
     EXPECT_EQ(c().getTimingLabel(false).getBounds(), juce::Rectangle<int>(810, 541, 108, 28));
     EXPECT_EQ(c().getTimingLabel(true).getBounds(), juce::Rectangle<int>(810, 612, 108, 28));
     EXPECT_TRUE(c().getTimingLabel(true).getTooltip().startsWith("Click to enter %, ms, or s."));
-    EXPECT_TRUE(c().getKnobRow().getThresholdKnob().getTooltip().startsWith("Set which key hits start the curve."));
+    EXPECT_TRUE(
+        c().getKnobRow().getThresholdKnob().getTooltip().startsWith("Set which key hits start the curve."));
     expectTabOrderAscends("Kick Curve");
 
     // A frozen scope hides the target editor and shows the frozen-capture controls.
     click(c().getScopePanel().getFreezeButton());
-    EXPECT_FALSE(c().getKickTargetEditor().isVisible());
+    EXPECT_FALSE(c().getKickCurvePanel().getTargetEditor().isVisible());
     EXPECT_TRUE(c().getScopePanel().getCopyReportButton().isVisible());
     EXPECT_TRUE(c().getScopePanel().getOverview().isVisible());
     EXPECT_FALSE(c().getScopePanel().getNextHitButton().isVisible());
     expectTabOrderAscends("Kick Curve frozen");
 
     // The pattern while frozen stays hidden; unfrozen it shows.
-    click(c().getMultipointButton());
-    EXPECT_FALSE(c().getMultipointEditor().isVisible());
+    click(c().getPatternPanel().getButton());
+    EXPECT_FALSE(c().getPatternPanel().getEditor().isVisible());
     click(c().getScopePanel().getFreezeButton());
-    EXPECT_TRUE(c().getMultipointEditor().isVisible());
-    EXPECT_TRUE(c().getPointDial(0).isVisible());
+    EXPECT_TRUE(c().getPatternPanel().getEditor().isVisible());
+    EXPECT_TRUE(c().getPatternPanel().getPointDial(0).isVisible());
     EXPECT_FALSE(c().getTimingLabel(false).isVisible());
     expectTabOrderAscends("Kick Curve pattern");
 
@@ -136,13 +138,13 @@ TEST_F(ContentLayout, ModesShowTheirControls)
     EXPECT_FALSE(c().getSyncPanel().getShapeButton(0).isVisible());
     EXPECT_FALSE(c().getKnobRow().getOffsetSlider().isVisible());
     EXPECT_FALSE(c().getSyncPanel().getSnapBox().isVisible());
-    EXPECT_TRUE(c().getMultipointEditor().isVisible());
+    EXPECT_TRUE(c().getPatternPanel().getEditor().isVisible());
     expectTabOrderAscends("Sync pattern");
-    click(c().getMultipointButton());
+    click(c().getPatternPanel().getButton());
     EXPECT_TRUE(c().getSyncPanel().getShapeButton(0).isVisible());
     EXPECT_TRUE(c().getKnobRow().getOffsetSlider().isVisible());
     EXPECT_TRUE(c().getSyncPanel().getSnapBox().isVisible());
-    EXPECT_FALSE(c().getMultipointEditor().isVisible());
+    EXPECT_FALSE(c().getPatternPanel().getEditor().isVisible());
 }
 
 TEST_F(ContentLayout, HostAutomationOfTheModeRunsTheSameLogic)
@@ -150,21 +152,21 @@ TEST_F(ContentLayout, HostAutomationOfTheModeRunsTheSameLogic)
     automate("mode", 1.0f);
     automate("kickBehavior", 1.0f);
     EXPECT_TRUE(c().getHeader().getModeButton(true).getToggleState());
-    EXPECT_TRUE(c().getCurveButton().getToggleState());
-    EXPECT_TRUE(c().getKickTargetEditor().isVisible());
-    EXPECT_FALSE(c().getKickBehaviorBox().isVisible());
+    EXPECT_TRUE(c().getKickCurvePanel().getCurveButton().getToggleState());
+    EXPECT_TRUE(c().getKickCurvePanel().getTargetEditor().isVisible());
+    EXPECT_FALSE(c().getKickCurvePanel().getBehaviorBox().isVisible());
 }
 
 TEST_F(ContentLayout, BothDivisionBoxesAlwaysAgree)
 {
     select(c().getSyncPanel().getDivisionBox(), 4);
     EXPECT_EQ(real("division"), 3.0f);
-    EXPECT_EQ(c().getKickCurveDurationBox().getSelectedId(), 4);
-    select(c().getKickCurveDurationBox(), 1);
+    EXPECT_EQ(c().getKickCurvePanel().getDurationBox().getSelectedId(), 4);
+    select(c().getKickCurvePanel().getDurationBox(), 1);
     EXPECT_EQ(c().getSyncPanel().getDivisionBox().getSelectedId(), 1);
     automate("division", 2.0f);
     EXPECT_EQ(c().getSyncPanel().getDivisionBox().getSelectedId(), 3);
-    EXPECT_EQ(c().getKickCurveDurationBox().getSelectedId(), 3);
+    EXPECT_EQ(c().getKickCurvePanel().getDurationBox().getSelectedId(), 3);
 }
 
 TEST_F(ContentLayout, WaveformChoicesReachTheProcessorAndTheSettings)

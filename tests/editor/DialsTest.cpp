@@ -54,12 +54,12 @@ struct TimingDials : Dials
         automate("kickBehavior", 1.0f);
         pump();
     }
-    NumericSlider& dial(bool isReturn) { return c().getTimingDial(isReturn).getSlider(); }
+    NumericSlider& dial(bool isReturn) { return c().getKickCurvePanel().getTimingDial(isReturn).getSlider(); }
 };
 
 TEST_F(TimingDials, ShowTheTimingOfTheCurveThatPlays)
 {
-    ASSERT_TRUE(c().getTimingDial(false).isVisible());
+    ASSERT_TRUE(c().getKickCurvePanel().getTimingDial(false).isVisible());
     automate("syncHold", 30.0f); // Custom's own value, not playing
     pump();
     EXPECT_NEAR(dial(false).getValue(), 7.0, 1e-4) << "Smooth's hold";
@@ -78,7 +78,7 @@ TEST_F(TimingDials, ADragIsOneStepAndTurnsAReadyShapeCustomInIt)
     EXPECT_GE(real("customShape"), 0.5f);
     EXPECT_GT(real("syncHold"), 7.5f);
     EXPECT_EQ(steps(), before + 1);
-    EXPECT_FALSE(c().getTimingDial(false).isGestureOpen());
+    EXPECT_FALSE(c().getKickCurvePanel().getTimingDial(false).isGestureOpen());
     EXPECT_TRUE(c().undo());
     EXPECT_LT(real("customShape"), 0.5f);
     pump();
@@ -145,10 +145,10 @@ struct PointDials : Dials
         automate("patternEnabled", 1.0f);
         pump();
     }
-    PointValueDial& dial(bool isCut) { return c().getPointDial(isCut ? 1 : 0); }
+    PointValueDial& dial(bool isCut) { return c().getPatternPanel().getPointDial(isCut ? 1 : 0); }
     void selectPoint(int index)
     {
-        auto& ed = c().getMultipointEditor();
+        auto& ed = c().getPatternPanel().getEditor();
         const auto current = ed.getSelectedPoint();
         const int n = juce::roundToInt(real("patternCount"));
         for (int i = 0; i < (index - current + n) % n; ++i)
@@ -233,7 +233,7 @@ TEST_F(PointDials, APointEditorActionClosesAnOpenDialGesture)
     dragKnob(dial(true).getSlider(), {-5.0f}, false);
     ASSERT_TRUE(dial(true).isGestureOpen());
     const auto before = steps();
-    EXPECT_TRUE(press(c().getMultipointEditor(), K::upKey));
+    EXPECT_TRUE(press(c().getPatternPanel().getEditor(), K::upKey));
     EXPECT_FALSE(dial(true).isGestureOpen());
     EXPECT_EQ(steps(), before + 2) << "the dial's step, then the key's: never one shared step";
     dial(true).getSlider().mouseUp(

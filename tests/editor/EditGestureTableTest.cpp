@@ -106,10 +106,14 @@ void chooseAnother(juce::ComboBox& box)
 std::vector<Row> rows()
 {
     return {
-        {"knob", {}, [](ContentFixture& f) { dragSlider(f.c().getKnobRow().getDepthKnob(), -30.0f); }, {"depth"}, true},
+        {"knob",
+         {},
+         [](ContentFixture& f) { dragSlider(f.c().getKnobRow().getDepthKnob(), -30.0f); },
+         {"depth"},
+         true},
         {"menu",
          [](ContentFixture& f) { f.automate("patternEnabled", 1.0f); },
-         [](ContentFixture& f) { chooseAnother(f.c().getMultipointEditor().getSegmentBox()); },
+         [](ContentFixture& f) { chooseAnother(f.c().getPatternPanel().getEditor().getSegmentBox()); },
          {"patternP2Curve"},
          true},
         {"Division menu",
@@ -117,7 +121,11 @@ std::vector<Row> rows()
          [](ContentFixture& f) { chooseAnother(f.c().getSyncPanel().getDivisionBox()); },
          {"division"},
          false},
-        {"mode button", {}, [](ContentFixture& f) { f.click(f.c().getHeader().getModeButton(true)); }, {"mode"}, false},
+        {"mode button",
+         {},
+         [](ContentFixture& f) { f.click(f.c().getHeader().getModeButton(true)); },
+         {"mode"},
+         false},
         {"Offset",
          [](ContentFixture& f) { f.automate("mode", 0.0f); },
          [](ContentFixture& f) { f.press(f.c().getKnobRow().getOffsetSlider(), juce::KeyPress::upKey); },
@@ -147,7 +155,7 @@ std::vector<Row> rows()
          true},
         {"dial",
          [](ContentFixture& f) { f.automate("patternEnabled", 1.0f); },
-         [](ContentFixture& f) { dragSlider(f.c().getPointDial(1).getSlider(), 15.0f); },
+         [](ContentFixture& f) { dragSlider(f.c().getPatternPanel().getPointDial(1).getSlider(), 15.0f); },
          {"patternP2Cut"},
          true},
         {"pattern point",
@@ -155,7 +163,7 @@ std::vector<Row> rows()
          [](ContentFixture& f)
          {
              // The third point of the default pattern: 23 % of the cycle at full cut.
-             auto& ed = f.c().getMultipointEditor();
+             auto& ed = f.c().getPatternPanel().getEditor();
              const auto g = ed.getGraphArea();
              const float x = g.getX() + 0.23f * g.getWidth();
              const float y = g.getY() + f.real("patternP3Cut") / 100.0f * g.getHeight();

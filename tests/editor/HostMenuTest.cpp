@@ -89,7 +89,8 @@ TEST_F(HostMenuOnControls, ShowsTheFallbackOnlyForEnabledVisibleControls)
 
     depth.setEnabled(false);
     EXPECT_EQ(menu.show(&param("depth"), depth, {10, 10}), HostMenu::Shown::nothing);
-    EXPECT_EQ(menu.show(&param("threshold"), c().getKnobRow().getThresholdKnob(), {10, 10}), HostMenu::Shown::nothing)
+    EXPECT_EQ(menu.show(&param("threshold"), c().getKnobRow().getThresholdKnob(), {10, 10}),
+              HostMenu::Shown::nothing)
         << "hidden in Sync mode";
 }
 
@@ -121,11 +122,11 @@ TEST_F(HostMenuRightClicks, EachControlAsksForItsOwnParameter)
     EXPECT_EQ(c().getHostMenu().getLastParameter(), &param("syncReturn"));
 
     // A point dial asks for the parameter of the point selected at the click.
-    click(c().getMultipointButton());
-    c().getPointDial(0).refresh(2);
-    rightClick(c().getPointDial(0).getSlider());
+    click(c().getPatternPanel().getButton());
+    c().getPatternPanel().getPointDial(0).refresh(2);
+    rightClick(c().getPatternPanel().getPointDial(0).getSlider());
     EXPECT_EQ(c().getHostMenu().getLastParameter(), &param("patternP3Phase"));
-    rightClick(c().getPointDial(1).getSlider());
+    rightClick(c().getPatternPanel().getPointDial(1).getSlider());
     EXPECT_EQ(c().getHostMenu().getLastParameter(), &param("patternP2Cut")) << "its own selection";
 }
 

@@ -270,7 +270,7 @@ TEST_F(KickScopeEditor, NextHitFreezesFourHundredMillisecondsAfterTheHit)
 
 TEST_F(KickScopeEditor, ALongCurveCaptureSwitchesToTheFullSpan)
 {
-    click(c().getCurveButton());
+    click(c().getKickCurvePanel().getCurveButton());
     automate("division", 3.0f); // one bar: longer than the capture can hold
     click(c().getScopePanel().getSpanButton(0));
     run(0.0f, 30);

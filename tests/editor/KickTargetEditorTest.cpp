@@ -22,7 +22,7 @@ struct KickTargetEditing : ContentFixture
         baseSteps = steps();
     }
 
-    KickTargetEditor& ed() { return c().getKickTargetEditor(); }
+    KickTargetEditor& ed() { return c().getKickCurvePanel().getTargetEditor(); }
     size_t steps() { return c().getHistory().undoSteps().size(); }
     void makeCustom(float hold, float ret)
     {

@@ -21,7 +21,7 @@ struct MultipointEditing : ContentFixture
         baseSteps = steps();
     }
 
-    MultipointEditor& ed() { return c().getMultipointEditor(); }
+    MultipointEditor& ed() { return c().getPatternPanel().getEditor(); }
     size_t steps() { return c().getHistory().undoSteps().size(); }
 
     // The default pattern has ten points: 0, 2, 23, 27, 48, 52, 73, 77, 98 and 100 % of the cycle.
@@ -335,7 +335,8 @@ TEST_F(MultipointEditing, TheDescriptionFollowsTheSelection)
     releaseAt(pointAt(2));
     EXPECT_EQ(ed().getDescription(), "Point 3, time 23.0 percent, cut 0.0 percent of Depth. Brackets select "
                                      "points; arrows adjust time and cut.");
-    EXPECT_EQ(c().getPointDial(0).getSelectedPoint(), 2) << "the dials follow the selection";
+    EXPECT_EQ(c().getPatternPanel().getPointDial(0).getSelectedPoint(), 2)
+        << "the dials follow the selection";
 }
 
 TEST_F(MultipointEditing, TheSameGesturesAtHalfAndOneAndAHalfZoomLandOnTheSameValues)

@@ -105,7 +105,7 @@ TEST_F(TimingEntry, RejectedEntriesSayWhyAndKeepTheValue)
 TEST_F(TimingEntry, KickCurveUses120BpmAndMakesTheShapeCustomInOneStep)
 {
     click(c().getHeader().getModeButton(true));
-    click(c().getCurveButton());
+    click(c().getKickCurvePanel().getCurveButton());
     ASSERT_EQ(real("customShape"), 0.0f);
     type(false, "25 ms"); // 120 BPM at 1/4: 0.5 s, so 5 %
     EXPECT_NEAR(real("syncHold"), 5.0f, 1e-3f);
