@@ -18,14 +18,14 @@ Content::Content(PlinthProcessor& processor, PlinthEditor& owner) : plinth(proce
     addChildComponent(scopePanel.getView(), 1);
     addAndMakeVisible(meterView, 2);
     syncView.onPlayheadShownChanged = [this] { repaint(747, 702, 315, 15); }; // the host line
-    setUpTopBar();
-    setUpKickEditors();
+    header.addTo(*this);
+    kickCurve.addTo(*this);
+    pattern.addTo(*this, [this] { updatePatternControls(); });
     setUpSyncControls();
     setUpScopeControls();
     applyEditorSettings(plinth.getEditorSettings());
     knobRow.addTo(*this);
     bindParameters();
-    applyFocusOrder();
 
     // Menus redraw from a cached image; their state changes far less often than the display around them.
     for (auto* child : getChildren())
@@ -75,43 +75,6 @@ Content::~Content()
 //==============================================================================
 // Construction
 
-void Content::setUpTopBar()
-{
-    header.addTo(*this);
-    referenceButton.setClickingTogglesState(false);
-    referenceButton.onClick = [this]
-    {
-        session.toggleReference();
-        storeEditorSettings();
-        session.updateReference();
-    };
-
-    kickWaveformBox.addItemList({"Wave off", "Wave: Input", "Wave: Key", "Wave: In+Key", "Wave: Output",
-                                 "Wave: In+Out", "Wave: Out+Key"},
-                                1);
-    kickWaveformBox.setTitle("Kick waveform");
-    kickWaveformBox.setTooltip(help::kickWaveform);
-    kickWaveformBox.onChange = [this]
-    {
-        kickWaveform = juce::jlimit(0, numWaveformModes - 1, kickWaveformBox.getSelectedId() - 1);
-        updateCaptureSwitches();
-        storeEditorSettings();
-        repaint();
-    };
-
-    for (auto* c : std::initializer_list<juce::Component*>{&referenceButton, &kickWaveformBox})
-    {
-        c->setWantsKeyboardFocus(true);
-        addChildComponent(c);
-    }
-}
-
-void Content::setUpKickEditors()
-{
-    kickCurve.addTo(*this);
-    pattern.addTo(*this, [this] { updatePatternControls(); });
-}
-
 void Content::setUpSyncControls()
 {
     syncPanel.addTo(*this);
@@ -129,72 +92,12 @@ void Content::setUpSyncControls()
         repaint(display::controlRows);
     };
 
-    undoButton.setButtonText("Undo");
-    redoButton.setButtonText("Redo");
-    undoButton.onClick = [this] { undo(); };
-    redoButton.onClick = [this] { redo(); };
-    for (auto* b : {&undoButton, &redoButton})
-    {
-        b->setEnabled(false);
-        b->setWantsKeyboardFocus(true);
-        addAndMakeVisible(b);
-    }
+    historyPanel.addTo(*this, [this] { storeEditorSettings(); });
     timing.addTo(*this);
     syncEditing.isTimingEntryOpen = [this] { return timing.isOpen(); };
     addChildComponent(syncEditing.getHandle(false));
     addChildComponent(syncEditing.getHandle(true));
     addChildComponent(syncEditing.getNode());
-}
-
-// The face's Tab order, first to last: the header, the display and its controls, the control panel, the
-// history buttons. The controls of one entry share a place: the curve's handles with the timing dials that
-// stand in for them, and a dial with its inner slider (Tab sorts a parent's children first, then walks into
-// the one it reached). A few controls take their place themselves when built; the walk gives them the same.
-void Content::applyFocusOrder()
-{
-    using Place = std::initializer_list<juce::Component*>;
-    // The header takes the first places itself.
-    const std::initializer_list<Place> order{{&syncPanel.getAddNodeButton()},
-                                             {&timing.getLabel(false)},
-                                             {&timing.getLabel(true)},
-                                             {&syncPanel.getInvertButton()},
-                                             {&syncEditing.getHandle(false)},
-                                             {&syncEditing.getHandle(true)},
-                                             {&syncEditing.getNode()},
-                                             {&referenceButton},
-                                             {&scopePanel.getSpanButton(0)},
-                                             {&scopePanel.getSpanButton(1)},
-                                             {&scopePanel.getSpanButton(2)},
-                                             {&scopePanel.getFreezeButton()},
-                                             {&scopePanel.getNextHitButton()},
-                                             {&scopePanel.getCopyReportButton()},
-                                             {&scopePanel.getPreviousHitArrow()},
-                                             {&scopePanel.getNextHitArrow()},
-                                             {&scopePanel.getFindHitButton()},
-                                             {&scopePanel.getOverview()},
-                                             {&syncPanel.getWaveformBox()},
-                                             {&knobRow.getDepthKnob()},
-                                             {&syncPanel.getDivisionBox()},
-                                             {&syncPanel.getSnapBox()},
-                                             {&knobRow.getOffsetSlider()},
-                                             {&knobRow.getThresholdKnob()},
-                                             {&knobRow.getReturnKnob()},
-                                             {&syncPanel.getShapeButton(0)},
-                                             {&syncPanel.getShapeButton(1)},
-                                             {&syncPanel.getShapeButton(2)},
-                                             {&syncPanel.getShapeButton(3)},
-                                             {&undoButton},
-                                             {&redoButton}};
-    int place = focus::addNode;
-    for (const auto& controls : order)
-    {
-        for (auto* c : controls)
-        {
-            jassert(c->getExplicitFocusOrder() == 0 || c->getExplicitFocusOrder() == place);
-            c->setExplicitFocusOrder(place);
-        }
-        ++place;
-    }
 }
 
 // A right-click on a control that edits one parameter opens the host's menu for it.
@@ -263,36 +166,11 @@ void Content::bindParameters()
 
 void Content::resized()
 {
-    const std::pair<juce::Component*, juce::Rectangle<int>> places[] = {
-        {&referenceButton, face::reference},
-        {&syncPanel.getDivisionBox(), face::division},
-        {&syncPanel.getSnapBox(), face::syncSnap},
-        {&syncPanel.getWaveformBox(), face::syncWaveform},
-        {&kickWaveformBox, face::kickWaveform},
-        {&syncPanel.getShapeButton(0), face::shapeButton(0)},
-        {&syncPanel.getShapeButton(1), face::shapeButton(1)},
-        {&syncPanel.getShapeButton(2), face::shapeButton(2)},
-        {&syncPanel.getShapeButton(3), face::shapeButton(3)},
-        {&undoButton, face::undo},
-        {&redoButton, face::redo},
-        {&syncPanel.getAddNodeButton(), face::addNode},
-        {&syncPanel.getInvertButton(), face::invert},
-        {&scopePanel.getSpanButton(0), face::firstSpan},
-        {&scopePanel.getSpanButton(1), face::firstSpan.translated(face::spanPitch, 0)},
-        {&scopePanel.getSpanButton(2), face::firstSpan.translated(2 * face::spanPitch, 0)},
-        {&scopePanel.getFreezeButton(), face::freeze},
-        {&scopePanel.getCopyReportButton(), face::copyReport},
-        {&scopePanel.getNextHitButton(), face::copyReport}, // the two take turns in one place
-        {&scopePanel.getFindHitButton(), face::findHit},
-        {&scopePanel.getPreviousHitArrow(), face::previousHit},
-        {&scopePanel.getNextHitArrow(), face::nextHit},
-        {&scopePanel.getOverview(), face::scopeOverview},
-        {&liveReduction, display::readoutBounds},
-    };
-    for (const auto& [component, place] : places)
-        component->setBounds(place);
-
     header.place();
+    historyPanel.place();
+    syncPanel.place();
+    scopePanel.place();
+    liveReduction.setBounds(display::readoutBounds);
     knobRow.place();
     kickCurve.place();
     pattern.place();

@@ -20,6 +20,7 @@
 #include "editor/editing/EditSession.h"
 #include "editor/editing/HistoryParameters.h"
 #include "editor/panels/HeaderPanel.h"
+#include "editor/panels/HistoryPanel.h"
 #include "editor/panels/KickCurvePanel.h"
 #include "editor/panels/KnobRow.h"
 #include "editor/panels/PatternPanel.h"
@@ -93,23 +94,11 @@ public:
     // The Kick scope, its overview strip and its buttons.
     KickScopePanel& getScopePanel() noexcept { return scopePanel; }
 
-    using HistoryMessage = display::HistoryMessage;
-    const HistoryMessage& getHistoryMessage() const noexcept { return session.getHistoryMessage(); }
-    const EditHistory& getHistory() const noexcept { return session.getHistory(); }
-    const std::optional<ReferenceCurve>& getReferenceCurve() const noexcept
-    {
-        return session.getReferenceCurve();
-    }
-    const display::KickStatus& getKickStatus() const noexcept { return meterView.getKickStatus(); }
-    const sync::PlayheadTracker& getPlayhead() const noexcept { return syncView.getPlayhead(); }
+    // The edit history, the A/B slots and the reference curve.
+    const EditSession& getSession() const noexcept { return session; }
+    // The Sync display with its playhead and waveform lane.
     SyncEnvelopeView& getSyncView() noexcept { return syncView; }
-    const PeakLane& getMeterLane(int index) const noexcept { return meterView.getLane(index); }
-    const LiveReductionHold& getLiveReductionHold() const noexcept
-    {
-        return meterView.getLiveReductionHold();
-    }
-    float getHitFlash() const noexcept { return meterView.getHitFlash(); }
-    bool isAudioFlowing() const noexcept { return meterView.isAudioFlowing(); }
+    // The meters, the live reduction and its readout, and the Kick status.
     MeterStripView& getMeterView() noexcept { return meterView; }
     const display::ModeCrossFade& getModeCrossFade() const noexcept { return modeFade; }
 
@@ -118,22 +107,17 @@ public:
     // The presets, A/B slots, editor size and modes.
     HeaderPanel& getHeader() noexcept { return header; }
     // The controls, by the names a producer sees.
-    ReferenceButton& getReferenceButton() noexcept { return referenceButton; }
-    WaveformSelector& getKickWaveformBox() noexcept { return kickWaveformBox; }
     // The shape buttons, Add node, Invert and the Division, Snap and Waveform menus.
     SyncPanel& getSyncPanel() noexcept { return syncPanel; }
     TimingLabel& getTimingLabel(bool fullVolume) noexcept { return timing.getLabel(fullVolume); }
-    HistoryButton& getUndoButton() noexcept { return undoButton; }
-    HistoryButton& getRedoButton() noexcept { return redoButton; }
-    LiveReductionReadout& getLiveReduction() noexcept { return liveReduction; }
+    // Undo, Redo and the reference curve button.
+    HistoryPanel& getHistoryPanel() noexcept { return historyPanel; }
     // Depth, Threshold, Return and the Sync Offset slider.
     KnobRow& getKnobRow() noexcept { return knobRow; }
     // Follow and Curve, the Kick Curve's duration, its timing dials and the Kick target editor.
     KickCurvePanel& getKickCurvePanel() noexcept { return kickCurve; }
     // The Multi-point button, the pattern editor and its point dials.
     PatternPanel& getPatternPanel() noexcept { return pattern; }
-    // Direct editing of the Sync curve: its handles, node, offset flag and the curve drag.
-    SyncCurveEditing& getSyncCurveEditing() noexcept { return syncEditing; }
 
 private:
     // What the views show, built when they ask.
@@ -158,13 +142,10 @@ private:
     int divisionIndex() const override { return syncPanel.getDivisionIndex(); }
 
     // Construction, in the order the controls are built.
-    void setUpTopBar();
     void setUpSyncControls();
     void setUpScopeControls();
-    void setUpKickEditors();
     void bindParameters();
     void installHostMenus();
-    void applyFocusOrder();
 
     // Modes and visibility.
     void updateModeControls(bool kick);
@@ -188,9 +169,7 @@ private:
     HistoryParameters historyParameters{plinth.parameters};
 
     HeaderPanel header{editor, plinth.parameters, session, historyParameters};
-    ReferenceButton referenceButton{"B curve"};
-    WaveformSelector kickWaveformBox;
-    HistoryButton undoButton{HistoryButton::Kind::undo}, redoButton{HistoryButton::Kind::redo};
+    HistoryPanel historyPanel{session};
     KnobRow knobRow{session, historyParameters, hostMenu};
     KickScopePanel scopePanel{
         *this, *this, plinth, historyParameters, knobRow.getThresholdKnob(), knobRow.getReturnKnob()};
@@ -203,19 +182,20 @@ private:
                         historyParameters,
                         header.getPresets(),
                         *this,
-                        {undoButton,
-                         redoButton,
+                        {historyPanel.getUndoButton(),
+                         historyPanel.getRedoButton(),
                          {header.getSlotButton(false), header.getSlotButton(true), header.getCopySlotButton(),
-                          referenceButton}}};
+                          historyPanel.getReferenceButton()}}};
     // The panels whose editors and dials drive their parameters themselves, each with a gesture of its own.
     KickCurvePanel kickCurve{session, historyParameters, hostMenu};
     PatternPanel pattern{plinth, session, historyParameters, hostMenu, controlState};
     SyncCurveEditing syncEditing{*this, session, historyParameters};
     SyncPanel syncPanel{session, historyParameters, syncEditing, controlState};
     CurveTimingEntry timing{*this, plinth, historyParameters, session};
-    InputRouting input{{*this, controlState, session, undoButton, redoButton, syncEditing,
-                        scopePanel.getView().getInput(), timing, knobRow.getDepthKnob(),
-                        knobRow.getThresholdKnob(), knobRow.getReturnKnob(), knobRow.getOffsetSlider()}};
+    InputRouting input{{*this, controlState, session, historyPanel.getUndoButton(),
+                        historyPanel.getRedoButton(), syncEditing, scopePanel.getView().getInput(), timing,
+                        knobRow.getDepthKnob(), knobRow.getThresholdKnob(), knobRow.getReturnKnob(),
+                        knobRow.getOffsetSlider()}};
     std::unique_ptr<juce::ParameterAttachment> shapeAttachment, customShapeAttachment, patternAttachment,
         kickBehaviorAttachment;
     std::vector<std::unique_ptr<juce::ParameterAttachment>> curveAttachments;

@@ -16,7 +16,7 @@ void Content::applyVisibility()
     scopePanel.getView().setVisible(controlState.kickMode);
     syncPanel.showFor(v);
     knobRow.showFor(v);
-    referenceButton.setVisible(v.referenceButton);
+    historyPanel.showFor(v);
     if (!v.curveEditing)
         syncEditing.finishHandleDrags();
     syncEditing.getHandle(false).setVisible(v.curveEditing);
@@ -24,12 +24,9 @@ void Content::applyVisibility()
     syncEditing.getNode().setVisible(v.recoveryNode);
     timing.getLabel(false).setVisible(v.timingLabels);
     timing.getLabel(true).setVisible(v.timingLabels);
-    kickWaveformBox.setVisible(v.kickControls);
     kickCurve.showFor(v);
     pattern.showFor(v);
     scopePanel.showFor(v);
-    undoButton.setVisible(true);
-    redoButton.setVisible(true);
 }
 
 void Content::updateModeControls(bool kick)
@@ -111,7 +108,7 @@ void Content::applyEditorSettings(const EditorSettings& s)
 {
     setSyncWaveform(juce::jlimit(0, numWaveformModes - 1, s.waveform));
     kickWaveform = juce::jlimit(0, numWaveformModes - 1, s.kickWaveform);
-    kickWaveformBox.setSelectedId(kickWaveform + 1, juce::dontSendNotification);
+    scopePanel.getWaveformBox().setSelectedId(kickWaveform + 1, juce::dontSendNotification);
     updateCaptureSwitches();
 
     syncPanel.showSnap(s.snap);

@@ -7,6 +7,13 @@ namespace quill
 void Content::setUpScopeControls()
 {
     scopePanel.addTo(*this);
+    scopePanel.onWaveformChosen = [this](int choice)
+    {
+        kickWaveform = choice;
+        updateCaptureSwitches();
+        storeEditorSettings();
+        repaint();
+    };
     addAndMakeVisible(liveReduction, 0); // painted under the display views, as the readout always was
 }
 

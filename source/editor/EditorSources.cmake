@@ -57,6 +57,7 @@ set(PLINTH_EDITOR_SOURCES
   editor/editing/SlotValues.cpp
   editor/editing/StepLabel.cpp
   editor/panels/HeaderPanel.cpp
+  editor/panels/HistoryPanel.cpp
   editor/panels/KickCurvePanel.cpp
   editor/panels/KnobRow.cpp
   editor/panels/PatternPanel.cpp

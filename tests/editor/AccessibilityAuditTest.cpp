@@ -57,7 +57,7 @@ struct AccessibilityAudit : testsupport::ContentFixture
             {&c().getSyncPanel().getAddNodeButton(), {"Add or remove a Sync recovery node", 8}},
             {&c().getTimingLabel(false), {"Hold ends timing", 9}},
             {&c().getSyncPanel().getInvertButton(), {"Invert Custom Sync curve", 11}},
-            {&c().getReferenceButton(), {{}, 15}},
+            {&c().getHistoryPanel().getReferenceButton(), {{}, 15}},
             {&c().getScopePanel().getSpanButton(0), {"Show the last 0.5 s of Kick history.", 16}},
             {&c().getScopePanel().getSpanButton(1), {"Show the last 1 s of Kick history.", 17}},
             {&c().getScopePanel().getSpanButton(2), {"Show the last 2 s of Kick history.", 18}},
@@ -78,22 +78,18 @@ struct AccessibilityAudit : testsupport::ContentFixture
             {&c().getSyncPanel().getShapeButton(1), {"Smooth sync shape", 34}},
             {&c().getSyncPanel().getShapeButton(2), {"Long sync shape", 35}},
             {&c().getSyncPanel().getShapeButton(3), {"Custom sync shape", 36}},
-            {&c().getUndoButton(), {{}, 37}},
-            {&c().getRedoButton(), {{}, 38}},
+            {&c().getHistoryPanel().getUndoButton(), {{}, 37}},
+            {&c().getHistoryPanel().getRedoButton(), {{}, 38}},
         };
     }
 
     // Controls the canvas gives no place in the numbered order: Tab reaches them after the numbered ones.
     std::set<juce::Component*> unnumbered()
     {
-        return {&c().getKickCurvePanel().getFollowButton(),
-                &c().getKickCurvePanel().getCurveButton(),
-                &c().getKickWaveformBox(),
-                &c().getKickCurvePanel().getDurationBox(),
-                &c().getPatternPanel().getButton(),
-                &c().getKickCurvePanel().getTargetEditor(),
-                &c().getPatternPanel().getEditor(),
-                &c().getHeader().getAboutBadge()};
+        return {&c().getKickCurvePanel().getFollowButton(), &c().getKickCurvePanel().getCurveButton(),
+                &c().getScopePanel().getWaveformBox(),      &c().getKickCurvePanel().getDurationBox(),
+                &c().getPatternPanel().getButton(),         &c().getKickCurvePanel().getTargetEditor(),
+                &c().getPatternPanel().getEditor(),         &c().getHeader().getAboutBadge()};
     }
 
     void audit(const char* state)
@@ -221,7 +217,7 @@ TEST_F(AccessibilityAudit, TheCustomControlsSpeakTheirValuesAndTakeThem)
     click(c().getSyncPanel().getAddNodeButton());
 
     // The Hold handle: a slider in percent of the cycle that takes a value.
-    auto& hold = c().getSyncCurveEditing().getHandle(false);
+    auto& hold = c().getSyncPanel().getCurveEditing().getHandle(false);
     auto* handle = hold.getAccessibilityHandler();
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(handle->getRole(), juce::AccessibilityRole::slider);
@@ -234,14 +230,14 @@ TEST_F(AccessibilityAudit, TheCustomControlsSpeakTheirValuesAndTakeThem)
     EXPECT_NEAR(real("syncHold"), 20.0f, 0.06f) << "a non-finite value is ignored";
 
     // The recovery node speaks its timing and cut in its title.
-    auto* node = c().getSyncCurveEditing().getNode().getAccessibilityHandler();
+    auto* node = c().getSyncPanel().getCurveEditing().getNode().getAccessibilityHandler();
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->getRole(), juce::AccessibilityRole::slider);
     EXPECT_TRUE(node->getTitle().startsWith("Timing ")) << node->getTitle();
     EXPECT_TRUE(node->getTitle().contains(" through recovery. Target cut ")) << node->getTitle();
 
     // The live readout: static text carrying the figures.
-    auto* readout = c().getLiveReduction().getAccessibilityHandler();
+    auto* readout = c().getMeterView().getReadout().getAccessibilityHandler();
     ASSERT_NE(readout, nullptr);
     EXPECT_EQ(readout->getRole(), juce::AccessibilityRole::staticText);
     EXPECT_EQ(readout->getTitle(), "Live reduction 0.0 dB.");
@@ -280,7 +276,7 @@ TEST_F(AccessibilityAudit, AWholeSessionFromTheKeyboardAlone)
     tabTo(c().getSyncPanel().getShapeButton(3));
     key(juce::KeyPress::returnKey);
     EXPECT_EQ(real("customShape"), 1.0f);
-    auto& hold = c().getSyncCurveEditing().getHandle(false);
+    auto& hold = c().getSyncPanel().getCurveEditing().getHandle(false);
     tabTo(hold);
     const float before = real("syncHold");
     key(juce::KeyPress::rightKey);

@@ -40,15 +40,15 @@ TEST_F(ContentLayout, ControlsSitWhereTheCanvasSays)
         {&c().getHeader().getSlotButton(false), {717, 22, 43, 39}},
         {&c().getHeader().getSlotButton(true), {763, 22, 43, 39}},
         {&c().getHeader().getCopySlotButton(), {814, 22, 40, 39}},
-        {&c().getReferenceButton(), {942, 326, 126, 18}},
+        {&c().getHistoryPanel().getReferenceButton(), {942, 326, 126, 18}},
         {&c().getHeader().getZoomSelector(), {942, 80, 126, 24}},
         {&c().getSyncPanel().getDivisionBox(), {966, 547, 102, 34}},
         {&c().getSyncPanel().getSnapBox(), {942, 415, 126, 27}},
         {&c().getSyncPanel().getShapeButton(3), {632, 398, 88, 62}},
         {&c().getTimingLabel(false), {594, 121, 114, 24}},
         {&c().getTimingLabel(true), {714, 121, 125, 24}},
-        {&c().getUndoButton(), {858, 365, 101, 25}},
-        {&c().getRedoButton(), {967, 365, 101, 25}},
+        {&c().getHistoryPanel().getUndoButton(), {858, 365, 101, 25}},
+        {&c().getHistoryPanel().getRedoButton(), {967, 365, 101, 25}},
         {&c().getKnobRow().getDepthKnob(), {84, 523, 234, 142}},
         {&c().getKnobRow().getOffsetSlider(), {735, 415, 176, 30}},
         {&c().getPatternPanel().getButton(), {416, 79, 116, 26}},
@@ -97,7 +97,7 @@ TEST_F(ContentLayout, ModesShowTheirControls)
     EXPECT_FALSE(c().getSyncPanel().getShapeButton(3).isVisible());
     EXPECT_FALSE(c().getPatternPanel().getButton().isVisible()) << "Follow follows the key, never a pattern";
     EXPECT_TRUE(c().getKickCurvePanel().getFollowButton().getToggleState());
-    EXPECT_TRUE(c().getUndoButton().isVisible());
+    EXPECT_TRUE(c().getHistoryPanel().getUndoButton().isVisible());
     expectTabOrderAscends("Kick Follow");
 
     // Follow to Curve: Return goes; the duration, the dials and the target editor come; the timing labels
@@ -173,7 +173,7 @@ TEST_F(ContentLayout, WaveformChoicesReachTheProcessorAndTheSettings)
 {
     select(c().getSyncPanel().getWaveformBox(), 4); // "Kick + Output"
     EXPECT_EQ(processor.getEditorSettings().waveform, 3);
-    select(c().getKickWaveformBox(), 3);
+    select(c().getScopePanel().getWaveformBox(), 3);
     EXPECT_EQ(processor.getEditorSettings().kickWaveform, 2);
     EXPECT_FALSE(processor.getMetering().scopeHistory().areLevelsEnabled())
         << "Kick levels only in Kick mode";
@@ -203,7 +203,7 @@ TEST_F(ContentLayout, StoredSettingsComeBackWithTheEditor)
     EXPECT_EQ(c().getSyncPanel().getSnapBox().getSelectedId(), 16);
     EXPECT_TRUE(c().getScopePanel().getSpanButton(2).getToggleState());
     EXPECT_EQ(c().getSyncPanel().getWaveformBox().getSelectedId(), 6);
-    EXPECT_EQ(c().getKickWaveformBox().getSelectedId(), 7);
+    EXPECT_EQ(c().getScopePanel().getWaveformBox().getSelectedId(), 7);
 }
 
 TEST_F(ContentLayout, WheelOverTheKnobStripReachesTheKnobBelow)
@@ -213,7 +213,7 @@ TEST_F(ContentLayout, WheelOverTheKnobStripReachesTheKnobBelow)
     auto e = testsupport::makeMouseEvent(c(), at, {}, juce::Time(1000));
     c().mouseWheelMove(e, testsupport::wheel(0.234375f, true));
     EXPECT_GT(real("depth"), before);
-    EXPECT_EQ(c().getHistory().undoSteps().size(), 1u) << "a wheel notch is one undo step";
+    EXPECT_EQ(c().getSession().getHistory().undoSteps().size(), 1u) << "a wheel notch is one undo step";
 }
 
 TEST_F(ContentLayout, PaintsWithoutAnyDisplay)

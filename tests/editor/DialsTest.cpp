@@ -15,7 +15,7 @@ using M = juce::ModifierKeys;
 
 struct Dials : ContentFixture
 {
-    size_t steps() { return c().getHistory().undoSteps().size(); }
+    size_t steps() { return c().getSession().getHistory().undoSteps().size(); }
 
     // A vertical drag on a knob's face, in steps of dy pixels (negative = up = larger).
     static void dragKnob(NumericSlider& s, std::initializer_list<float> dys, bool release = true)

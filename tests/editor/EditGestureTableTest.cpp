@@ -135,7 +135,7 @@ std::vector<Row> rows()
          customSync,
          [](ContentFixture& f)
          {
-             auto& handle = f.c().getSyncCurveEditing().getHandle(false);
+             auto& handle = f.c().getSyncPanel().getCurveEditing().getHandle(false);
              dragComponent(handle, handle.getLocalBounds().toFloat().getCentre(), {40.0f, 0.0f});
          },
          {"syncHold"},
@@ -148,7 +148,7 @@ std::vector<Row> rows()
          },
          [](ContentFixture& f)
          {
-             auto& node = f.c().getSyncCurveEditing().getNode();
+             auto& node = f.c().getSyncPanel().getCurveEditing().getNode();
              dragComponent(node, node.getLocalBounds().toFloat().getCentre(), {30.0f, 20.0f});
          },
          {"syncNodePosition", "syncNodeDepth"},
@@ -218,7 +218,7 @@ TEST_P(EditGestureTable, OpensTheHostGestureAndMakesItsStepOrNone)
     if (row.prepare)
         row.prepare(*this);
     pump();
-    auto& history = c().getHistory();
+    auto& history = c().getSession().getHistory();
     const auto stepsBefore = history.undoSteps().size();
     const auto before = values(row.gestures);
 

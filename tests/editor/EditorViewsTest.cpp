@@ -100,7 +100,7 @@ TEST_F(EditorViews, APlayheadFrameBlitsTheCurveLayerInsteadOfDrawingIt)
         frame();
         paint();
     }
-    EXPECT_GT(c().getPlayhead().getPhase(), 0.0) << "the playhead moved";
+    EXPECT_GT(c().getSyncView().getPlayhead().getPhase(), 0.0) << "the playhead moved";
     EXPECT_EQ(view.getCurveLayerRenders(), rendered) << "the curve did not change";
 
     automate("depth", 18.0f);
@@ -127,14 +127,14 @@ TEST_F(EditorViews, TheLiveWashGivesWayToTheComparisonWhileTheReferenceShows)
     frame();
     const auto before = paint().getPixelAt(display::plot.getX() + 30, display::plot.getY() + 12);
     click(c().getHeader().getSlotButton(true)); // B becomes a copy of A: the same curve, nothing to compare
-    click(c().getReferenceButton());
-    ASSERT_TRUE(c().getReferenceCurve().has_value());
+    click(c().getHistoryPanel().getReferenceButton());
+    ASSERT_TRUE(c().getSession().getReferenceCurve().has_value());
     for (int i = 0; i < 20; ++i)
         frame();
     EXPECT_FLOAT_EQ(c().getSyncView().getReferenceFade(), 1.0f);
     const auto shown = paint().getPixelAt(display::plot.getX() + 30, display::plot.getY() + 12);
     EXPECT_LT(shown.getRed(), before.getRed() - 8) << "the amber wash under the cut is dimmed";
-    click(c().getReferenceButton());
+    click(c().getHistoryPanel().getReferenceButton());
     c().tick(now += 16.0);
     EXPECT_EQ(c().getSyncView().getReferenceFade(), 0.0f);
 }
@@ -174,8 +174,8 @@ TEST_F(EditorViews, TheLegendMakesWayForTheOffsetFlagAtEveryOffset)
         {
             click(c().getHeader().getSlotButton(true)); // B becomes a copy of A
             automate("syncHold", 20.0f);
-            click(c().getReferenceButton());
-            ASSERT_TRUE(c().getReferenceCurve().has_value());
+            click(c().getHistoryPanel().getReferenceButton());
+            ASSERT_TRUE(c().getSession().getReferenceCurve().has_value());
         }
         for (float offset : {0.0f, 1.0f, 2.5f, 5.0f, 9.0f, 12.0f, 20.0f, 27.5f, 35.0f, 49.9f, -50.0f, -10.0f})
         {
@@ -285,11 +285,11 @@ TEST_F(EditorViews, AKeyPeakMovingAloneRepaintsOnlyItsFigure)
     int figureAlone = 0;
     for (int i = 0; i < 30; ++i)
     {
-        const auto before = c().getKickStatus();
+        const auto before = c().getMeterView().getKickStatus();
         recorder.clear();
         play(0.5f, 0.8f - 0.02f * (float)i);
         c().tick(now += 1000.0 / 60.0);
-        const auto after = c().getKickStatus();
+        const auto after = c().getMeterView().getKickStatus();
         if (after.state != before.state || !after.keyPeakShown || after.keyPeak == before.keyPeak)
             continue;
         ++figureAlone;

@@ -34,15 +34,15 @@ TEST_F(PresetBox, OneUndoRestoresEveryParameter)
     automate("threshold", -41.0f);
     tick();
     EXPECT_EQ(c().getHeader().getPresetBox().getSelectedId(), 0);
-    EXPECT_TRUE(
-        c().getHeader().getPresetBox().getTooltip().startsWith("Modified settings. Choose a factory starting point;"));
+    EXPECT_TRUE(c().getHeader().getPresetBox().getTooltip().startsWith(
+        "Modified settings. Choose a factory starting point;"));
     const auto before = allValues();
 
     select(c().getHeader().getPresetBox(), 10); // "Kick Curve Long"
     EXPECT_EQ(real("mode"), 1.0f);
     EXPECT_EQ(c().getHeader().getPresetBox().getSelectedId(), 10);
     EXPECT_EQ(c().getHeader().getPresetBox().getDescription(), getFactoryPresets()[9].description);
-    EXPECT_EQ(c().getHistory().undoSteps().size(), 1u);
+    EXPECT_EQ(c().getSession().getHistory().undoSteps().size(), 1u);
 
     EXPECT_TRUE(c().undo());
     EXPECT_EQ(allValues(), before);
@@ -55,12 +55,12 @@ TEST_F(PresetBox, APresetThatAlreadyMatchesRecordsNothing)
 {
     c().loadFactoryPreset(0);
     ASSERT_EQ(c().getHeader().getPresetBox().getSelectedId(), 1);
-    const auto steps = c().getHistory().undoSteps().size();
+    const auto steps = c().getSession().getHistory().undoSteps().size();
     ChangeCounter counter;
     processor.addListener(&counter);
     c().loadFactoryPreset(0);
     processor.removeListener(&counter);
-    EXPECT_EQ(c().getHistory().undoSteps().size(), steps);
+    EXPECT_EQ(c().getSession().getHistory().undoSteps().size(), steps);
     EXPECT_EQ(counter.changes, 0) << "the host hears nothing";
 }
 
@@ -77,7 +77,7 @@ TEST_F(PresetBox, AHeldDragIsItsOwnStepBeforeThePreset)
 
     c().loadFactoryPreset(1);
     knob.mouseUp(testsupport::makeMouseEvent(knob, centre, {}, juce::Time(1100)));
-    EXPECT_EQ(c().getHistory().undoSteps().size(), 2u);
+    EXPECT_EQ(c().getSession().getHistory().undoSteps().size(), 2u);
     EXPECT_TRUE(c().undo());
     EXPECT_NEAR(real("depth"), dragged, 1e-4f);
     EXPECT_TRUE(c().undo());
@@ -88,9 +88,10 @@ TEST_F(PresetBox, ShowsModifiedUntilTheSoundMatchesAgain)
 {
     c().loadFactoryPreset(2);
     EXPECT_EQ(c().getHeader().getPresetBox().getSelectedId(), 3);
-    EXPECT_TRUE(c().getHeader().getPresetBox().getTooltip().endsWith("\nFactory starting point, not a saved user preset. "
-                                                         "Loading changes all sound controls; Undo restores "
-                                                         "them."));
+    EXPECT_TRUE(c().getHeader().getPresetBox().getTooltip().endsWith(
+        "\nFactory starting point, not a saved user preset. "
+        "Loading changes all sound controls; Undo restores "
+        "them."));
     ASSERT_TRUE(press(c().getKnobRow().getDepthKnob(), K::upKey));
     tick();
     EXPECT_EQ(c().getHeader().getPresetBox().getSelectedId(), 0);

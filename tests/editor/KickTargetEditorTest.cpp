@@ -23,7 +23,7 @@ struct KickTargetEditing : ContentFixture
     }
 
     KickTargetEditor& ed() { return c().getKickCurvePanel().getTargetEditor(); }
-    size_t steps() { return c().getHistory().undoSteps().size(); }
+    size_t steps() { return c().getSession().getHistory().undoSteps().size(); }
     void makeCustom(float hold, float ret)
     {
         automate("customShape", 1.0f);
@@ -113,7 +113,7 @@ TEST_F(KickTargetEditing, PressingAReadyShapeMakesItCustomInTheSameStepAsTheDrag
     EXPECT_LT(real("customShape"), 0.5f);
     EXPECT_NEAR(real("syncHold"), 30.0f, 1e-4f);
     EXPECT_NEAR(real("syncReturn"), 50.0f, 1e-4f);
-    EXPECT_EQ(c().getHistoryMessage().label, "Hold 30.0%  /  Full volume 50.0%  /  Smooth");
+    EXPECT_EQ(c().getSession().getHistoryMessage().label, "Hold 30.0%  /  Full volume 50.0%  /  Smooth");
 }
 
 TEST_F(KickTargetEditing, DragsStopOnePercentShortOfTheOtherHandle)

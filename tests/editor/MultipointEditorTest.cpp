@@ -22,7 +22,7 @@ struct MultipointEditing : ContentFixture
     }
 
     MultipointEditor& ed() { return c().getPatternPanel().getEditor(); }
-    size_t steps() { return c().getHistory().undoSteps().size(); }
+    size_t steps() { return c().getSession().getHistory().undoSteps().size(); }
 
     // The default pattern has ten points: 0, 2, 23, 27, 48, 52, 73, 77, 98 and 100 % of the cycle.
     float phase(int index) { return real(("patternP" + std::to_string(index + 1) + "Phase").c_str()); }

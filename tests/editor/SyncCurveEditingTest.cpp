@@ -26,8 +26,8 @@ struct SyncCurveEditingTest : ContentFixture
         pump();
     }
 
-    SyncCurveEditing& ed() { return c().getSyncCurveEditing(); }
-    size_t steps() { return c().getHistory().undoSteps().size(); }
+    SyncCurveEditing& ed() { return c().getSyncPanel().getCurveEditing(); }
+    size_t steps() { return c().getSession().getHistory().undoSteps().size(); }
 
     void makeCustom(float hold, float ret, float depthDb = 24.0f)
     {

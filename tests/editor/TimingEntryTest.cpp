@@ -77,10 +77,10 @@ TEST_F(TimingEntry, TypedTimesBecomePercentagesOfTheCycle)
     {
         automate("syncHold", 7.0f);
         automate("syncReturn", 72.0f);
-        const auto steps = c().getHistory().undoSteps().size();
+        const auto steps = c().getSession().getHistory().undoSteps().size();
         type(k.fullVolume, k.text);
         EXPECT_NEAR(real(k.fullVolume ? "syncReturn" : "syncHold"), k.expected, 1e-3f) << k.text;
-        EXPECT_EQ(c().getHistory().undoSteps().size(), steps + 1) << k.text << ": one undo step";
+        EXPECT_EQ(c().getSession().getHistory().undoSteps().size(), steps + 1) << k.text << ": one undo step";
     }
     automate("syncHold", 25.0f);
     EXPECT_EQ(shown(false), "25.0%  /  125 ms");
@@ -111,7 +111,7 @@ TEST_F(TimingEntry, KickCurveUses120BpmAndMakesTheShapeCustomInOneStep)
     EXPECT_NEAR(real("syncHold"), 5.0f, 1e-3f);
     EXPECT_EQ(real("customShape"), 1.0f);
     EXPECT_NEAR(real("syncReturn"), 72.0f, 1e-3f) << "the Smooth shape's return, kept";
-    EXPECT_EQ(c().getHistory().undoSteps().size(), 1u);
+    EXPECT_EQ(c().getSession().getHistory().undoSteps().size(), 1u);
     EXPECT_TRUE(c().undo());
     EXPECT_EQ(real("customShape"), 0.0f);
 }

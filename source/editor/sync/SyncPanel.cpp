@@ -1,6 +1,8 @@
 #include "editor/sync/SyncPanel.h"
 
 #include "editor/ControlHelp.h"
+#include "editor/FaceLayout.h"
+#include "editor/controls/FocusOrder.h"
 #include "editor/editing/EditGesture.h"
 #include "metering/WaveformMode.h"
 #include "processor/ParameterIds.h"
@@ -94,6 +96,13 @@ void SyncPanel::addTo(juce::Component& faceComponent)
     invertButton.onClick = [this] { setInvert(invertButton.getToggleState()); };
     editing.onToggleNode = [this] { toggleRecoveryNode(); };
 
+    const std::pair<juce::Component*, int> places[] = {
+        {&addNodeButton, focus::addNode},     {&waveformBox, focus::syncWaveform},
+        {&divisionBox, focus::syncDivision},  {&snapBox, focus::syncSnap},
+        {&tightButton, focus::firstShape},    {&smoothButton, focus::firstShape + 1},
+        {&longButton, focus::firstShape + 2}, {&customButton, focus::customShape}};
+    for (const auto& [c, place] : places)
+        c->setExplicitFocusOrder(place);
     for (auto* c : std::initializer_list<juce::Component*>{&divisionBox, &snapBox, &waveformBox, &tightButton,
                                                            &smoothButton, &longButton, &customButton,
                                                            &addNodeButton, &invertButton})
@@ -112,6 +121,18 @@ void SyncPanel::showFor(const ControlVisibility& v)
         getShapeButton(i).setVisible(v.shapeButtons);
     addNodeButton.setVisible(v.curveEditing);
     invertButton.setVisible(v.curveEditing);
+}
+
+void SyncPanel::place()
+{
+    const std::pair<juce::Component*, juce::Rectangle<int>> places[] = {
+        {&divisionBox, face::division},        {&snapBox, face::syncSnap},
+        {&waveformBox, face::syncWaveform},    {&tightButton, face::shapeButton(0)},
+        {&smoothButton, face::shapeButton(1)}, {&longButton, face::shapeButton(2)},
+        {&customButton, face::shapeButton(3)}, {&addNodeButton, face::addNode},
+        {&invertButton, face::invert}};
+    for (const auto& [component, bounds] : places)
+        component->setBounds(bounds);
 }
 
 ShapeButton& SyncPanel::getShapeButton(int index) noexcept

@@ -19,7 +19,8 @@ namespace quill
 {
 
 // The Sync mode's controls around its display: the three ready shapes and Custom, Add node (Remove while
-// the Custom curve has a node), Invert, and the Division, Snap and Waveform menus, each titled and wired.
+// the Custom curve has a node), Invert, and the Division, Snap and Waveform menus, each titled, placed,
+// given its place in the Tab order and wired.
 // The buttons make their edits through the edit session, one undo step each; Division is bound to its
 // parameter; Snap and Waveform are editor settings, which the face keeps when told of a choice.
 class SyncPanel
@@ -33,6 +34,7 @@ public:
     void addTo(juce::Component& face);
     // Shows the controls the face's state calls for.
     void showFor(const ControlVisibility& visibility);
+    void place();
 
     // The buttons' edits.
     void chooseReadyShape(int shapeIndex);
@@ -65,6 +67,8 @@ public:
     ChoiceBox& getDivisionBox() noexcept { return divisionBox; }
     ChoiceBox& getSnapBox() noexcept { return snapBox; }
     WaveformSelector& getWaveformBox() noexcept { return waveformBox; }
+    // The Sync curve's handles, its node and the drag of the curve itself.
+    SyncCurveEditing& getCurveEditing() noexcept { return editing; }
 
 private:
     void repaintFace();
