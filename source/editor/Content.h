@@ -102,8 +102,6 @@ public:
     MeterStripView& getMeterView() noexcept { return meterView; }
     const display::ModeCrossFade& getModeCrossFade() const noexcept { return modeFade; }
 
-    HostMenu& getHostMenu() noexcept { return hostMenu; }
-
     // The presets, A/B slots, editor size and modes.
     HeaderPanel& getHeader() noexcept { return header; }
     // The controls, by the names a producer sees.
@@ -165,7 +163,7 @@ private:
     PlinthProcessor& plinth;
     PlinthEditor& editor;
 
-    HostMenu hostMenu{editor};
+    HostMenu& hostMenu{editor.getHostMenu()};
     HistoryParameters historyParameters{plinth.parameters};
 
     HeaderPanel header{editor, plinth.parameters, session, historyParameters};

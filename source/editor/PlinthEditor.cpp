@@ -34,7 +34,7 @@ void PlinthEditor::ResizeLimits::applyBoundsToComponent(juce::Component& compone
 
 PlinthEditor::PlinthEditor(PlinthProcessor& owner)
     : juce::AudioProcessorEditor(owner), plinth(owner), theme(std::make_unique<Theme>()),
-      limits(std::make_unique<ResizeLimits>(*this))
+      limits(std::make_unique<ResizeLimits>(*this)), hostMenu(std::make_unique<HostMenu>(*this))
 {
     // Before anything of ours opens a window on the host's display (the host may have no window manager).
     ensureWindowManagerAtoms();

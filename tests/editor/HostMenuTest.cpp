@@ -114,20 +114,20 @@ struct HostMenuRightClicks : HostMenuOnControls
 TEST_F(HostMenuRightClicks, EachControlAsksForItsOwnParameter)
 {
     rightClick(c().getKnobRow().getDepthKnob());
-    EXPECT_EQ(c().getHostMenu().getLastShown(), HostMenu::Shown::fallback) << "no host menu in-process";
-    EXPECT_EQ(c().getHostMenu().getLastParameter(), &param("depth"));
+    EXPECT_EQ(editor->getHostMenu().getLastShown(), HostMenu::Shown::fallback) << "no host menu in-process";
+    EXPECT_EQ(editor->getHostMenu().getLastParameter(), &param("depth"));
 
     click(c().getSyncPanel().getShapeButton(3));
     rightClick(c().getTimingLabel(true));
-    EXPECT_EQ(c().getHostMenu().getLastParameter(), &param("syncReturn"));
+    EXPECT_EQ(editor->getHostMenu().getLastParameter(), &param("syncReturn"));
 
     // A point dial asks for the parameter of the point selected at the click.
     click(c().getPatternPanel().getButton());
     c().getPatternPanel().getPointDial(0).refresh(2);
     rightClick(c().getPatternPanel().getPointDial(0).getSlider());
-    EXPECT_EQ(c().getHostMenu().getLastParameter(), &param("patternP3Phase"));
+    EXPECT_EQ(editor->getHostMenu().getLastParameter(), &param("patternP3Phase"));
     rightClick(c().getPatternPanel().getPointDial(1).getSlider());
-    EXPECT_EQ(c().getHostMenu().getLastParameter(), &param("patternP2Cut")) << "its own selection";
+    EXPECT_EQ(editor->getHostMenu().getLastParameter(), &param("patternP2Cut")) << "its own selection";
 }
 
 TEST_F(HostMenuRightClicks, NothingOpensWhileEditingOrDisabled)
@@ -136,12 +136,13 @@ TEST_F(HostMenuRightClicks, NothingOpensWhileEditingOrDisabled)
     auto& label = c().getTimingLabel(false);
     label.showEditor();
     rightClick(label);
-    EXPECT_EQ(c().getHostMenu().getLastParameter(), nullptr) << "a label being edited keeps its text field";
+    EXPECT_EQ(editor->getHostMenu().getLastParameter(), nullptr)
+        << "a label being edited keeps its text field";
     label.hideEditor(true);
 
     c().getKnobRow().getDepthKnob().setEnabled(false);
     rightClick(c().getKnobRow().getDepthKnob());
-    EXPECT_EQ(c().getHostMenu().getLastParameter(), nullptr);
+    EXPECT_EQ(editor->getHostMenu().getLastParameter(), nullptr);
 }
 
 } // namespace
