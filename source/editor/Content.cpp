@@ -93,26 +93,13 @@ void Content::setUpSyncControls()
     };
 
     historyPanel.addTo(*this, [this] { storeEditorSettings(); });
-    timing.addTo(*this);
-    syncEditing.isTimingEntryOpen = [this] { return timing.isOpen(); };
     addChildComponent(syncEditing.getHandle(false));
     addChildComponent(syncEditing.getHandle(true));
     addChildComponent(syncEditing.getNode());
 }
 
-// A right-click on a control that edits one parameter opens the host's menu for it.
-void Content::installHostMenus()
-{
-    const std::pair<TimingLabel*, int> labels[] = {{&timing.getLabel(false), hp::syncHold},
-                                                   {&timing.getLabel(true), hp::syncReturn}};
-    for (auto [label, position] : labels)
-        label->onHostMenu = [this, label = label, parameter = historyParameters.at(position).parameter](
-                                juce::Point<int> at) { hostMenu.show(parameter, *label, at); };
-}
-
 void Content::bindParameters()
 {
-    installHostMenus();
     header.bindMode(
         [this](bool kick)
         {
@@ -174,10 +161,6 @@ void Content::resized()
     knobRow.place();
     kickCurve.place();
     pattern.place();
-    // In Kick Curve mode the timings stand beside the dials, otherwise in the display's tool row.
-    const bool kickCurveMode = controlState.kickMode && controlState.kickCurve;
-    timing.getLabel(false).setBounds(kickCurveMode ? face::holdTimingBesideDial : face::holdTiming);
-    timing.getLabel(true).setBounds(kickCurveMode ? face::returnTimingBesideDial : face::returnTiming);
 }
 
 //==============================================================================

@@ -50,7 +50,6 @@ namespace quill
 class Content : public juce::Component,
                 private display::FrameClock::Client,
                 private EditSession::Host,
-                private CurveTimingEntry::Host,
                 private FaceStateSource,
                 private KickScopeView::Host
 {
@@ -96,8 +95,6 @@ public:
 
     // The edit history, the A/B slots and the reference curve.
     const EditSession& getSession() const noexcept { return session; }
-    // The Sync display with its playhead and waveform lane.
-    SyncEnvelopeView& getSyncView() noexcept { return syncView; }
     // The meters, the live reduction and its readout, and the Kick status.
     MeterStripView& getMeterView() noexcept { return meterView; }
     const display::ModeCrossFade& getModeCrossFade() const noexcept { return modeFade; }
@@ -105,9 +102,9 @@ public:
     // The presets, A/B slots, editor size and modes.
     HeaderPanel& getHeader() noexcept { return header; }
     // The controls, by the names a producer sees.
-    // The shape buttons, Add node, Invert and the Division, Snap and Waveform menus.
+    // The Sync display, its shape buttons, Add node, Invert, timing labels and the Division, Snap and
+    // Waveform menus.
     SyncPanel& getSyncPanel() noexcept { return syncPanel; }
-    TimingLabel& getTimingLabel(bool fullVolume) noexcept { return timing.getLabel(fullVolume); }
     // Undo, Redo and the reference curve button.
     HistoryPanel& getHistoryPanel() noexcept { return historyPanel; }
     // Depth, Threshold, Return and the Sync Offset slider.
@@ -135,15 +132,10 @@ private:
     void applyRestoredEditorSettings() override;
     void repaintEditor() override { repaint(); }
 
-    // What the timing entries read.
-    const ControlState& shownControls() const override { return controlState; }
-    int divisionIndex() const override { return syncPanel.getDivisionIndex(); }
-
     // Construction, in the order the controls are built.
     void setUpSyncControls();
     void setUpScopeControls();
     void bindParameters();
-    void installHostMenus();
 
     // Modes and visibility.
     void updateModeControls(bool kick);
@@ -188,8 +180,10 @@ private:
     KickCurvePanel kickCurve{session, historyParameters, hostMenu};
     PatternPanel pattern{plinth, session, historyParameters, hostMenu, controlState};
     SyncCurveEditing syncEditing{*this, session, historyParameters};
-    SyncPanel syncPanel{session, historyParameters, syncEditing, controlState};
-    CurveTimingEntry timing{*this, plinth, historyParameters, session};
+    SyncPanel syncPanel{session, historyParameters, syncEditing, controlState, plinth, *this, hostMenu};
+    // The Sync panel's view and timing entries, which the refresh drives.
+    SyncEnvelopeView& syncView{syncPanel.getView()};
+    CurveTimingEntry& timing{syncPanel.getTiming()};
     InputRouting input{{*this, controlState, session, historyPanel.getUndoButton(),
                         historyPanel.getRedoButton(), syncEditing, scopePanel.getView().getInput(), timing,
                         knobRow.getDepthKnob(), knobRow.getThresholdKnob(), knobRow.getReturnKnob(),
@@ -209,7 +203,6 @@ private:
     float shownBpm = -1.0f;
     std::pair<int, int> shownSignature{4, 4};
     display::FaceBackground background;
-    SyncEnvelopeView syncView{*this, syncEditing};
     display::ModeCrossFade modeFade;
     ControlAnimations animations{*this};
     display::FrameClock frameClock{*this, *this};

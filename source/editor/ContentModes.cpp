@@ -22,8 +22,6 @@ void Content::applyVisibility()
     syncEditing.getHandle(false).setVisible(v.curveEditing);
     syncEditing.getHandle(true).setVisible(v.curveEditing);
     syncEditing.getNode().setVisible(v.recoveryNode);
-    timing.getLabel(false).setVisible(v.timingLabels);
-    timing.getLabel(true).setVisible(v.timingLabels);
     kickCurve.showFor(v);
     pattern.showFor(v);
     scopePanel.showFor(v);

@@ -55,7 +55,7 @@ struct AccessibilityAudit : testsupport::ContentFixture
             {&c().getHeader().getModeButton(false), {"Sync mode", 6}},
             {&c().getHeader().getModeButton(true), {"Kick mode", 7}},
             {&c().getSyncPanel().getAddNodeButton(), {"Add or remove a Sync recovery node", 8}},
-            {&c().getTimingLabel(false), {"Hold ends timing", 9}},
+            {&c().getSyncPanel().getTiming().getLabel(false), {"Hold ends timing", 9}},
             {&c().getSyncPanel().getInvertButton(), {"Invert Custom Sync curve", 11}},
             {&c().getHistoryPanel().getReferenceButton(), {{}, 15}},
             {&c().getScopePanel().getSpanButton(0), {"Show the last 0.5 s of Kick history.", 16}},

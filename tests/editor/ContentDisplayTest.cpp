@@ -91,9 +91,9 @@ TEST_F(LivingEditor, APausedHostShowsNoPlayhead)
 {
     play(0.5f, 0.0f);
     c().updatePlayhead(juce::Time::getMillisecondCounterHiRes());
-    EXPECT_GE(c().getSyncView().getPlayhead().getPhase(), 0.0);
+    EXPECT_GE(c().getSyncPanel().getView().getPlayhead().getPhase(), 0.0);
     c().updatePlayhead(juce::Time::getMillisecondCounterHiRes() + 500.0);
-    EXPECT_LT(c().getSyncView().getPlayhead().getPhase(), 0.0);
+    EXPECT_LT(c().getSyncPanel().getView().getPlayhead().getPhase(), 0.0);
 }
 
 TEST_F(LivingEditor, PaintsTheCurveThePlayheadAndTheMeters)
@@ -103,7 +103,7 @@ TEST_F(LivingEditor, PaintsTheCurveThePlayheadAndTheMeters)
         play(0.5f, 0.0f);
     c().tick(now += 16.0);
     c().updatePlayhead(juce::Time::getMillisecondCounterHiRes());
-    const double phase = c().getSyncView().getPlayhead().getPhase();
+    const double phase = c().getSyncPanel().getView().getPlayhead().getPhase();
     ASSERT_GE(phase, 0.0);
     const auto image = c().createComponentSnapshot(c().getLocalBounds(), true, 1.0f);
 

@@ -45,8 +45,8 @@ TEST_F(ContentLayout, ControlsSitWhereTheCanvasSays)
         {&c().getSyncPanel().getDivisionBox(), {966, 547, 102, 34}},
         {&c().getSyncPanel().getSnapBox(), {942, 415, 126, 27}},
         {&c().getSyncPanel().getShapeButton(3), {632, 398, 88, 62}},
-        {&c().getTimingLabel(false), {594, 121, 114, 24}},
-        {&c().getTimingLabel(true), {714, 121, 125, 24}},
+        {&c().getSyncPanel().getTiming().getLabel(false), {594, 121, 114, 24}},
+        {&c().getSyncPanel().getTiming().getLabel(true), {714, 121, 125, 24}},
         {&c().getHistoryPanel().getUndoButton(), {858, 365, 101, 25}},
         {&c().getHistoryPanel().getRedoButton(), {967, 365, 101, 25}},
         {&c().getKnobRow().getDepthKnob(), {84, 523, 234, 142}},
@@ -77,7 +77,8 @@ TEST_F(ContentLayout, ModesShowTheirControls)
     EXPECT_TRUE(c().getSyncPanel().getShapeButton(0).isVisible());
     EXPECT_TRUE(c().getKnobRow().getOffsetSlider().isVisible());
     EXPECT_TRUE(c().getSyncPanel().getDivisionBox().isVisible());
-    EXPECT_FALSE(c().getTimingLabel(false).isVisible()) << "the timings belong to the Custom curve";
+    EXPECT_FALSE(c().getSyncPanel().getTiming().getLabel(false).isVisible())
+        << "the timings belong to the Custom curve";
     EXPECT_FALSE(c().getKnobRow().getThresholdKnob().isVisible());
     EXPECT_TRUE(c().getHeader().getModeButton(false).getToggleState());
     expectTabOrderAscends("Sync ready");
@@ -85,7 +86,7 @@ TEST_F(ContentLayout, ModesShowTheirControls)
     click(c().getSyncPanel().getShapeButton(3));
     EXPECT_TRUE(c().getSyncPanel().getInvertButton().isVisible());
     EXPECT_TRUE(c().getSyncPanel().getAddNodeButton().isVisible());
-    EXPECT_TRUE(c().getTimingLabel(true).isVisible());
+    EXPECT_TRUE(c().getSyncPanel().getTiming().getLabel(true).isVisible());
     expectTabOrderAscends("Sync Custom");
 
     // Kick with Follow: Threshold and Return.
@@ -109,9 +110,12 @@ TEST_F(ContentLayout, ModesShowTheirControls)
     EXPECT_TRUE(c().getKickCurvePanel().getTimingDial(false).isVisible());
     EXPECT_TRUE(c().getKickCurvePanel().getTargetEditor().isVisible());
     EXPECT_TRUE(c().getPatternPanel().getButton().isVisible());
-    EXPECT_EQ(c().getTimingLabel(false).getBounds(), juce::Rectangle<int>(810, 541, 108, 28));
-    EXPECT_EQ(c().getTimingLabel(true).getBounds(), juce::Rectangle<int>(810, 612, 108, 28));
-    EXPECT_TRUE(c().getTimingLabel(true).getTooltip().startsWith("Click to enter %, ms, or s."));
+    EXPECT_EQ(c().getSyncPanel().getTiming().getLabel(false).getBounds(),
+              juce::Rectangle<int>(810, 541, 108, 28));
+    EXPECT_EQ(c().getSyncPanel().getTiming().getLabel(true).getBounds(),
+              juce::Rectangle<int>(810, 612, 108, 28));
+    EXPECT_TRUE(
+        c().getSyncPanel().getTiming().getLabel(true).getTooltip().startsWith("Click to enter %, ms, or s."));
     EXPECT_TRUE(
         c().getKnobRow().getThresholdKnob().getTooltip().startsWith("Set which key hits start the curve."));
     expectTabOrderAscends("Kick Curve");
@@ -130,7 +134,7 @@ TEST_F(ContentLayout, ModesShowTheirControls)
     click(c().getScopePanel().getFreezeButton());
     EXPECT_TRUE(c().getPatternPanel().getEditor().isVisible());
     EXPECT_TRUE(c().getPatternPanel().getPointDial(0).isVisible());
-    EXPECT_FALSE(c().getTimingLabel(false).isVisible());
+    EXPECT_FALSE(c().getSyncPanel().getTiming().getLabel(false).isVisible());
     expectTabOrderAscends("Kick Curve pattern");
 
     // Back to Sync: the pattern replaces the shape buttons, Offset and Snap until it is switched off.

@@ -175,7 +175,7 @@ std::vector<Row> rows()
          customSync,
          [](ContentFixture& f)
          {
-             auto& label = f.c().getTimingLabel(false);
+             auto& label = f.c().getSyncPanel().getTiming().getLabel(false);
              label.showEditor();
              if (auto* field = label.getCurrentTextEditor())
                  field->setText("30%", false);

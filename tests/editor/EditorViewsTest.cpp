@@ -90,7 +90,7 @@ struct EditorViews : testsupport::ContentFixture
 
 TEST_F(EditorViews, APlayheadFrameBlitsTheCurveLayerInsteadOfDrawingIt)
 {
-    auto& view = c().getSyncView();
+    auto& view = c().getSyncPanel().getView();
     frame();
     paint();
     const int rendered = view.getCurveLayerRenders();
@@ -100,7 +100,7 @@ TEST_F(EditorViews, APlayheadFrameBlitsTheCurveLayerInsteadOfDrawingIt)
         frame();
         paint();
     }
-    EXPECT_GT(c().getSyncView().getPlayhead().getPhase(), 0.0) << "the playhead moved";
+    EXPECT_GT(c().getSyncPanel().getView().getPlayhead().getPhase(), 0.0) << "the playhead moved";
     EXPECT_EQ(view.getCurveLayerRenders(), rendered) << "the curve did not change";
 
     automate("depth", 18.0f);
@@ -131,12 +131,12 @@ TEST_F(EditorViews, TheLiveWashGivesWayToTheComparisonWhileTheReferenceShows)
     ASSERT_TRUE(c().getSession().getReferenceCurve().has_value());
     for (int i = 0; i < 20; ++i)
         frame();
-    EXPECT_FLOAT_EQ(c().getSyncView().getReferenceFade(), 1.0f);
+    EXPECT_FLOAT_EQ(c().getSyncPanel().getView().getReferenceFade(), 1.0f);
     const auto shown = paint().getPixelAt(display::plot.getX() + 30, display::plot.getY() + 12);
     EXPECT_LT(shown.getRed(), before.getRed() - 8) << "the amber wash under the cut is dimmed";
     click(c().getHistoryPanel().getReferenceButton());
     c().tick(now += 16.0);
-    EXPECT_EQ(c().getSyncView().getReferenceFade(), 0.0f);
+    EXPECT_EQ(c().getSyncPanel().getView().getReferenceFade(), 0.0f);
 }
 
 TEST_F(EditorViews, TheRulerLabelsAreDrawnOverTheWaveformLane)
@@ -181,7 +181,7 @@ TEST_F(EditorViews, TheLegendMakesWayForTheOffsetFlagAtEveryOffset)
         {
             automate("syncOffset", offset);
             const auto flag = sync::offsetFlagBounds(offset / 100.0);
-            const auto chips = c().getSyncView().legendChips();
+            const auto chips = c().getSyncPanel().getView().legendChips();
             float previousEnd = 0.0f;
             for (const auto& chip : chips)
             {

@@ -118,7 +118,7 @@ TEST_F(HostMenuRightClicks, EachControlAsksForItsOwnParameter)
     EXPECT_EQ(editor->getHostMenu().getLastParameter(), &param("depth"));
 
     click(c().getSyncPanel().getShapeButton(3));
-    rightClick(c().getTimingLabel(true));
+    rightClick(c().getSyncPanel().getTiming().getLabel(true));
     EXPECT_EQ(editor->getHostMenu().getLastParameter(), &param("syncReturn"));
 
     // A point dial asks for the parameter of the point selected at the click.
@@ -133,7 +133,7 @@ TEST_F(HostMenuRightClicks, EachControlAsksForItsOwnParameter)
 TEST_F(HostMenuRightClicks, NothingOpensWhileEditingOrDisabled)
 {
     click(c().getSyncPanel().getShapeButton(3));
-    auto& label = c().getTimingLabel(false);
+    auto& label = c().getSyncPanel().getTiming().getLabel(false);
     label.showEditor();
     rightClick(label);
     EXPECT_EQ(editor->getHostMenu().getLastParameter(), nullptr)

@@ -42,7 +42,7 @@ struct TimingEntry : testsupport::ContentFixture
 
     void type(bool fullVolume, const juce::String& text)
     {
-        auto& label = c().getTimingLabel(fullVolume);
+        auto& label = c().getSyncPanel().getTiming().getLabel(fullVolume);
         label.showEditor();
         auto* field = label.getCurrentTextEditor();
         ASSERT_NE(field, nullptr);
@@ -50,7 +50,10 @@ struct TimingEntry : testsupport::ContentFixture
         label.hideEditor(false);
     }
 
-    juce::String shown(bool fullVolume) { return c().getTimingLabel(fullVolume).getText(); }
+    juce::String shown(bool fullVolume)
+    {
+        return c().getSyncPanel().getTiming().getLabel(fullVolume).getText();
+    }
 
     FixedTransport transport;
 };
@@ -98,7 +101,7 @@ TEST_F(TimingEntry, RejectedEntriesSayWhyAndKeepTheValue)
 
     type(true, "x");
     EXPECT_EQ(shown(true), "Enter %, ms, or s");
-    EXPECT_TRUE(c().getTimingLabel(true).isInvalid());
+    EXPECT_TRUE(c().getSyncPanel().getTiming().getLabel(true).isInvalid());
     EXPECT_NEAR(real("syncReturn"), 72.0f, 1e-4f);
 }
 

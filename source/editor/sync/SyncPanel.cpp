@@ -17,9 +17,11 @@ namespace
 const juce::String menuHelp = "\nUse arrows to change the value, or press Enter or Space to open the menu.";
 } // namespace
 
-SyncPanel::SyncPanel(EditSession& editSession, const HistoryParameters& historyParameters,
-                     SyncCurveEditing& curveEditing, const ControlState& controlState)
-    : session(editSession), parameters(historyParameters), editing(curveEditing), state(controlState)
+SyncPanel::SyncPanel(EditSession& editSession, HistoryParameters& historyParameters,
+                     SyncCurveEditing& curveEditing, const ControlState& controlState,
+                     PlinthProcessor& processor, const FaceStateSource& faceState, HostMenu& menu)
+    : session(editSession), parameters(historyParameters), editing(curveEditing), state(controlState),
+      hostMenu(menu), timing(*this, processor, historyParameters, editSession), view(faceState, curveEditing)
 {
 }
 
@@ -110,6 +112,15 @@ void SyncPanel::addTo(juce::Component& faceComponent)
         c->setWantsKeyboardFocus(true);
         face->addChildComponent(c);
     }
+
+    timing.addTo(*face);
+    editing.isTimingEntryOpen = [this] { return timing.isOpen(); };
+    // A right-click on a timing label opens the host's menu for its parameter.
+    const std::pair<TimingLabel*, int> labels[] = {{&timing.getLabel(false), hp::syncHold},
+                                                   {&timing.getLabel(true), hp::syncReturn}};
+    for (auto [label, position] : labels)
+        label->onHostMenu = [this, label = label, parameter = parameters.at(position).parameter](
+                                juce::Point<int> at) { hostMenu.show(parameter, *label, at); };
 }
 
 void SyncPanel::showFor(const ControlVisibility& v)
@@ -121,6 +132,8 @@ void SyncPanel::showFor(const ControlVisibility& v)
         getShapeButton(i).setVisible(v.shapeButtons);
     addNodeButton.setVisible(v.curveEditing);
     invertButton.setVisible(v.curveEditing);
+    timing.getLabel(false).setVisible(v.timingLabels);
+    timing.getLabel(true).setVisible(v.timingLabels);
 }
 
 void SyncPanel::place()
@@ -133,6 +146,10 @@ void SyncPanel::place()
         {&invertButton, face::invert}};
     for (const auto& [component, bounds] : places)
         component->setBounds(bounds);
+    // In Kick Curve mode the timings stand beside the dials, otherwise in the display's tool row.
+    const bool kickCurveMode = state.kickMode && state.kickCurve;
+    timing.getLabel(false).setBounds(kickCurveMode ? face::holdTimingBesideDial : face::holdTiming);
+    timing.getLabel(true).setBounds(kickCurveMode ? face::returnTimingBesideDial : face::returnTiming);
 }
 
 ShapeButton& SyncPanel::getShapeButton(int index) noexcept
