@@ -3,20 +3,14 @@
 #include "editor/ControlVisibility.h"
 #include "editor/InputRouting.h"
 #include "editor/PlinthEditor.h"
-#include "editor/controls/AnimatedButton.h"
-#include "editor/controls/ChoiceBox.h"
-#include "editor/controls/ComparisonButtons.h"
 #include "editor/controls/HostMenu.h"
-#include "editor/controls/NumericSlider.h"
 #include "editor/display/FaceBackground.h"
 #include "editor/display/FrameClock.h"
-#include "editor/display/KickStatus.h"
 #include "editor/display/LiveReductionReadout.h"
 #include "editor/display/MeterStripView.h"
 #include "editor/display/ModeCrossFade.h"
 #include "editor/display/PanelLabels.h"
 #include "editor/editing/CurveTimingEntry.h"
-#include "editor/editing/EditAttachment.h"
 #include "editor/editing/EditSession.h"
 #include "editor/editing/HistoryParameters.h"
 #include "editor/panels/HeaderPanel.h"
@@ -25,13 +19,9 @@
 #include "editor/panels/KnobRow.h"
 #include "editor/panels/PatternPanel.h"
 #include "editor/scope/KickScopePanel.h"
-#include "editor/sync/PlayheadTracker.h"
 #include "editor/sync/SyncCurveEditing.h"
 #include "editor/sync/SyncEnvelopePainter.h"
-#include "editor/sync/SyncEnvelopeView.h"
 #include "editor/sync/SyncPanel.h"
-#include "metering/LiveReductionHold.h"
-#include "metering/PeakLane.h"
 #include "processor/PlinthProcessor.h"
 #include "processor/ProcessorState.h"
 
@@ -44,9 +34,11 @@
 namespace quill
 {
 
-// The whole interface on the fixed 1120 x 776 canvas; the editor scales it into the window. Content owns
-// every control and is where they meet: it builds and places them, binds them to the parameters, shows
-// the ones the mode calls for, and hands every edit to the edit session (history, A/B slots, presets).
+// The whole interface on the fixed 1120 x 776 canvas; the editor scales it into the window. Content composes
+// the panels, each of which builds, titles, places, orders and wires its own controls: the header, the Sync
+// display and the Kick scope with their controls, the knob row, the Kick Curve, the pattern and the history
+// buttons. Content is where they meet: it binds the curve's parameters, shows what the mode calls for,
+// keeps the editor settings, hands every edit to the edit session and runs the refresh.
 class Content : public juce::Component,
                 private display::FrameClock::Client,
                 private EditSession::Host,

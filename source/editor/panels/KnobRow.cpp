@@ -15,7 +15,7 @@ const juce::String knobHelp =
     "for finer steps.";
 } // namespace
 
-KnobRow::KnobRow(EditRecorder& editSession, const HistoryParameters& historyParameters, HostMenu& menu)
+KnobRow::KnobRow(EditSession& editSession, const HistoryParameters& historyParameters, HostMenu& menu)
     : session(editSession), parameters(historyParameters), hostMenu(menu)
 {
 }

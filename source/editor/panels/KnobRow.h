@@ -4,7 +4,7 @@
 #include "editor/controls/HostMenu.h"
 #include "editor/controls/NumericSlider.h"
 #include "editor/editing/EditAttachment.h"
-#include "editor/editing/EditRecorder.h"
+#include "editor/editing/EditSession.h"
 #include "editor/editing/HistoryParameters.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -21,7 +21,7 @@ namespace quill
 class KnobRow
 {
 public:
-    KnobRow(EditRecorder& session, const HistoryParameters& parameters, HostMenu& hostMenu);
+    KnobRow(EditSession& session, const HistoryParameters& parameters, HostMenu& hostMenu);
 
     // Adds the sliders to the face (Depth shown, the others as the mode calls for) with their texts.
     void addTo(juce::Component& face);
@@ -47,7 +47,7 @@ public:
     NumericSlider& getOffsetSlider() noexcept { return offsetSlider; }
 
 private:
-    EditRecorder& session;
+    EditSession& session;
     const HistoryParameters& parameters;
     HostMenu& hostMenu;
     juce::Component* face = nullptr;
