@@ -72,21 +72,13 @@ public:
     // The playhead's own update (normally once per display refresh).
     void updatePlayhead(double nowMs) override;
 
-    // Edit history of the active A/B slot.
-    bool undo() { return session.undo(); }
-    bool redo() { return session.redo(); }
-    // A/B slots.
-    void switchSlot(bool slotB) { session.switchSlot(slotB); }
-    void copyActiveSlot() { session.copyActiveSlot(); }
-    // Loads factory preset 0..9 as one undo step.
-    void loadFactoryPreset(int index) { session.loadFactoryPreset(index); }
     // Ends every edit in progress; each commits its own step.
     void finishGestures() override;
     // The Kick scope, its overview strip and its buttons.
     KickScopePanel& getScopePanel() noexcept { return scopePanel; }
 
-    // The edit history, the A/B slots and the reference curve.
-    const EditSession& getSession() const noexcept { return session; }
+    // The edit history with undo and redo, the A/B slots, the factory presets and the reference curve.
+    EditSession& getSession() noexcept { return session; }
     // The meters, the live reduction and its readout, and the Kick status.
     MeterStripView& getMeterView() noexcept { return meterView; }
     const display::ModeCrossFade& getModeCrossFade() const noexcept { return modeFade; }

@@ -33,14 +33,14 @@ TEST_F(Comparison, SlotsKeepTheirSoundAndTheirHistory)
     EXPECT_NEAR(real("depth"), 24.1f, 1e-4f) << "A's sound comes back";
     EXPECT_EQ(c().getSession().getHistory().undoSteps().size(), 1u);
     EXPECT_EQ(c().getSession().getHistory().inactiveUndoSteps().size(), 2u) << "B's history stays with B";
-    EXPECT_TRUE(c().undo());
+    EXPECT_TRUE(c().getSession().undo());
     EXPECT_NEAR(real("depth"), 24.0f, 1e-4f);
     EXPECT_TRUE(c().getHeader().getSlotButton(true).getTooltip().startsWith(
         "Slot B\nSync  /  1/4  /  Smooth  /  24.3 dB"));
 
     click(c().getHeader().getSlotButton(true));
     EXPECT_NEAR(real("depth"), 24.3f, 1e-4f);
-    EXPECT_TRUE(c().undo());
+    EXPECT_TRUE(c().getSession().undo());
     EXPECT_NEAR(real("depth"), 24.2f, 1e-4f);
     EXPECT_FALSE(processor.getComparisonState().values.empty());
 }

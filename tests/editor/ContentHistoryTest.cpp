@@ -131,7 +131,7 @@ TEST_F(ContentHistory, ThirtyThreeEditsLeaveThirtyTwoSteps)
     EXPECT_NEAR(real("depth"), 27.3f, 1e-4f);
     EXPECT_EQ(c().getSession().getHistory().undoSteps().size(), 32u);
     for (int i = 0; i < 32; ++i)
-        EXPECT_TRUE(c().undo());
+        EXPECT_TRUE(c().getSession().undo());
     EXPECT_NEAR(real("depth"), 24.1f, 1e-4f) << "the first edit can no longer be undone";
     EXPECT_FALSE(c().getHistoryPanel().getUndoButton().isEnabled());
     EXPECT_EQ(c().getHistoryPanel().getUndoButton().getTooltip(), "No edit to undo in the active A/B slot.");
@@ -190,7 +190,7 @@ TEST_F(ContentHistory, HostAutomationMakesUndoSkipAStaleStep)
     automate("customShape", 0.0f); // the host takes it back
     tick();
     EXPECT_EQ(c().getHistoryPanel().getUndoButton().getTitle(), "Undo Depth to 24.0 dB");
-    EXPECT_TRUE(c().undo());
+    EXPECT_TRUE(c().getSession().undo());
     EXPECT_NEAR(real("depth"), 24.0f, 1e-4f);
     EXPECT_TRUE(c().getSession().getHistory().undoSteps().empty()) << "the stale step was discarded";
     EXPECT_EQ(c().getSession().getHistory().redoSteps().size(), 1u);
@@ -203,7 +203,7 @@ TEST_F(ContentHistory, StepLabelsDescribeWhatTheActionLeadsTo)
     click(c().getSyncPanel().getInvertButton());
     EXPECT_EQ(real("syncInvert"), 1.0f);
     EXPECT_EQ(c().getHistoryPanel().getUndoButton().getTitle(), "Undo Curve restored");
-    EXPECT_TRUE(c().undo());
+    EXPECT_TRUE(c().getSession().undo());
     EXPECT_EQ(c().getHistoryPanel().getRedoButton().getTitle(), "Redo Curve inverted");
     EXPECT_EQ(c().getSession().getHistoryMessage().label, "Curve restored");
 
@@ -218,8 +218,8 @@ TEST_F(ContentHistory, StepLabelsDescribeWhatTheActionLeadsTo)
     EXPECT_EQ(c().getHistoryPanel().getUndoButton().getTitle(), "Undo Multi-point envelope");
 
     click(c().getPatternPanel()
-              .getButton());  // off again: a preset that turned it off would read as a pattern edit
-    c().loadFactoryPreset(7); // a Kick preset changes the mode
+              .getButton()); // off again: a preset that turned it off would read as a pattern edit
+    c().getSession().loadFactoryPreset(7); // a Kick preset changes the mode
     EXPECT_EQ(c().getHistoryPanel().getUndoButton().getTitle(), "Undo Factory settings");
 }
 
@@ -236,7 +236,7 @@ TEST_F(ContentHistory, AHeldDragIsCommittedBeforeUndo)
     EXPECT_TRUE(c().getSession().getHistory().undoSteps().empty())
         << "a drag is one step, committed when it ends";
 
-    EXPECT_TRUE(c().undo()); // finishes the drag first, then undoes it
+    EXPECT_TRUE(c().getSession().undo()); // finishes the drag first, then undoes it
     EXPECT_NEAR(real("depth"), 24.0f, 1e-4f);
     // The rest of that drag changes nothing.
     knob.mouseDrag(
@@ -260,7 +260,7 @@ TEST_F(ContentHistory, ARestoredStateClearsBothHistoriesAndReappliesTheSettings)
         other.getStateInformation(saved);
     }
     processor.setStateInformation(saved.getData(), (int)saved.getSize());
-    EXPECT_FALSE(c().undo()) << "nothing happens before the restore is handled";
+    EXPECT_FALSE(c().getSession().undo()) << "nothing happens before the restore is handled";
     tick();
     EXPECT_TRUE(c().getSession().getHistory().undoSteps().empty());
     EXPECT_TRUE(c().getSession().getHistory().inactiveUndoSteps().empty());

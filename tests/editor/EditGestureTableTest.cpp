@@ -239,10 +239,10 @@ TEST_P(EditGestureTable, OpensTheHostGestureAndMakesItsStepOrNone)
     if (row.makesStep)
     {
         HostWatch host{processor};
-        EXPECT_TRUE(c().undo());
+        EXPECT_TRUE(c().getSession().undo());
         pump();
         EXPECT_EQ(values(row.gestures), before);
-        EXPECT_TRUE(c().redo());
+        EXPECT_TRUE(c().getSession().redo());
         pump();
         EXPECT_EQ(values(row.gestures), after);
         EXPECT_TRUE(host.open.empty());
@@ -250,7 +250,7 @@ TEST_P(EditGestureTable, OpensTheHostGestureAndMakesItsStepOrNone)
     }
     else
     {
-        c().undo();
+        c().getSession().undo();
         pump();
         EXPECT_EQ(values(row.gestures), after) << "undo leaves an edit without a step alone";
     }

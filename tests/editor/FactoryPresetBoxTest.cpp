@@ -44,21 +44,21 @@ TEST_F(PresetBox, OneUndoRestoresEveryParameter)
     EXPECT_EQ(c().getHeader().getPresetBox().getDescription(), getFactoryPresets()[9].description);
     EXPECT_EQ(c().getSession().getHistory().undoSteps().size(), 1u);
 
-    EXPECT_TRUE(c().undo());
+    EXPECT_TRUE(c().getSession().undo());
     EXPECT_EQ(allValues(), before);
     EXPECT_EQ(c().getHeader().getPresetBox().getSelectedId(), 0);
-    EXPECT_TRUE(c().redo());
+    EXPECT_TRUE(c().getSession().redo());
     EXPECT_EQ(c().getHeader().getPresetBox().getSelectedId(), 10);
 }
 
 TEST_F(PresetBox, APresetThatAlreadyMatchesRecordsNothing)
 {
-    c().loadFactoryPreset(0);
+    c().getSession().loadFactoryPreset(0);
     ASSERT_EQ(c().getHeader().getPresetBox().getSelectedId(), 1);
     const auto steps = c().getSession().getHistory().undoSteps().size();
     ChangeCounter counter;
     processor.addListener(&counter);
-    c().loadFactoryPreset(0);
+    c().getSession().loadFactoryPreset(0);
     processor.removeListener(&counter);
     EXPECT_EQ(c().getSession().getHistory().undoSteps().size(), steps);
     EXPECT_EQ(counter.changes, 0) << "the host hears nothing";
@@ -75,18 +75,18 @@ TEST_F(PresetBox, AHeldDragIsItsOwnStepBeforeThePreset)
     const auto dragged = real("depth");
     ASSERT_GT(dragged, 24.0f);
 
-    c().loadFactoryPreset(1);
+    c().getSession().loadFactoryPreset(1);
     knob.mouseUp(testsupport::makeMouseEvent(knob, centre, {}, juce::Time(1100)));
     EXPECT_EQ(c().getSession().getHistory().undoSteps().size(), 2u);
-    EXPECT_TRUE(c().undo());
+    EXPECT_TRUE(c().getSession().undo());
     EXPECT_NEAR(real("depth"), dragged, 1e-4f);
-    EXPECT_TRUE(c().undo());
+    EXPECT_TRUE(c().getSession().undo());
     EXPECT_NEAR(real("depth"), 24.0f, 1e-4f);
 }
 
 TEST_F(PresetBox, ShowsModifiedUntilTheSoundMatchesAgain)
 {
-    c().loadFactoryPreset(2);
+    c().getSession().loadFactoryPreset(2);
     EXPECT_EQ(c().getHeader().getPresetBox().getSelectedId(), 3);
     EXPECT_TRUE(c().getHeader().getPresetBox().getTooltip().endsWith(
         "\nFactory starting point, not a saved user preset. "

@@ -433,7 +433,7 @@ TEST_F(KickScopeEditor, ThresholdDragOnTheKeyLaneIsOneGestureAndOneStep)
     c().mouseUp(at(91.0f, y - 10.0f));
     EXPECT_NEAR(real("threshold"), before + 10.0f * 60.0f / 36.0f, 0.15f);
     EXPECT_EQ(c().getSession().getHistory().undoSteps().size(), steps + 1);
-    EXPECT_TRUE(c().undo());
+    EXPECT_TRUE(c().getSession().undo());
     EXPECT_NEAR(real("threshold"), before, 1e-4f);
 }
 

@@ -103,7 +103,7 @@ TEST_F(MultipointEditing, DoubleClickInsertsOnlyWhereThePointKeepsItsSpacing)
         EXPECT_NEAR(phase(10), 100.0f, 1e-4f);
         EXPECT_EQ(ed().getSelectedPoint(), 5);
         EXPECT_EQ(steps(), before + 1) << "one insert, one undo step";
-        EXPECT_TRUE(c().undo());
+        EXPECT_TRUE(c().getSession().undo());
         EXPECT_EQ(count(), 10);
         EXPECT_NEAR(phase(5), 52.0f, 1e-4f);
     }
@@ -180,7 +180,7 @@ TEST_F(MultipointEditing, AWholeDragIsOneUndoStep)
     releaseAt(at(64.0, 36.4));
     EXPECT_NEAR(phase(5), 64.0f, 0.006f);
     EXPECT_EQ(steps(), baseSteps + 1);
-    EXPECT_TRUE(c().undo());
+    EXPECT_TRUE(c().getSession().undo());
     EXPECT_NEAR(phase(5), 52.0f, 1e-4f);
     EXPECT_NEAR(cut(5), 100.0f, 1e-4f);
 }
@@ -237,7 +237,7 @@ TEST_F(MultipointEditing, DeleteRemovesOnlyInteriorPoints)
         EXPECT_EQ(steps(), before + (tc.expectedCount < 10 ? 1u : 0u));
         if (tc.expectedCount < 10)
         {
-            EXPECT_TRUE(c().undo());
+            EXPECT_TRUE(c().getSession().undo());
         }
     }
 }

@@ -115,7 +115,7 @@ TEST_F(TimingEntry, KickCurveUses120BpmAndMakesTheShapeCustomInOneStep)
     EXPECT_EQ(real("customShape"), 1.0f);
     EXPECT_NEAR(real("syncReturn"), 72.0f, 1e-3f) << "the Smooth shape's return, kept";
     EXPECT_EQ(c().getSession().getHistory().undoSteps().size(), 1u);
-    EXPECT_TRUE(c().undo());
+    EXPECT_TRUE(c().getSession().undo());
     EXPECT_EQ(real("customShape"), 0.0f);
 }
 
