@@ -85,7 +85,6 @@ public:
 
     // The presets, A/B slots, editor size and modes.
     HeaderPanel& getHeader() noexcept { return header; }
-    // The controls, by the names a producer sees.
     // The Sync display, its shape buttons, Add node, Invert, timing labels and the Division, Snap and
     // Waveform menus.
     SyncPanel& getSyncPanel() noexcept { return syncPanel; }

@@ -67,7 +67,7 @@ void KickScopePanel::addTo(juce::Component& face)
         {&span2000Button, focus::firstSpan + 2}, {&freezeButton, focus::freeze},
         {&nextHitButton, focus::nextHitCapture}, {&copyReportButton, focus::copyReport},
         {&previousHitArrow, focus::previousHit}, {&nextHitArrow, focus::nextHit},
-        {&findHitButton, focus::findHit}};
+        {&findHitButton, focus::findHit},        {&overview, focus::scopeOverview}};
     for (const auto& [c, place] : places)
         c->setExplicitFocusOrder(place);
     for (auto* c : std::initializer_list<juce::Component*>{&span500Button, &span1000Button, &span2000Button,

@@ -1,7 +1,6 @@
 #include "editor/scope/ScopeOverviewControl.h"
 
 #include "editor/ThemeHelpers.h"
-#include "editor/controls/FocusOrder.h"
 #include "editor/scope/ScopeTexts.h"
 
 namespace quill
@@ -58,7 +57,6 @@ ScopeOverviewControl::ScopeOverviewControl(Owner& o) : owner(o)
 {
     setTitle("Frozen scope overview");
     setWantsKeyboardFocus(true);
-    setExplicitFocusOrder(focus::scopeOverview);
 }
 
 void ScopeOverviewControl::viewChanged()

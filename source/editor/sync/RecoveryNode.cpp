@@ -2,7 +2,6 @@
 #include "editor/controls/GrabCursor.h"
 
 #include "editor/ThemeHelpers.h"
-#include "editor/controls/FocusOrder.h"
 #include "editor/display/DisplayGeometry.h"
 #include "editor/editing/SnapGrid.h"
 #include "editor/sync/SyncCurveEditing.h"
@@ -40,7 +39,6 @@ RecoveryNode::RecoveryNode(SyncCurveEditing& o) : owner(o), gesture(o.getRecorde
     setDescription(nodeHelp);
     setBufferedToImage(true);
     setWantsKeyboardFocus(true);
-    setExplicitFocusOrder(focus::recoveryNode);
     setMouseCursor(grabCursor());
     setSize(size, size);
 }

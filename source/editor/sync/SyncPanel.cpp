@@ -114,6 +114,10 @@ void SyncPanel::addTo(juce::Component& faceComponent)
     }
 
     timing.addTo(*face);
+    // The curve's handles and node lie over the view; the Kick Curve's dials share the handles' places.
+    editing.getHandle(false).setExplicitFocusOrder(focus::holdHandle);
+    editing.getHandle(true).setExplicitFocusOrder(focus::returnHandle);
+    editing.getNode().setExplicitFocusOrder(focus::recoveryNode);
     editing.isTimingEntryOpen = [this] { return timing.isOpen(); };
     // A right-click on a timing label opens the host's menu for its parameter.
     const std::pair<TimingLabel*, int> labels[] = {{&timing.getLabel(false), hp::syncHold},
