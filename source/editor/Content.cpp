@@ -1,11 +1,6 @@
 #include "editor/Content.h"
 
-#include "editor/ControlHelp.h"
-#include "editor/FaceLayout.h"
-#include "editor/ThemeHelpers.h"
-#include "editor/controls/FocusOrder.h"
 #include "editor/display/DisplayGeometry.h"
-#include "processor/ParameterLayout.h"
 
 namespace quill
 {

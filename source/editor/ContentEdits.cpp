@@ -1,13 +1,8 @@
-// Content: the edits its buttons make (each handed to the edit session as a step), and what the session
-// needs of the face.
+// Content: what the edit session needs of the face.
 #include "editor/Content.h"
 
 namespace quill
 {
-namespace hp = historyPosition;
-
-//==============================================================================
-// Edits of the buttons
 
 void Content::finishGestures()
 {
