@@ -1,6 +1,5 @@
 #include "editor/FactoryPresetBox.h"
 
-
 #include "processor/FactoryPresets.h"
 
 namespace quill
