@@ -1,5 +1,6 @@
 // The edit history of the active A/B slot, driven through the editor's own controls.
 #include "ContentFixture.h"
+#include "PanelFixture.h"
 #include "editor/editing/EditGesture.h"
 #include "editor/editing/EditHistory.h"
 
@@ -54,6 +55,16 @@ struct ContentHistory : ContentFixture
     {
         for (int i = 0; i < times; ++i)
             ASSERT_TRUE(press(c().getKnobRow().getDepthKnob(), K::upKey));
+    }
+};
+
+// The history of the knobs' edits, with the knob row on its own.
+struct KnobHistory : testsupport::KnobRowFixture
+{
+    void nudgeDepth(int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            ASSERT_TRUE(press(knobs.getDepthKnob(), K::upKey));
     }
 };
 
@@ -125,16 +136,38 @@ TEST(EditGesture, KnowsWhetherAStateWasRestoredSinceItBegan)
     EXPECT_FALSE(gesture.restoredSince()) << "a new gesture starts from the state now loaded";
 }
 
-TEST_F(ContentHistory, ThirtyThreeEditsLeaveThirtyTwoSteps)
+TEST_F(KnobHistory, ThirtyThreeEditsLeaveThirtyTwoSteps)
 {
     nudgeDepth(33);
     EXPECT_NEAR(real("depth"), 27.3f, 1e-4f);
-    EXPECT_EQ(c().getSession().getHistory().undoSteps().size(), 32u);
+    EXPECT_EQ(session.getHistory().undoSteps().size(), 32u);
     for (int i = 0; i < 32; ++i)
-        EXPECT_TRUE(c().getSession().undo());
+        EXPECT_TRUE(session.undo());
     EXPECT_NEAR(real("depth"), 24.1f, 1e-4f) << "the first edit can no longer be undone";
-    EXPECT_FALSE(c().getHistoryPanel().getUndoButton().isEnabled());
-    EXPECT_EQ(c().getHistoryPanel().getUndoButton().getTooltip(), "No edit to undo in the active A/B slot.");
+    EXPECT_FALSE(undoButton.isEnabled());
+    EXPECT_EQ(undoButton.getTooltip(), "No edit to undo in the active A/B slot.");
+}
+
+TEST_F(KnobHistory, AHeldDragIsCommittedBeforeUndo)
+{
+    auto& knob = knobs.getDepthKnob();
+    const auto centre = knob.getActiveArea().getCentre().toFloat();
+    const auto left = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
+    knob.mouseDown(testsupport::makeMouseEvent(knob, centre, left, juce::Time(1000)));
+    knob.mouseDrag(
+        testsupport::makeMouseEvent(knob, centre.translated(0.0f, -40.0f), left, juce::Time(1050)));
+    const auto dragged = real("depth");
+    ASSERT_GT(dragged, 24.0f);
+    EXPECT_TRUE(session.getHistory().undoSteps().empty()) << "a drag is one step, committed when it ends";
+
+    EXPECT_TRUE(session.undo()); // finishes the drag first, then undoes it
+    EXPECT_NEAR(real("depth"), 24.0f, 1e-4f);
+    // The rest of that drag changes nothing.
+    knob.mouseDrag(
+        testsupport::makeMouseEvent(knob, centre.translated(0.0f, -80.0f), left, juce::Time(1100)));
+    knob.mouseUp(testsupport::makeMouseEvent(knob, centre.translated(0.0f, -80.0f), {}, juce::Time(1150)));
+    EXPECT_NEAR(real("depth"), 24.0f, 1e-4f);
+    EXPECT_TRUE(session.getHistory().undoSteps().empty());
 }
 
 TEST_F(ContentHistory, ANewEditAfterUndoEndsRedo)
@@ -221,29 +254,6 @@ TEST_F(ContentHistory, StepLabelsDescribeWhatTheActionLeadsTo)
               .getButton()); // off again: a preset that turned it off would read as a pattern edit
     c().getSession().loadFactoryPreset(7); // a Kick preset changes the mode
     EXPECT_EQ(c().getHistoryPanel().getUndoButton().getTitle(), "Undo Factory settings");
-}
-
-TEST_F(ContentHistory, AHeldDragIsCommittedBeforeUndo)
-{
-    auto& knob = c().getKnobRow().getDepthKnob();
-    const auto centre = knob.getActiveArea().getCentre().toFloat();
-    const auto left = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
-    knob.mouseDown(testsupport::makeMouseEvent(knob, centre, left, juce::Time(1000)));
-    knob.mouseDrag(
-        testsupport::makeMouseEvent(knob, centre.translated(0.0f, -40.0f), left, juce::Time(1050)));
-    const auto dragged = real("depth");
-    ASSERT_GT(dragged, 24.0f);
-    EXPECT_TRUE(c().getSession().getHistory().undoSteps().empty())
-        << "a drag is one step, committed when it ends";
-
-    EXPECT_TRUE(c().getSession().undo()); // finishes the drag first, then undoes it
-    EXPECT_NEAR(real("depth"), 24.0f, 1e-4f);
-    // The rest of that drag changes nothing.
-    knob.mouseDrag(
-        testsupport::makeMouseEvent(knob, centre.translated(0.0f, -80.0f), left, juce::Time(1100)));
-    knob.mouseUp(testsupport::makeMouseEvent(knob, centre.translated(0.0f, -80.0f), {}, juce::Time(1150)));
-    EXPECT_NEAR(real("depth"), 24.0f, 1e-4f);
-    EXPECT_TRUE(c().getSession().getHistory().undoSteps().empty());
 }
 
 TEST_F(ContentHistory, ARestoredStateClearsBothHistoriesAndReappliesTheSettings)

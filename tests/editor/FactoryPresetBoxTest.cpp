@@ -1,5 +1,6 @@
 // The "Factory preset" box: a preset is one undo step, and the box follows the sound it shows.
 #include "ContentFixture.h"
+#include "PanelFixture.h"
 #include "processor/FactoryPresets.h"
 
 namespace quill
@@ -64,26 +65,6 @@ TEST_F(PresetBox, APresetThatAlreadyMatchesRecordsNothing)
     EXPECT_EQ(counter.changes, 0) << "the host hears nothing";
 }
 
-TEST_F(PresetBox, AHeldDragIsItsOwnStepBeforeThePreset)
-{
-    auto& knob = c().getKnobRow().getDepthKnob();
-    const auto centre = knob.getActiveArea().getCentre().toFloat();
-    const auto left = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
-    knob.mouseDown(testsupport::makeMouseEvent(knob, centre, left, juce::Time(1000)));
-    knob.mouseDrag(
-        testsupport::makeMouseEvent(knob, centre.translated(0.0f, -30.0f), left, juce::Time(1050)));
-    const auto dragged = real("depth");
-    ASSERT_GT(dragged, 24.0f);
-
-    c().getSession().loadFactoryPreset(1);
-    knob.mouseUp(testsupport::makeMouseEvent(knob, centre, {}, juce::Time(1100)));
-    EXPECT_EQ(c().getSession().getHistory().undoSteps().size(), 2u);
-    EXPECT_TRUE(c().getSession().undo());
-    EXPECT_NEAR(real("depth"), dragged, 1e-4f);
-    EXPECT_TRUE(c().getSession().undo());
-    EXPECT_NEAR(real("depth"), 24.0f, 1e-4f);
-}
-
 TEST_F(PresetBox, ShowsModifiedUntilTheSoundMatchesAgain)
 {
     c().getSession().loadFactoryPreset(2);
@@ -99,6 +80,29 @@ TEST_F(PresetBox, ShowsModifiedUntilTheSoundMatchesAgain)
     ASSERT_TRUE(press(c().getKnobRow().getDepthKnob(), K::downKey));
     tick();
     EXPECT_EQ(c().getHeader().getPresetBox().getSelectedId(), 3);
+}
+
+// A preset loaded while a knob is held, with the knob row on its own.
+using PresetWithKnobs = testsupport::KnobRowFixture;
+
+TEST_F(PresetWithKnobs, AHeldDragIsItsOwnStepBeforeThePreset)
+{
+    auto& knob = knobs.getDepthKnob();
+    const auto centre = knob.getActiveArea().getCentre().toFloat();
+    const auto left = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
+    knob.mouseDown(testsupport::makeMouseEvent(knob, centre, left, juce::Time(1000)));
+    knob.mouseDrag(
+        testsupport::makeMouseEvent(knob, centre.translated(0.0f, -30.0f), left, juce::Time(1050)));
+    const auto dragged = real("depth");
+    ASSERT_GT(dragged, 24.0f);
+
+    session.loadFactoryPreset(1);
+    knob.mouseUp(testsupport::makeMouseEvent(knob, centre, {}, juce::Time(1100)));
+    EXPECT_EQ(session.getHistory().undoSteps().size(), 2u);
+    EXPECT_TRUE(session.undo());
+    EXPECT_NEAR(real("depth"), dragged, 1e-4f);
+    EXPECT_TRUE(session.undo());
+    EXPECT_NEAR(real("depth"), 24.0f, 1e-4f);
 }
 
 } // namespace

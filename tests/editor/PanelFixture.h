@@ -7,6 +7,7 @@
 #include "editor/controls/HostMenu.h"
 #include "editor/editing/EditSession.h"
 #include "editor/editing/HistoryParameters.h"
+#include "editor/panels/KnobRow.h"
 
 #include <functional>
 
@@ -56,6 +57,20 @@ struct PanelFixture : ProcessorFixture, EditSession::Host
     BareEditor window{processor};
     HostMenu hostMenu{window};
     juce::Component face;
+};
+
+// The knob row on its own, bound to its parameters, in its places.
+struct KnobRowFixture : PanelFixture
+{
+    void SetUp() override
+    {
+        knobs.addTo(face);
+        knobs.bind();
+        knobs.place();
+        onFinishGestures = [this] { knobs.finishGestures(); };
+    }
+
+    KnobRow knobs{session, parameters, hostMenu};
 };
 
 } // namespace quill::testsupport
