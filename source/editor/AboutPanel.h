@@ -9,18 +9,6 @@
 namespace quill
 {
 
-// The small version badge in the top bar; a click opens the About panel.
-class BuildInfoBadge : public juce::Button
-{
-public:
-    BuildInfoBadge();
-
-protected:
-    void paintButton(juce::Graphics& g, bool highlighted, bool down) override;
-    void focusGained(FocusChangeType) override { repaint(); }
-    void focusLost(FocusChangeType) override { repaint(); }
-};
-
 // The About panel: full build information, a copy button, the user guide and Close, over the whole window. It
 // is the editor's own child, so it keeps its pixel size at every zoom.
 class BuildInfoOverlay : public juce::Component, public juce::KeyListener

@@ -1,28 +1,10 @@
 #include "editor/Content.h"
 
-#include "editor/face/ControlHelp.h"
 #include "editor/face/DisplayGeometry.h"
-#include "editor/face/FaceLayout.h"
-#include "editor/look/ThemeHelpers.h"
-#include "processor/ParameterLayout.h"
 
 namespace quill
 {
 namespace hp = historyPosition;
-
-namespace
-{
-const juce::String knobHelp =
-    " Use arrows to adjust or Shift+arrows for larger steps. Hold Shift while scrolling "
-    "for finer steps.";
-
-void setButtonTexts(juce::Button& b, const juce::String& title, const juce::String& tooltip)
-{
-    b.setTitle(title);
-    if (tooltip.isNotEmpty())
-        b.setTooltip(tooltip);
-}
-} // namespace
 
 Content::Content(PlinthProcessor& processor, PlinthEditor& owner) : plinth(processor), editor(owner)
 {
@@ -31,14 +13,15 @@ Content::Content(PlinthProcessor& processor, PlinthEditor& owner) : plinth(proce
     addChildComponent(scopePanel.getView(), 1);
     addAndMakeVisible(meterView, 2);
     syncView.onPlayheadShownChanged = [this] { repaint(747, 702, 315, 15); }; // the host line
-    setUpTopBar();
-    setUpKickEditors();
+    header.addTo(*this);
+    kickCurve.addTo(*this);
+    pattern.addTo(*this, [this] { updatePatternControls(); });
+    pattern.getEditor().onGridChosen = [this](int steps) { storeEditorSettings(steps); };
     setUpSyncControls();
     setUpScopeControls();
     applyEditorSettings(plinth.getEditorSettings());
-    setUpKnobs();
+    knobRow.addTo(*this);
     bindParameters();
-    applyFocusOrder();
 
     // Menus redraw from a cached image; their state changes far less often than the display around them.
     for (auto* child : getChildren())
@@ -70,7 +53,7 @@ Content::Content(PlinthProcessor& processor, PlinthEditor& owner) : plinth(proce
     kickBehaviorAttachment->sendInitialUpdate();
 
     constructed = true;
-    presets.showMatch();
+    header.getPresets().showMatch();
     session.updateComparisonControls();
     session.updateHistoryButtons();
     frameClock.start();
@@ -87,132 +70,6 @@ Content::~Content()
 
 //==============================================================================
 // Construction
-
-void Content::setUpTopBar()
-{
-    aboutBadge.onClick = [this] { editor.showBuildInformation(); };
-    addAndMakeVisible(aboutBadge);
-
-    presets.configure();
-    presetBox.onChange = [this]
-    {
-        if (const auto id = presetBox.getSelectedId(); id > 0)
-            loadFactoryPreset(id - 1);
-    };
-    addAndMakeVisible(presetBox);
-
-    syncModeButton.setRadioGroupId(1);
-    kickModeButton.setRadioGroupId(1);
-    setButtonTexts(syncModeButton, "Sync mode", "Repeat the ducking curve on the host beat grid.");
-    const juce::String kickHelp = help::kickMode;
-    setButtonTexts(kickModeButton, "Kick mode", kickHelp);
-    kickModeButton.setDescription(kickHelp);
-
-    for (auto* slot : {&slotAButton, &slotBButton})
-    {
-        const bool isB = slot == &slotBButton;
-        slot->setRadioGroupId(4);
-        slot->setTitle("Compare settings " + slot->getButtonText());
-        slot->tooltipProvider = [this, isB] { return session.getSlots().summary(isB); };
-        slot->onClick = [this, isB] { switchSlot(isB); };
-    }
-    copySlotButton.onClick = [this] { copyActiveSlot(); };
-    referenceButton.setClickingTogglesState(false);
-    referenceButton.onClick = [this]
-    {
-        session.toggleReference();
-        storeEditorSettings();
-        session.updateReference();
-    };
-
-    kickWaveformBox.addItemList({"Wave off", "Wave: Input", "Wave: Key", "Wave: In+Key", "Wave: Output",
-                                 "Wave: In+Out", "Wave: Out+Key"},
-                                1);
-    kickWaveformBox.setTitle("Kick waveform");
-    kickWaveformBox.setTooltip(help::kickWaveform);
-    kickWaveformBox.onChange = [this]
-    {
-        kickWaveform = juce::jlimit(0, numWaveformModes - 1, kickWaveformBox.getSelectedId() - 1);
-        updateCaptureSwitches();
-        storeEditorSettings();
-        repaint();
-    };
-
-    zoomSelector.setTitle("Editor size");
-    zoomSelector.setDescription("Editor zoom presets and custom window size.");
-    zoomSelector.setTooltip(help::editorSize);
-    zoomSelector.onChange = [this]
-    {
-        if (const auto id = zoomSelector.getSelectedId(); id != 0)
-            editor.applyZoomPreset(id);
-    };
-
-    for (auto* c : std::initializer_list<juce::Component*>{&syncModeButton, &kickModeButton, &slotAButton,
-                                                           &slotBButton, &copySlotButton, &referenceButton,
-                                                           &zoomSelector, &kickWaveformBox})
-    {
-        c->setWantsKeyboardFocus(true);
-        addChildComponent(c);
-    }
-    for (auto* c : std::initializer_list<juce::Component*>{&syncModeButton, &kickModeButton, &slotAButton,
-                                                           &slotBButton, &copySlotButton, &zoomSelector})
-        c->setVisible(true);
-}
-
-void Content::setUpKickEditors()
-{
-    // A point dial's turn ends before another control's gesture begins, so their steps stay apart and in
-    // the order the user made them.
-    session.onGestureBegin = [this]
-    {
-        pointDial1.finishGesture();
-        pointDial2.finishGesture();
-    };
-    multipointEditor.onSelectionChanged = [this]
-    {
-        pointDial1.refresh(multipointEditor.getSelectedPoint());
-        pointDial2.refresh(multipointEditor.getSelectedPoint());
-    };
-    multipointEditor.onGridChosen = [this](int steps) { storeEditorSettings(steps); };
-
-    for (auto* dial :
-         std::initializer_list<juce::Component*>{&holdDial, &returnDial, &pointDial1, &pointDial2})
-        dial->setWantsKeyboardFocus(false);
-
-    multipointButton.setTooltip(help::multipoint);
-    multipointButton.setTitle("Enable multi-point envelope");
-    multipointButton.setWantsKeyboardFocus(true);
-    multipointButton.onClick = [this] { toggleMultipoint(); };
-
-    followButton.setTitle("Kick Follow behavior");
-    followButton.setTooltip("Follow holds ducking while the key is loud. Return starts when it closes.");
-    curveButton.setTitle("Kick Curve behavior");
-    curveButton.setTooltip("Curve plays the target envelope for each accepted key hit.");
-    followButton.onClick = [this] { kickBehaviorBox.setSelectedId(1, juce::sendNotificationSync); };
-    curveButton.onClick = [this] { kickBehaviorBox.setSelectedId(2, juce::sendNotificationSync); };
-
-    kickBehaviorBox.addItemList({"Kick: Follow", "Kick: Curve"}, 1);
-    kickBehaviorBox.setTitle("Kick behavior");
-    kickBehaviorBox.setDescription(help::kickBehaviorDescription);
-    kickBehaviorBox.setTooltip(help::kickBehavior);
-    kickCurveDurationBox.addItemList(choiceTexts(presetPlace::division), 1);
-    kickCurveDurationBox.setTitle("Kick Curve duration");
-    kickCurveDurationBox.setTooltip(help::kickCurveDuration);
-    // The Kick Curve duration and the Kick behaviour are bound without an undo step.
-    durationAttachment = std::make_unique<EditAttachment>(
-        session, kickCurveDurationBox, historyParameters.at(hp::division), EditAttachment::Steps::none);
-    kickBehaviorBoxAttachment = std::make_unique<EditAttachment>(
-        session, kickBehaviorBox, historyParameters.at(hp::kickBehavior), EditAttachment::Steps::none);
-
-    for (auto* c :
-         std::initializer_list<juce::Component*>{&followButton, &curveButton, &kickCurveDurationBox,
-                                                 &kickTargetEditor, &multipointEditor, &multipointButton})
-        c->setWantsKeyboardFocus(true);
-    for (auto* c : std::initializer_list<juce::Component*>{
-             &followButton, &curveButton, &kickBehaviorBox, &kickCurveDurationBox, &kickTargetEditor,
-             &multipointEditor, &pointDial1, &pointDial2, &multipointButton, &holdDial, &returnDial})
-        addChildComponent(c);
-}
 
 void Content::setUpSyncControls()
 {
@@ -231,165 +88,23 @@ void Content::setUpSyncControls()
         repaint(display::controlRows);
     };
 
-    undoButton.setButtonText("Undo");
-    redoButton.setButtonText("Redo");
-    undoButton.onClick = [this] { undo(); };
-    redoButton.onClick = [this] { redo(); };
-    for (auto* b : {&undoButton, &redoButton})
-    {
-        b->setEnabled(false);
-        b->setWantsKeyboardFocus(true);
-        addAndMakeVisible(b);
-    }
-    timing.addTo(*this);
-    syncEditing.isTimingEntryOpen = [this] { return timing.isOpen(); };
+    historyPanel.addTo(*this, [this] { storeEditorSettings(); });
     addChildComponent(syncEditing.getHandle(false));
     addChildComponent(syncEditing.getHandle(true));
     addChildComponent(syncEditing.getNode());
 }
 
-// The face's Tab order, first to last: the header, the display and its controls, the control panel, the
-// history buttons. The controls of one entry share a place: the curve's handles with the timing dials that
-// stand in for them, and a dial with its inner slider (Tab sorts a parent's children first, then walks into
-// the one it reached). A few controls take their place themselves when built; the walk gives them the same.
-void Content::applyFocusOrder()
-{
-    using Place = std::initializer_list<juce::Component*>;
-    const std::initializer_list<Place> order{{&presetBox},
-                                             {&slotAButton},
-                                             {&slotBButton},
-                                             {&copySlotButton},
-                                             {&zoomSelector},
-                                             {&syncModeButton},
-                                             {&kickModeButton},
-                                             {&syncPanel.getAddNodeButton()},
-                                             {&timing.getLabel(false)},
-                                             {&timing.getLabel(true)},
-                                             {&syncPanel.getInvertButton()},
-                                             {&syncEditing.getHandle(false), &holdDial, &holdDial.getSlider(),
-                                              &pointDial1, &pointDial1.getSlider()},
-                                             {&syncEditing.getHandle(true), &returnDial,
-                                              &returnDial.getSlider(), &pointDial2, &pointDial2.getSlider()},
-                                             {&syncEditing.getNode()},
-                                             {&referenceButton},
-                                             {&scopePanel.getSpanButton(0)},
-                                             {&scopePanel.getSpanButton(1)},
-                                             {&scopePanel.getSpanButton(2)},
-                                             {&scopePanel.getFreezeButton()},
-                                             {&scopePanel.getNextHitButton()},
-                                             {&scopePanel.getCopyReportButton()},
-                                             {&scopePanel.getPreviousHitArrow()},
-                                             {&scopePanel.getNextHitArrow()},
-                                             {&scopePanel.getFindHitButton()},
-                                             {&scopePanel.getOverview()},
-                                             {&syncPanel.getWaveformBox()},
-                                             {&depthKnob},
-                                             {&syncPanel.getDivisionBox()},
-                                             {&syncPanel.getSnapBox()},
-                                             {&offsetSlider},
-                                             {&thresholdKnob},
-                                             {&returnKnob},
-                                             {&syncPanel.getShapeButton(0)},
-                                             {&syncPanel.getShapeButton(1)},
-                                             {&syncPanel.getShapeButton(2)},
-                                             {&syncPanel.getShapeButton(3)},
-                                             {&undoButton},
-                                             {&redoButton}};
-    int place = 1;
-    for (const auto& controls : order)
-    {
-        for (auto* c : controls)
-        {
-            jassert(c->getExplicitFocusOrder() == 0 || c->getExplicitFocusOrder() == place);
-            c->setExplicitFocusOrder(place);
-        }
-        ++place;
-    }
-}
-
-void Content::setUpKnobs()
-{
-    const std::pair<NumericSlider*, const char*> knobs[] = {{&depthKnob, "Depth"},
-                                                            {&thresholdKnob, "Threshold"},
-                                                            {&returnKnob, "Return"},
-                                                            {&offsetSlider, "Sync Offset"}};
-    for (const auto& [slider, name] : knobs)
-    {
-        slider->setName(name);
-        slider->setTitle(name);
-        slider->setWantsKeyboardFocus(true);
-        slider->setSliderStyle(juce::Slider::LinearHorizontal);
-        slider->setTextBoxStyle(juce::Slider::TextBoxRight, false, 81, 30);
-        slider->setScrollWheelEnabled(true);
-        addChildComponent(slider);
-    }
-    const juce::String depthText = "Maximum amount of gain reduction.";
-    depthKnob.setDescription(depthText);
-    depthKnob.setTooltip(depthText + " Press Home to reset to default." + knobHelp);
-    const juce::String returnText = help::returnKnob;
-    returnKnob.setDescription(returnText);
-    returnKnob.setTooltip(returnText + " Press Home to reset to default." + knobHelp);
-    const juce::String offsetText = help::offsetSlider;
-    offsetSlider.setDescription(offsetText);
-    offsetSlider.setTooltip(offsetText + knobHelp);
-
-    for (auto* knob : {&depthKnob, &thresholdKnob, &returnKnob})
-        knob->configureAsKnob();
-    offsetSlider.configureAsOffset();
-    depthKnob.setVisible(true);
-}
-
-// A right-click on a control that edits one parameter opens the host's menu for it.
-void Content::installHostMenus()
-{
-    const std::pair<NumericSlider*, int> sliders[] = {{&depthKnob, hp::depth},
-                                                      {&thresholdKnob, hp::threshold},
-                                                      {&returnKnob, hp::recovery},
-                                                      {&offsetSlider, hp::syncOffset},
-                                                      {&holdDial.getSlider(), hp::syncHold},
-                                                      {&returnDial.getSlider(), hp::syncReturn}};
-    for (auto [slider, position] : sliders)
-        slider->onHostMenu = [this, slider = slider, parameter = historyParameters.at(position).parameter](
-                                 juce::Point<int> at) { hostMenu.show(parameter, *slider, at); };
-    const std::pair<TimingLabel*, int> labels[] = {{&timing.getLabel(false), hp::syncHold},
-                                                   {&timing.getLabel(true), hp::syncReturn}};
-    for (auto [label, position] : labels)
-        label->onHostMenu = [this, label = label, parameter = historyParameters.at(position).parameter](
-                                juce::Point<int> at) { hostMenu.show(parameter, *label, at); };
-    // A point dial's parameter follows the selected point, so it is looked up at the click.
-    for (auto* dial : {&pointDial1, &pointDial2})
-        dial->getSlider().onHostMenu = [this, dial](juce::Point<int> at)
-        {
-            dial->finishGesture();
-            const int position =
-                hp::firstPatternPoint + 3 * dial->getSelectedPoint() + (dial->isCutDial() ? 1 : 0);
-            hostMenu.show(historyParameters.at(position).parameter, dial->getSlider(), at, true);
-        };
-}
-
 void Content::bindParameters()
 {
-    installHostMenus();
-    // The mode buttons are bound without an undo step.
-    modeAttachment =
-        std::make_unique<EditAttachment>(session, historyParameters.at(hp::mode), EditAttachment::Steps::none,
-                                         [this](float v)
-                                         {
-                                             updateModeControls(v >= 0.5f);
-                                             updatePatternControls();
-                                             session.markHistoryButtonsDirty();
-                                         });
-    syncModeButton.onClick = [this] { modeAttachment->setValue(0.0f); };
-    kickModeButton.onClick = [this] { modeAttachment->setValue(1.0f); };
+    header.bindMode(
+        [this](bool kick)
+        {
+            updateModeControls(kick);
+            updatePatternControls();
+            session.markHistoryButtonsDirty();
+        });
 
-    depthAttachment = std::make_unique<EditAttachment>(session, depthKnob, historyParameters.at(hp::depth));
-    thresholdAttachment =
-        std::make_unique<EditAttachment>(session, thresholdKnob, historyParameters.at(hp::threshold));
-    recoveryAttachment =
-        std::make_unique<EditAttachment>(session, returnKnob, historyParameters.at(hp::recovery));
-    // The Offset slider is bound without an undo step.
-    offsetAttachment = std::make_unique<EditAttachment>(
-        session, offsetSlider, historyParameters.at(hp::syncOffset), EditAttachment::Steps::none);
+    knobRow.bind();
 
     shapeAttachment =
         std::make_unique<juce::ParameterAttachment>(historyParameters.parameter(hp::shape),
@@ -421,14 +136,7 @@ void Content::bindParameters()
                                                             repaint();
                                                         }));
 
-    depthKnob.setEntryFormat(1, "dB", false);
-    thresholdKnob.setEntryFormat(1, "dBFS", false);
-    returnKnob.setEntryFormat(0, "ms", false);
-    offsetSlider.setEntryFormat(1, "%", true);
-    for (auto* slider : {&depthKnob, &thresholdKnob, &returnKnob, &offsetSlider})
-        slider->onValueChange = [this] { repaint(); };
-
-    modeAttachment->sendInitialUpdate();
+    header.sendInitialUpdate();
     shapeAttachment->sendInitialUpdate();
     customShapeAttachment->sendInitialUpdate();
     for (auto& a : curveAttachments)
@@ -441,64 +149,14 @@ void Content::bindParameters()
 
 void Content::resized()
 {
-    const std::pair<juce::Component*, juce::Rectangle<int>> places[] = {
-        {&presetBox, face::presetBox},
-        {&aboutBadge, face::aboutBadge},
-        {&slotAButton, face::slotA},
-        {&slotBButton, face::slotB},
-        {&copySlotButton, face::copySlot},
-        {&referenceButton, face::reference},
-        {&zoomSelector, face::zoom},
-        {&syncPanel.getDivisionBox(), face::division},
-        {&syncPanel.getSnapBox(), face::syncSnap},
-        {&syncPanel.getWaveformBox(), face::syncWaveform},
-        {&kickWaveformBox, face::kickWaveform},
-        {&syncPanel.getShapeButton(0), face::shapeButton(0)},
-        {&syncPanel.getShapeButton(1), face::shapeButton(1)},
-        {&syncPanel.getShapeButton(2), face::shapeButton(2)},
-        {&syncPanel.getShapeButton(3), face::shapeButton(3)},
-        {&undoButton, face::undo},
-        {&redoButton, face::redo},
-        {&syncPanel.getAddNodeButton(), face::addNode},
-        {&syncPanel.getInvertButton(), face::invert},
-        {&scopePanel.getSpanButton(0), face::firstSpan},
-        {&scopePanel.getSpanButton(1), face::firstSpan.translated(face::spanPitch, 0)},
-        {&scopePanel.getSpanButton(2), face::firstSpan.translated(2 * face::spanPitch, 0)},
-        {&scopePanel.getFreezeButton(), face::freeze},
-        {&scopePanel.getCopyReportButton(), face::copyReport},
-        {&scopePanel.getNextHitButton(), face::copyReport}, // the two take turns in one place
-        {&scopePanel.getFindHitButton(), face::findHit},
-        {&scopePanel.getPreviousHitArrow(), face::previousHit},
-        {&scopePanel.getNextHitArrow(), face::nextHit},
-        {&scopePanel.getOverview(), face::scopeOverview},
-        {&liveReduction, display::readoutBounds},
-        {&depthKnob, face::depthKnob},
-        {&thresholdKnob, face::thresholdKnob},
-        {&returnKnob, face::returnKnob},
-        {&offsetSlider, face::offset},
-        {&holdDial, face::holdDial},
-        {&returnDial, face::returnDial},
-        {&followButton, face::followButton},
-        {&curveButton, face::curveButton},
-        {&kickBehaviorBox, face::kickBehaviorBox},
-        {&kickCurveDurationBox, face::division},
-        {&kickTargetEditor, face::lowerEditor},
-        {&multipointEditor, face::lowerEditor},
-        {&pointDial1, face::firstPointDial},
-        {&pointDial2, face::secondPointDial},
-        {&multipointButton, face::multipointButton},
-    };
-    for (const auto& [component, place] : places)
-        component->setBounds(place);
-
-    const auto modeArea = display::modePair;
-    const int syncWidth = juce::jmin(modeArea.getWidth(), face::syncModeWidth);
-    syncModeButton.setBounds(modeArea.withWidth(syncWidth));
-    kickModeButton.setBounds(modeArea.withTrimmedLeft(syncWidth + face::modeGap));
-    // In Kick Curve mode the timings stand beside the dials, otherwise in the display's tool row.
-    const bool kickCurveMode = controlState.kickMode && controlState.kickCurve;
-    timing.getLabel(false).setBounds(kickCurveMode ? face::holdTimingBesideDial : face::holdTiming);
-    timing.getLabel(true).setBounds(kickCurveMode ? face::returnTimingBesideDial : face::returnTiming);
+    header.place();
+    historyPanel.place();
+    syncPanel.place();
+    scopePanel.place();
+    liveReduction.setBounds(display::readoutBounds);
+    knobRow.place();
+    kickCurve.place();
+    pattern.place();
 }
 
 //==============================================================================
@@ -510,7 +168,7 @@ void Content::tick(double nowMs)
 
     // Host automation and hand edits are followed here, not through notifications.
     updatePatternControls();
-    presets.showMatch();
+    header.getPresets().showMatch();
     if ((historyParameters.value(hp::kickBehavior) >= 0.5f) != controlState.kickCurve)
     {
         updateModeControls(controlState.kickMode);

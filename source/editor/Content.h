@@ -1,39 +1,27 @@
 #pragma once
 
-#include "editor/AboutPanel.h"
 #include "editor/InputRouting.h"
 #include "editor/PlinthEditor.h"
-#include "editor/controls/AnimatedButton.h"
-#include "editor/controls/ChoiceBox.h"
-#include "editor/controls/ComparisonButtons.h"
-#include "editor/controls/FactoryPresetBox.h"
 #include "editor/controls/HostMenu.h"
-#include "editor/controls/ModeButton.h"
-#include "editor/controls/NumericSlider.h"
 #include "editor/display/FaceBackground.h"
 #include "editor/display/FrameClock.h"
-#include "editor/display/KickStatus.h"
 #include "editor/display/LiveReductionReadout.h"
 #include "editor/display/MeterStripView.h"
 #include "editor/display/ModeCrossFade.h"
 #include "editor/display/PanelLabels.h"
 #include "editor/editing/CurveTimingEntry.h"
-#include "editor/editing/EditAttachment.h"
 #include "editor/editing/EditSession.h"
-#include "editor/editing/EnvelopeTimingDial.h"
 #include "editor/editing/HistoryParameters.h"
-#include "editor/editing/PointValueDial.h"
 #include "editor/face/ControlVisibility.h"
-#include "editor/kickcurve/KickTargetEditor.h"
-#include "editor/pattern/MultipointEditor.h"
+#include "editor/panels/HeaderPanel.h"
+#include "editor/panels/HistoryPanel.h"
+#include "editor/panels/KickCurvePanel.h"
+#include "editor/panels/KnobRow.h"
+#include "editor/panels/PatternPanel.h"
 #include "editor/scope/KickScopePanel.h"
-#include "editor/sync/PlayheadTracker.h"
 #include "editor/sync/SyncCurveEditing.h"
 #include "editor/sync/SyncEnvelopePainter.h"
-#include "editor/sync/SyncEnvelopeView.h"
 #include "editor/sync/SyncPanel.h"
-#include "metering/LiveReductionHold.h"
-#include "metering/PeakLane.h"
 #include "processor/PlinthProcessor.h"
 #include "processor/ProcessorState.h"
 
@@ -46,13 +34,14 @@
 namespace quill
 {
 
-// The whole interface on the fixed 1120 x 776 canvas; the editor scales it into the window. Content owns
-// every control and is where they meet: it builds and places them, binds them to the parameters, shows
-// the ones the mode calls for, and hands every edit to the edit session (history, A/B slots, presets).
+// The whole interface on the fixed 1120 x 776 canvas; the editor scales it into the window. Content composes
+// the panels, each of which builds, titles, places, orders and wires its own controls: the header, the Sync
+// display and the Kick scope with their controls, the knob row, the Kick Curve, the pattern and the history
+// buttons. Content is where they meet: it binds the curve's parameters, shows what the mode calls for,
+// keeps the editor settings, hands every edit to the edit session and runs the refresh.
 class Content : public juce::Component,
                 private display::FrameClock::Client,
                 private EditSession::Host,
-                private CurveTimingEntry::Host,
                 private FaceStateSource,
                 private KickScopeView::Host
 {
@@ -83,72 +72,30 @@ public:
     // The playhead's own update (normally once per display refresh).
     void updatePlayhead(double nowMs) override;
 
-    // Edit history of the active A/B slot.
-    bool undo() { return session.undo(); }
-    bool redo() { return session.redo(); }
-    // A/B slots.
-    void switchSlot(bool slotB) { session.switchSlot(slotB); }
-    void copyActiveSlot() { session.copyActiveSlot(); }
-    // Loads factory preset 0..9 as one undo step.
-    void loadFactoryPreset(int index) { session.loadFactoryPreset(index); }
     // Ends every edit in progress; each commits its own step.
     void finishGestures() override;
     // The Kick scope, its overview strip and its buttons.
     KickScopePanel& getScopePanel() noexcept { return scopePanel; }
 
-    using HistoryMessage = display::HistoryMessage;
-    const HistoryMessage& getHistoryMessage() const noexcept { return session.getHistoryMessage(); }
-    const EditHistory& getHistory() const noexcept { return session.getHistory(); }
-    const std::optional<ReferenceCurve>& getReferenceCurve() const noexcept
-    {
-        return session.getReferenceCurve();
-    }
-    const display::KickStatus& getKickStatus() const noexcept { return meterView.getKickStatus(); }
-    const sync::PlayheadTracker& getPlayhead() const noexcept { return syncView.getPlayhead(); }
-    SyncEnvelopeView& getSyncView() noexcept { return syncView; }
-    const PeakLane& getMeterLane(int index) const noexcept { return meterView.getLane(index); }
-    const LiveReductionHold& getLiveReductionHold() const noexcept
-    {
-        return meterView.getLiveReductionHold();
-    }
-    float getHitFlash() const noexcept { return meterView.getHitFlash(); }
-    bool isAudioFlowing() const noexcept { return meterView.isAudioFlowing(); }
+    // The edit history with undo and redo, the A/B slots, the factory presets and the reference curve.
+    EditSession& getSession() noexcept { return session; }
+    // The meters, the live reduction and its readout, and the Kick status.
     MeterStripView& getMeterView() noexcept { return meterView; }
     const display::ModeCrossFade& getModeCrossFade() const noexcept { return modeFade; }
 
-    ZoomSelector& getZoomSelector() noexcept { return zoomSelector; }
-    HostMenu& getHostMenu() noexcept { return hostMenu; }
-    BuildInfoBadge& getAboutBadge() noexcept { return aboutBadge; }
-
-    // The controls, by the names a producer sees.
-    juce::ComboBox& getPresetBox() noexcept { return presetBox; }
-    ModeButton& getSyncModeButton() noexcept { return syncModeButton; }
-    ModeButton& getKickModeButton() noexcept { return kickModeButton; }
-    ComparisonButton& getSlotButton(bool slotB) noexcept { return slotB ? slotBButton : slotAButton; }
-    ComparisonCopyButton& getCopySlotButton() noexcept { return copySlotButton; }
-    ReferenceButton& getReferenceButton() noexcept { return referenceButton; }
-    WaveformSelector& getKickWaveformBox() noexcept { return kickWaveformBox; }
-    // The shape buttons, Add node, Invert and the Division, Snap and Waveform menus.
+    // The presets, A/B slots, editor size and modes.
+    HeaderPanel& getHeader() noexcept { return header; }
+    // The Sync display, its shape buttons, Add node, Invert, timing labels and the Division, Snap and
+    // Waveform menus.
     SyncPanel& getSyncPanel() noexcept { return syncPanel; }
-    TimingLabel& getTimingLabel(bool fullVolume) noexcept { return timing.getLabel(fullVolume); }
-    HistoryButton& getUndoButton() noexcept { return undoButton; }
-    HistoryButton& getRedoButton() noexcept { return redoButton; }
-    LiveReductionReadout& getLiveReduction() noexcept { return liveReduction; }
-    NumericSlider& getDepthKnob() noexcept { return depthKnob; }
-    NumericSlider& getThresholdKnob() noexcept { return thresholdKnob; }
-    NumericSlider& getReturnKnob() noexcept { return returnKnob; }
-    NumericSlider& getOffsetSlider() noexcept { return offsetSlider; }
-    EnvelopeTimingDial& getTimingDial(bool isReturn) noexcept { return isReturn ? returnDial : holdDial; }
-    AnimatedButton& getFollowButton() noexcept { return followButton; }
-    AnimatedButton& getCurveButton() noexcept { return curveButton; }
-    juce::ComboBox& getKickBehaviorBox() noexcept { return kickBehaviorBox; }
-    juce::ComboBox& getKickCurveDurationBox() noexcept { return kickCurveDurationBox; }
-    KickTargetEditor& getKickTargetEditor() noexcept { return kickTargetEditor; }
-    MultipointEditor& getMultipointEditor() noexcept { return multipointEditor; }
-    PointValueDial& getPointDial(int index) noexcept { return index == 0 ? pointDial1 : pointDial2; }
-    // Direct editing of the Sync curve: its handles, node, offset flag and the curve drag.
-    SyncCurveEditing& getSyncCurveEditing() noexcept { return syncEditing; }
-    AnimatedButton& getMultipointButton() noexcept { return multipointButton; }
+    // Undo, Redo and the reference curve button.
+    HistoryPanel& getHistoryPanel() noexcept { return historyPanel; }
+    // Depth, Threshold, Return and the Sync Offset slider.
+    KnobRow& getKnobRow() noexcept { return knobRow; }
+    // Follow and Curve, the Kick Curve's duration, its timing dials and the Kick target editor.
+    KickCurvePanel& getKickCurvePanel() noexcept { return kickCurve; }
+    // The Multi-point button, the pattern editor and its point dials.
+    PatternPanel& getPatternPanel() noexcept { return pattern; }
 
 private:
     // What the views show, built when they ask.
@@ -168,19 +115,10 @@ private:
     void applyRestoredEditorSettings() override;
     void repaintEditor() override { repaint(); }
 
-    // What the timing entries read.
-    const ControlState& shownControls() const override { return controlState; }
-    int divisionIndex() const override { return syncPanel.getDivisionIndex(); }
-
     // Construction, in the order the controls are built.
-    void setUpTopBar();
     void setUpSyncControls();
     void setUpScopeControls();
-    void setUpKnobs();
-    void setUpKickEditors();
     void bindParameters();
-    void installHostMenus();
-    void applyFocusOrder();
 
     // Modes and visibility.
     void updateModeControls(bool kick);
@@ -194,9 +132,6 @@ private:
     void setSyncWaveform(int choice);
     void updateCaptureSwitches();
 
-    // Editing action of the multi-point button.
-    void toggleMultipoint();
-
     // Painting and refresh.
     display::PanelLabelState currentLabelState() const;
     sync::SyncEnvelopeInputs currentEnvelopeInputs(const DuckCurve& playingCurve) const;
@@ -206,51 +141,43 @@ private:
     PlinthProcessor& plinth;
     PlinthEditor& editor;
 
-    juce::ComboBox presetBox;
-    BuildInfoBadge aboutBadge;
+    HostMenu& hostMenu{editor.getHostMenu()};
+    HistoryParameters historyParameters{plinth.parameters};
 
-    ModeButton syncModeButton{ModeButton::Kind::sync}, kickModeButton{ModeButton::Kind::kick};
-    ComparisonButton slotAButton{"A"}, slotBButton{"B"};
-    ComparisonCopyButton copySlotButton;
-    ReferenceButton referenceButton{"B curve"};
-    ZoomSelector zoomSelector;
-    WaveformSelector kickWaveformBox;
-    HistoryButton undoButton{HistoryButton::Kind::undo}, redoButton{HistoryButton::Kind::redo};
-    KickScopePanel scopePanel{*this, *this, plinth, historyParameters, thresholdKnob, returnKnob};
+    HeaderPanel header{
+        {[this] { editor.showBuildInformation(); }, [this](int id) { editor.applyZoomPreset(id); }},
+        plinth.parameters,
+        session,
+        historyParameters};
+    HistoryPanel historyPanel{session};
+    KnobRow knobRow{session, historyParameters, hostMenu};
+    KickScopePanel scopePanel{
+        *this, *this, plinth, historyParameters, knobRow.getThresholdKnob(), knobRow.getReturnKnob()};
     LiveReductionReadout liveReduction;
-    NumericSlider depthKnob, thresholdKnob, returnKnob, offsetSlider;
-    AnimatedButton followButton{"Follow"}, curveButton{"Curve"};
 
     juce::TooltipWindow tooltips{this, 700};
 
-    juce::ComboBox kickBehaviorBox, kickCurveDurationBox;
-    AnimatedButton multipointButton{"Multi-point"};
-
     // Parameters and bindings.
-    HostMenu hostMenu{editor};
-    HistoryParameters historyParameters{plinth.parameters};
-    FactoryPresetBox presets{presetBox, plinth.parameters};
-    EditSession session{
-        plinth,
-        historyParameters,
-        presets,
-        *this,
-        {undoButton, redoButton, {slotAButton, slotBButton, copySlotButton, referenceButton}}};
-    // The controls that drive their parameters themselves, each with a gesture of its own.
-    EnvelopeTimingDial holdDial{historyParameters, session, false},
-        returnDial{historyParameters, session, true};
-    KickTargetEditor kickTargetEditor{historyParameters, session};
-    MultipointEditor multipointEditor{historyParameters, session};
-    PointValueDial pointDial1{historyParameters, session, false},
-        pointDial2{historyParameters, session, true};
+    EditSession session{plinth,
+                        historyParameters,
+                        header.getPresets(),
+                        *this,
+                        {historyPanel.getUndoButton(),
+                         historyPanel.getRedoButton(),
+                         {header.getSlotButton(false), header.getSlotButton(true), header.getCopySlotButton(),
+                          historyPanel.getReferenceButton()}}};
+    // The panels whose editors and dials drive their parameters themselves, each with a gesture of its own.
+    KickCurvePanel kickCurve{session, historyParameters, hostMenu};
+    PatternPanel pattern{session, historyParameters, hostMenu, controlState};
     SyncCurveEditing syncEditing{*this, session, historyParameters};
-    SyncPanel syncPanel{session, historyParameters, syncEditing, controlState};
-    CurveTimingEntry timing{*this, plinth, historyParameters, session};
-    InputRouting input{{*this, controlState, session, undoButton, redoButton, syncEditing,
-                        scopePanel.getView().getInput(), timing, depthKnob, thresholdKnob, returnKnob,
-                        offsetSlider}};
-    std::unique_ptr<EditAttachment> depthAttachment, thresholdAttachment, recoveryAttachment,
-        offsetAttachment, durationAttachment, kickBehaviorBoxAttachment, modeAttachment;
+    SyncPanel syncPanel{session, historyParameters, syncEditing, controlState, plinth, *this, hostMenu};
+    // The Sync panel's view and timing entries, which the refresh drives.
+    SyncEnvelopeView& syncView{syncPanel.getView()};
+    CurveTimingEntry& timing{syncPanel.getTiming()};
+    InputRouting input{{*this, controlState, session, historyPanel.getUndoButton(),
+                        historyPanel.getRedoButton(), syncEditing, scopePanel.getView().getInput(), timing,
+                        knobRow.getDepthKnob(), knobRow.getThresholdKnob(), knobRow.getReturnKnob(),
+                        knobRow.getOffsetSlider()}};
     std::unique_ptr<juce::ParameterAttachment> shapeAttachment, customShapeAttachment, patternAttachment,
         kickBehaviorAttachment;
     std::vector<std::unique_ptr<juce::ParameterAttachment>> curveAttachments;
@@ -266,7 +193,6 @@ private:
     float shownBpm = -1.0f;
     std::pair<int, int> shownSignature{4, 4};
     display::FaceBackground background;
-    SyncEnvelopeView syncView{*this, syncEditing};
     display::ModeCrossFade modeFade;
     ControlAnimations animations{*this};
     display::FrameClock frameClock{*this, *this};

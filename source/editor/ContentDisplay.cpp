@@ -17,7 +17,7 @@ display::PanelLabelState Content::currentLabelState() const
     s.pattern = controlState.patternOn && (!controlState.kickMode || controlState.kickCurve);
     s.frozen = controlState.scopeFrozen;
     s.inverted = historyParameters.value(hp::syncInvert) >= 0.5f;
-    s.selectedPoint = multipointEditor.getSelectedPoint();
+    s.selectedPoint = pattern.getSelectedPoint();
     s.pointCount = juce::roundToInt(historyParameters.realValue(hp::patternCount));
     s.cycleSeconds = controlState.kickMode ? 0.0 : timing.cycleSeconds();
     return s;
@@ -67,7 +67,7 @@ FaceState Content::faceState() const
     f.syncWaveform = syncPanel.getWaveform();
     f.kickWaveform = kickWaveform;
     f.activeSlotIsB = session.getSlots().activeIsB();
-    f.depthHovered = depthKnob.isMouseOverOrDragging();
+    f.depthHovered = knobRow.isDepthHovered();
     f.inverted = historyParameters.value(hp::syncInvert) >= 0.5f;
     f.nodePosition = historyParameters.realValue(hp::syncNodePosition);
     f.thresholdDb = historyParameters.realValue(hp::threshold);

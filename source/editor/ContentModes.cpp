@@ -12,34 +12,19 @@ void Content::applyVisibility()
     controlState.nodeEnabled = historyParameters.value(hp::syncNodeEnabled) >= 0.5f;
     const auto v = visibilityFor(controlState);
 
-    kickBehaviorBox.setVisible(false);
     syncView.setVisible(!controlState.kickMode);
     scopePanel.getView().setVisible(controlState.kickMode);
     syncPanel.showFor(v);
-    offsetSlider.setVisible(v.syncOffset);
-    referenceButton.setVisible(v.referenceButton);
+    knobRow.showFor(v);
+    historyPanel.showFor(v);
     if (!v.curveEditing)
         syncEditing.finishHandleDrags();
     syncEditing.getHandle(false).setVisible(v.curveEditing);
     syncEditing.getHandle(true).setVisible(v.curveEditing);
     syncEditing.getNode().setVisible(v.recoveryNode);
-    timing.getLabel(false).setVisible(v.timingLabels);
-    timing.getLabel(true).setVisible(v.timingLabels);
-    for (auto* c : std::initializer_list<juce::Component*>{&followButton, &curveButton, &kickWaveformBox,
-                                                           &thresholdKnob})
-        c->setVisible(v.kickControls);
-    returnKnob.setVisible(v.returnKnob);
-    kickCurveDurationBox.setVisible(v.kickCurveDuration);
-    holdDial.setVisible(v.timingDials);
-    returnDial.setVisible(v.timingDials);
-    kickTargetEditor.setVisible(v.kickTargetEditor);
-    multipointButton.setVisible(v.multipointButton);
-    multipointEditor.setVisible(v.multipointEditor);
-    pointDial1.setVisible(v.multipointEditor);
-    pointDial2.setVisible(v.multipointEditor);
+    kickCurve.showFor(v);
+    pattern.showFor(v);
     scopePanel.showFor(v);
-    undoButton.setVisible(true);
-    redoButton.setVisible(true);
 }
 
 void Content::updateModeControls(bool kick)
@@ -57,19 +42,15 @@ void Content::updateModeControls(bool kick)
     controlState.kickCurve = historyParameters.value(hp::kickBehavior) >= 0.5f;
     const bool curve = kick && controlState.kickCurve;
 
-    followButton.setToggleState(!controlState.kickCurve, juce::dontSendNotification);
-    curveButton.setToggleState(controlState.kickCurve, juce::dontSendNotification);
+    kickCurve.showBehavior(controlState.kickCurve);
 
     for (const bool isReturn : {false, true})
         timing.getLabel(isReturn).setTooltip(curve ? help::kickCurveTiming : help::syncTiming);
-    const juce::String thresholdText = controlState.kickCurve ? help::curveThreshold : help::followThreshold;
-    thresholdKnob.setTooltip(thresholdText);
-    thresholdKnob.setDescription(thresholdText);
+    knobRow.showBehavior(controlState.kickCurve);
 
     updateCaptureSwitches();
     scopePanel.getView().updateButtons();
-    syncModeButton.setToggleState(!kick, juce::dontSendNotification);
-    kickModeButton.setToggleState(kick, juce::dontSendNotification);
+    header.showMode(kick);
 
     applyVisibility();
     resized();
@@ -82,7 +63,7 @@ void Content::updateModeControls(bool kick)
 void Content::updatePatternControls()
 {
     controlState.patternOn = historyParameters.value(hp::patternEnabled) >= 0.5f;
-    multipointButton.setToggleState(controlState.patternOn, juce::dontSendNotification);
+    pattern.showEnabled(controlState.patternOn);
     if (controlState.patternOn == patternSeen)
         return;
     patternSeen = controlState.patternOn;
@@ -90,9 +71,7 @@ void Content::updatePatternControls()
         updateModeControls(controlState.kickMode); // brings the curve controls back
     else
         applyVisibility();
-    multipointEditor.refresh();
-    pointDial1.refresh(multipointEditor.getSelectedPoint());
-    pointDial2.refresh(multipointEditor.getSelectedPoint());
+    pattern.refresh();
     repaint();
 }
 
@@ -100,7 +79,7 @@ void Content::updateCurveControls()
 {
     const bool nodeOn = historyParameters.value(hp::syncNodeEnabled) >= 0.5f;
     syncPanel.showCurve();
-    kickTargetEditor.showShape(controlState.customSync, syncPanel.getReadyShape());
+    kickCurve.showShape(controlState.customSync, syncPanel.getReadyShape());
     syncEditing.placeControls();
     if (nodeOn != controlState.nodeEnabled)
         applyVisibility();
@@ -127,7 +106,7 @@ void Content::applyEditorSettings(const EditorSettings& s)
 {
     setSyncWaveform(juce::jlimit(0, numWaveformModes - 1, s.waveform));
     kickWaveform = juce::jlimit(0, numWaveformModes - 1, s.kickWaveform);
-    kickWaveformBox.setSelectedId(kickWaveform + 1, juce::dontSendNotification);
+    scopePanel.getWaveformBox().setSelectedId(kickWaveform + 1, juce::dontSendNotification);
     updateCaptureSwitches();
 
     syncPanel.showSnap(s.snap);
@@ -135,7 +114,7 @@ void Content::applyEditorSettings(const EditorSettings& s)
     scopePanel.getView().restoreSpanMs(s.scopeMs);
 
     session.setReferenceShown(s.showReference);
-    multipointEditor.showGrid(s.patternSnap);
+    pattern.getEditor().showGrid(s.patternSnap);
     if (constructed)
         session.updateReference();
 }

@@ -7,6 +7,13 @@ namespace quill
 void Content::setUpScopeControls()
 {
     scopePanel.addTo(*this);
+    scopePanel.onWaveformChosen = [this](int choice)
+    {
+        kickWaveform = choice;
+        updateCaptureSwitches();
+        storeEditorSettings();
+        repaint();
+    };
     addAndMakeVisible(liveReduction, 0); // painted under the display views, as the readout always was
 }
 
@@ -25,16 +32,12 @@ void Content::scopeStateChanged(bool frozen, bool selectedHitOutOfView)
 
 bool Content::beginThresholdDrag()
 {
-    if (thresholdAttachment == nullptr)
-        return false;
-    thresholdAttachment->beginOutsideDrag();
-    return true;
+    return knobRow.beginThresholdDrag();
 }
 
 void Content::endThresholdDrag()
 {
-    if (thresholdAttachment != nullptr)
-        thresholdAttachment->endOutsideDrag();
+    knobRow.endThresholdDrag();
 }
 
 } // namespace quill

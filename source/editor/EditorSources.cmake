@@ -20,6 +20,7 @@ set(PLINTH_EDITOR_SOURCES
   editor/look/ThemeHelpers.cpp
   editor/platform/WindowManagerAtoms.cpp
   editor/controls/AnimatedButton.cpp
+  editor/controls/BuildInfoBadge.cpp
   editor/controls/ChoiceBox.cpp
   editor/controls/ComparisonButtons.cpp
   editor/controls/EntryGrammar.cpp
@@ -67,6 +68,11 @@ set(PLINTH_EDITOR_SOURCES
   editor/pattern/MultipointPainter.cpp
   editor/pattern/PatternEdits.cpp
   editor/pattern/PatternGeometry.cpp
+  editor/panels/HeaderPanel.cpp
+  editor/panels/HistoryPanel.cpp
+  editor/panels/KickCurvePanel.cpp
+  editor/panels/KnobRow.cpp
+  editor/panels/PatternPanel.cpp
   editor/scope/KickScopeInput.cpp
   editor/scope/KickScopeOverview.cpp
   editor/scope/KickScopePainter.cpp

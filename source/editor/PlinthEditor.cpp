@@ -36,7 +36,7 @@ void PlinthEditor::ResizeLimits::applyBoundsToComponent(juce::Component& compone
 
 PlinthEditor::PlinthEditor(PlinthProcessor& owner)
     : juce::AudioProcessorEditor(owner), plinth(owner), theme(std::make_unique<Theme>()),
-      limits(std::make_unique<ResizeLimits>(*this))
+      limits(std::make_unique<ResizeLimits>(*this)), hostMenu(std::make_unique<HostMenu>(*this))
 {
     // Before anything of ours opens a window on the host's display (the host may have no window manager).
     ensureWindowManagerAtoms();
@@ -123,7 +123,7 @@ void PlinthEditor::showWidth(int width)
     if (!area.isEmpty())
         area = area.withTrimmedBottom(surroundHeight);
     const auto w = editorsize::widthFittingArea(width, area.getWidth(), area.getHeight());
-    content->getZoomSelector().setLargestFittingWidth(
+    content->getHeader().getZoomSelector().setLargestFittingWidth(
         editorsize::widthFittingArea(editorsize::maxWidth, area.getWidth(), area.getHeight()));
     const juce::ScopedValueSetter<bool> applying(applyingWidth, true);
     setSize(w, editorsize::heightForWidth(w));
@@ -166,7 +166,7 @@ void PlinthEditor::resized()
         juce::AffineTransform::scale(scale).translated(((float)width - scale * (float)designWidth) * 0.5f,
                                                        ((float)height - scale * (float)designHeight) * 0.5f));
 
-    auto& zoom = content->getZoomSelector();
+    auto& zoom = content->getHeader().getZoomSelector();
     zoom.currentWidth = width;
     zoom.currentHeight = height;
     zoom.currentScale = scale;
@@ -189,8 +189,8 @@ void PlinthEditor::showBuildInformation()
 {
     if (aboutPanel == nullptr)
     {
-        aboutPanel =
-            std::make_unique<BuildInfoOverlay>([this] { content->getAboutBadge().grabKeyboardFocus(); });
+        aboutPanel = std::make_unique<BuildInfoOverlay>(
+            [this] { content->getHeader().getAboutBadge().grabKeyboardFocus(); });
         addChildComponent(*aboutPanel);
     }
     aboutPanel->setBounds(getLocalBounds());

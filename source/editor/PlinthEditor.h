@@ -14,6 +14,7 @@ class PlinthProcessor;
 class Theme;
 class Content;
 class BuildInfoOverlay;
+class HostMenu;
 
 // The plug-in window. Everything is laid out once on a 1120 x 776 canvas (Content) that is scaled
 // uniformly into the window; the window keeps a fixed aspect ratio between 50 % and 150 %, and its width
@@ -66,6 +67,8 @@ public:
     void setSurroundHeight(int height);
     void parentHierarchyChanged() override;
 
+    // The host's context menu for a parameter, which the controls open on a right-click.
+    HostMenu& getHostMenu() noexcept { return *hostMenu; }
     Content& getContent() noexcept { return *content; }
     ResizeLimits& getResizeLimits() noexcept { return *limits; }
     BuildInfoOverlay* getAboutPanel() noexcept { return aboutPanel.get(); }
@@ -76,6 +79,7 @@ private:
     PlinthProcessor& plinth;
     std::unique_ptr<Theme> theme;
     std::unique_ptr<ResizeLimits> limits;
+    std::unique_ptr<HostMenu> hostMenu;
     std::unique_ptr<Content> content;
     std::unique_ptr<BuildInfoOverlay> aboutPanel;
     bool applyingWidth = false;

@@ -20,7 +20,7 @@ struct AboutFixture : testing::Test
 TEST_F(AboutFixture, OpensOverTheWholeWindowWithItsTexts)
 {
     EXPECT_EQ(editor->getAboutPanel(), nullptr) << "created on first use";
-    editor->getContent().getAboutBadge().triggerClick();
+    editor->getContent().getHeader().getAboutBadge().triggerClick();
     // triggerClick is asynchronous; the badge's action is what matters here.
     editor->showBuildInformation();
     auto* panel = editor->getAboutPanel();
@@ -40,7 +40,7 @@ TEST_F(AboutFixture, OpensOverTheWholeWindowWithItsTexts)
     EXPECT_EQ(panel->getCloseButton().getTitle(), "Close PLINTH About");
     EXPECT_TRUE(panel->getTextField().isReadOnly());
 
-    auto& badge = editor->getContent().getAboutBadge();
+    auto& badge = editor->getContent().getHeader().getAboutBadge();
     EXPECT_EQ(badge.getTitle(), "About PLINTH and build information");
     EXPECT_EQ(badge.getDescription(), getBuildVersionText());
     EXPECT_EQ(badge.getTooltip(), getBuildInformationText());

@@ -47,17 +47,17 @@ struct AccessibilityAudit : testsupport::ContentFixture
     std::map<juce::Component*, std::pair<juce::String, int>> table()
     {
         return {
-            {&c().getPresetBox(), {"Factory preset", 1}},
-            {&c().getSlotButton(false), {"Compare settings A", 2}},
-            {&c().getSlotButton(true), {"Compare settings B", 3}},
-            {&c().getCopySlotButton(), {{}, 4}},
-            {&c().getZoomSelector(), {"Editor size", 5}},
-            {&c().getSyncModeButton(), {"Sync mode", 6}},
-            {&c().getKickModeButton(), {"Kick mode", 7}},
+            {&c().getHeader().getPresetBox(), {"Factory preset", 1}},
+            {&c().getHeader().getSlotButton(false), {"Compare settings A", 2}},
+            {&c().getHeader().getSlotButton(true), {"Compare settings B", 3}},
+            {&c().getHeader().getCopySlotButton(), {{}, 4}},
+            {&c().getHeader().getZoomSelector(), {"Editor size", 5}},
+            {&c().getHeader().getModeButton(false), {"Sync mode", 6}},
+            {&c().getHeader().getModeButton(true), {"Kick mode", 7}},
             {&c().getSyncPanel().getAddNodeButton(), {"Add or remove a Sync recovery node", 8}},
-            {&c().getTimingLabel(false), {"Hold ends timing", 9}},
+            {&c().getSyncPanel().getTiming().getLabel(false), {"Hold ends timing", 9}},
             {&c().getSyncPanel().getInvertButton(), {"Invert Custom Sync curve", 11}},
-            {&c().getReferenceButton(), {{}, 15}},
+            {&c().getHistoryPanel().getReferenceButton(), {{}, 15}},
             {&c().getScopePanel().getSpanButton(0), {"Show the last 0.5 s of Kick history.", 16}},
             {&c().getScopePanel().getSpanButton(1), {"Show the last 1 s of Kick history.", 17}},
             {&c().getScopePanel().getSpanButton(2), {"Show the last 2 s of Kick history.", 18}},
@@ -68,27 +68,28 @@ struct AccessibilityAudit : testsupport::ContentFixture
             {&c().getScopePanel().getNextHitArrow(), {"Next Kick hit", 23}},
             {&c().getScopePanel().getOverview(), {"Frozen scope overview", 25}},
             {&c().getSyncPanel().getWaveformBox(), {"Sync Waveform", 26}},
-            {&c().getDepthKnob(), {"Depth", 27}},
+            {&c().getKnobRow().getDepthKnob(), {"Depth", 27}},
             {&c().getSyncPanel().getDivisionBox(), {"Sync Division", 28}},
             {&c().getSyncPanel().getSnapBox(), {"Sync Snap", 29}},
-            {&c().getOffsetSlider(), {"Sync Offset", 30}},
-            {&c().getThresholdKnob(), {"Threshold", 31}},
-            {&c().getReturnKnob(), {"Return", 32}},
+            {&c().getKnobRow().getOffsetSlider(), {"Sync Offset", 30}},
+            {&c().getKnobRow().getThresholdKnob(), {"Threshold", 31}},
+            {&c().getKnobRow().getReturnKnob(), {"Return", 32}},
             {&c().getSyncPanel().getShapeButton(0), {"Tight sync shape", 33}},
             {&c().getSyncPanel().getShapeButton(1), {"Smooth sync shape", 34}},
             {&c().getSyncPanel().getShapeButton(2), {"Long sync shape", 35}},
             {&c().getSyncPanel().getShapeButton(3), {"Custom sync shape", 36}},
-            {&c().getUndoButton(), {{}, 37}},
-            {&c().getRedoButton(), {{}, 38}},
+            {&c().getHistoryPanel().getUndoButton(), {{}, 37}},
+            {&c().getHistoryPanel().getRedoButton(), {{}, 38}},
         };
     }
 
     // Controls the canvas gives no place in the numbered order: Tab reaches them after the numbered ones.
     std::set<juce::Component*> unnumbered()
     {
-        return {&c().getFollowButton(),         &c().getCurveButton(),      &c().getKickWaveformBox(),
-                &c().getKickCurveDurationBox(), &c().getMultipointButton(), &c().getKickTargetEditor(),
-                &c().getMultipointEditor(),     &c().getAboutBadge()};
+        return {&c().getKickCurvePanel().getFollowButton(), &c().getKickCurvePanel().getCurveButton(),
+                &c().getScopePanel().getWaveformBox(),      &c().getKickCurvePanel().getDurationBox(),
+                &c().getPatternPanel().getButton(),         &c().getKickCurvePanel().getTargetEditor(),
+                &c().getPatternPanel().getEditor(),         &c().getHeader().getAboutBadge()};
     }
 
     void audit(const char* state)
@@ -108,8 +109,8 @@ struct AccessibilityAudit : testsupport::ContentFixture
                 }
                 EXPECT_EQ(comp->getExplicitFocusOrder(), it->second.second) << name;
             }
-            else if (free.count(comp) == 0 && !c().getMultipointEditor().isParentOf(comp) &&
-                     !c().getKickTargetEditor().isParentOf(comp))
+            else if (free.count(comp) == 0 && !c().getPatternPanel().getEditor().isParentOf(comp) &&
+                     !c().getKickCurvePanel().getTargetEditor().isParentOf(comp))
             {
                 EXPECT_GT(comp->getExplicitFocusOrder(), 0) << name << " has no place in the Tab order";
             }
@@ -165,12 +166,12 @@ TEST_F(AccessibilityAudit, EveryReachableControlSaysWhatItIsInEveryMode)
     click(c().getSyncPanel().getShapeButton(3));
     click(c().getSyncPanel().getAddNodeButton());
     audit("Sync Custom with node");
-    click(c().getMultipointButton());
+    click(c().getPatternPanel().getButton());
     audit("Sync pattern");
-    click(c().getMultipointButton());
-    click(c().getKickModeButton());
+    click(c().getPatternPanel().getButton());
+    click(c().getHeader().getModeButton(true));
     audit("Kick Follow");
-    click(c().getCurveButton());
+    click(c().getKickCurvePanel().getCurveButton());
     audit("Kick Curve");
     click(c().getScopePanel().getFreezeButton());
     audit("Kick Curve frozen");
@@ -203,8 +204,8 @@ TEST_F(AccessibilityAudit, KeyboardFocusIsVisibleOnEveryControl)
     click(c().getSyncPanel().getShapeButton(3));
     click(c().getSyncPanel().getAddNodeButton());
     check("Sync Custom with node");
-    click(c().getKickModeButton());
-    click(c().getCurveButton());
+    click(c().getHeader().getModeButton(true));
+    click(c().getKickCurvePanel().getCurveButton());
     check("Kick Curve");
     click(c().getScopePanel().getFreezeButton());
     check("Kick Curve frozen");
@@ -216,7 +217,7 @@ TEST_F(AccessibilityAudit, TheCustomControlsSpeakTheirValuesAndTakeThem)
     click(c().getSyncPanel().getAddNodeButton());
 
     // The Hold handle: a slider in percent of the cycle that takes a value.
-    auto& hold = c().getSyncCurveEditing().getHandle(false);
+    auto& hold = c().getSyncPanel().getCurveEditing().getHandle(false);
     auto* handle = hold.getAccessibilityHandler();
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(handle->getRole(), juce::AccessibilityRole::slider);
@@ -229,14 +230,14 @@ TEST_F(AccessibilityAudit, TheCustomControlsSpeakTheirValuesAndTakeThem)
     EXPECT_NEAR(real("syncHold"), 20.0f, 0.06f) << "a non-finite value is ignored";
 
     // The recovery node speaks its timing and cut in its title.
-    auto* node = c().getSyncCurveEditing().getNode().getAccessibilityHandler();
+    auto* node = c().getSyncPanel().getCurveEditing().getNode().getAccessibilityHandler();
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->getRole(), juce::AccessibilityRole::slider);
     EXPECT_TRUE(node->getTitle().startsWith("Timing ")) << node->getTitle();
     EXPECT_TRUE(node->getTitle().contains(" through recovery. Target cut ")) << node->getTitle();
 
     // The live readout: static text carrying the figures.
-    auto* readout = c().getLiveReduction().getAccessibilityHandler();
+    auto* readout = c().getMeterView().getReadout().getAccessibilityHandler();
     ASSERT_NE(readout, nullptr);
     EXPECT_EQ(readout->getRole(), juce::AccessibilityRole::staticText);
     EXPECT_EQ(readout->getTitle(), "Live reduction 0.0 dB.");
@@ -246,10 +247,10 @@ TEST_F(AccessibilityAudit, TheCustomControlsSpeakTheirValuesAndTakeThem)
     EXPECT_EQ(LiveReductionReadout::describe(2.0f, false, 0.01f), "Live reduction -2.0 dB.");
 
     // The multi-point editor describes its selected point.
-    click(c().getMultipointButton());
+    click(c().getPatternPanel().getButton());
     tick();
-    EXPECT_TRUE(c().getMultipointEditor().getDescription().startsWith("Point "))
-        << c().getMultipointEditor().getDescription();
+    EXPECT_TRUE(c().getPatternPanel().getEditor().getDescription().startsWith("Point "))
+        << c().getPatternPanel().getEditor().getDescription();
 }
 
 TEST_F(AccessibilityAudit, AWholeSessionFromTheKeyboardAlone)
@@ -257,25 +258,25 @@ TEST_F(AccessibilityAudit, AWholeSessionFromTheKeyboardAlone)
     c().grabKeyboardFocus();
 
     // Choose Kick.
-    tabTo(c().getKickModeButton());
+    tabTo(c().getHeader().getModeButton(true));
     key(juce::KeyPress::returnKey);
     EXPECT_EQ(real("mode"), 1.0f);
 
     // Set Depth by typing.
-    tabTo(c().getDepthKnob());
+    tabTo(c().getKnobRow().getDepthKnob());
     key(juce::KeyPress::returnKey);
     type("12");
     key(juce::KeyPress::returnKey);
     EXPECT_FLOAT_EQ(real("depth"), 12.0f);
 
     // Back to Sync, pick Custom, move Hold one step to the right.
-    tabTo(c().getSyncModeButton());
+    tabTo(c().getHeader().getModeButton(false));
     key(juce::KeyPress::returnKey);
     EXPECT_EQ(real("mode"), 0.0f);
     tabTo(c().getSyncPanel().getShapeButton(3));
     key(juce::KeyPress::returnKey);
     EXPECT_EQ(real("customShape"), 1.0f);
-    auto& hold = c().getSyncCurveEditing().getHandle(false);
+    auto& hold = c().getSyncPanel().getCurveEditing().getHandle(false);
     tabTo(hold);
     const float before = real("syncHold");
     key(juce::KeyPress::rightKey);
@@ -286,9 +287,9 @@ TEST_F(AccessibilityAudit, AWholeSessionFromTheKeyboardAlone)
     EXPECT_FLOAT_EQ(real("syncHold"), before);
 
     // Switch to slot B.
-    tabTo(c().getSlotButton(true));
+    tabTo(c().getHeader().getSlotButton(true));
     key(juce::KeyPress::returnKey);
-    EXPECT_TRUE(c().getSlotButton(true).getToggleState());
+    EXPECT_TRUE(c().getHeader().getSlotButton(true).getToggleState());
 }
 
 } // namespace

@@ -41,59 +41,59 @@ TEST_F(LivingEditor, MetersFallAndTheReadoutRestsWhenBlocksStop)
         play(0.5f, 0.0f);
         c().tick(now += 16.0);
     }
-    EXPECT_TRUE(c().isAudioFlowing());
-    const float input = c().getMeterLane(1).getLevel();
+    EXPECT_TRUE(c().getMeterView().isAudioFlowing());
+    const float input = c().getMeterView().getLane(1).getLevel();
     EXPECT_NEAR(input, -6.02f, 0.1f);
-    EXPECT_GT(c().getLiveReductionHold().getShownReduction(), 1.0f)
+    EXPECT_GT(c().getMeterView().getLiveReductionHold().getShownReduction(), 1.0f)
         << "the Sync duck cuts at the cycle start";
 
     // The host stops calling: after 200 ms the readout reads 0.0 and the meters fall at 64 dB/s.
     for (int i = 0; i < 14; ++i)
         c().tick(now += 16.0);
-    EXPECT_FALSE(c().isAudioFlowing());
-    EXPECT_LT(c().getLiveReductionHold().getShownReduction(), 0.05f);
-    const float fallen = c().getMeterLane(1).getLevel();
+    EXPECT_FALSE(c().getMeterView().isAudioFlowing());
+    EXPECT_LT(c().getMeterView().getLiveReductionHold().getShownReduction(), 0.05f);
+    const float fallen = c().getMeterView().getLane(1).getLevel();
     for (int i = 0; i < 30; ++i)
         c().tick(now += 1000.0 / 60.0);
-    EXPECT_NEAR(c().getMeterLane(1).getLevel(), fallen - 32.0f, 0.5f);
+    EXPECT_NEAR(c().getMeterView().getLane(1).getLevel(), fallen - 32.0f, 0.5f);
 }
 
 TEST_F(LivingEditor, EachHitRestartsTheFlash)
 {
-    click(c().getKickModeButton());
+    click(c().getHeader().getModeButton(true));
     play(0.5f, 0.0f);
     c().tick(now += 16.0);
     play(0.5f, 0.5f); // a kick
     c().tick(now += 16.0);
-    EXPECT_FLOAT_EQ(c().getHitFlash(), 1.0f);
+    EXPECT_FLOAT_EQ(c().getMeterView().getHitFlash(), 1.0f);
     play(0.5f, 0.0f, 2048);
     c().tick(now += 100.0);
-    EXPECT_NEAR(c().getHitFlash(), std::pow(1.0f - 100.0f / 260.0f, 2.0f), 1e-3f);
+    EXPECT_NEAR(c().getMeterView().getHitFlash(), std::pow(1.0f - 100.0f / 260.0f, 2.0f), 1e-3f);
     play(0.5f, 0.5f); // the next kick, 100 ms later
     c().tick(now += 16.0);
-    EXPECT_FLOAT_EQ(c().getHitFlash(), 1.0f);
+    EXPECT_FLOAT_EQ(c().getMeterView().getHitFlash(), 1.0f);
     for (int i = 0; i < 20; ++i)
     {
         play(0.5f, 0.0f);
         c().tick(now += 16.0);
     }
-    EXPECT_EQ(c().getHitFlash(), 0.0f);
-    EXPECT_EQ(c().getKickStatus().state, 5) << "the flash is over, the hit is recent";
+    EXPECT_EQ(c().getMeterView().getHitFlash(), 0.0f);
+    EXPECT_EQ(c().getMeterView().getKickStatus().state, 5) << "the flash is over, the hit is recent";
     for (int i = 0; i < 190; ++i)
     {
         play(0.5f, 0.0f);
         c().tick(now += 16.0);
     }
-    EXPECT_EQ(c().getKickStatus().state, 3) << "the key went silent";
+    EXPECT_EQ(c().getMeterView().getKickStatus().state, 3) << "the key went silent";
 }
 
 TEST_F(LivingEditor, APausedHostShowsNoPlayhead)
 {
     play(0.5f, 0.0f);
     c().updatePlayhead(juce::Time::getMillisecondCounterHiRes());
-    EXPECT_GE(c().getPlayhead().getPhase(), 0.0);
+    EXPECT_GE(c().getSyncPanel().getView().getPlayhead().getPhase(), 0.0);
     c().updatePlayhead(juce::Time::getMillisecondCounterHiRes() + 500.0);
-    EXPECT_LT(c().getPlayhead().getPhase(), 0.0);
+    EXPECT_LT(c().getSyncPanel().getView().getPlayhead().getPhase(), 0.0);
 }
 
 TEST_F(LivingEditor, PaintsTheCurveThePlayheadAndTheMeters)
@@ -103,7 +103,7 @@ TEST_F(LivingEditor, PaintsTheCurveThePlayheadAndTheMeters)
         play(0.5f, 0.0f);
     c().tick(now += 16.0);
     c().updatePlayhead(juce::Time::getMillisecondCounterHiRes());
-    const double phase = c().getPlayhead().getPhase();
+    const double phase = c().getSyncPanel().getView().getPlayhead().getPhase();
     ASSERT_GE(phase, 0.0);
     const auto image = c().createComponentSnapshot(c().getLocalBounds(), true, 1.0f);
 

@@ -1,5 +1,6 @@
 // The edit history of the active A/B slot, driven through the editor's own controls.
 #include "ContentFixture.h"
+#include "PanelFixture.h"
 #include "editor/editing/EditGesture.h"
 #include "editor/editing/EditHistory.h"
 
@@ -53,7 +54,17 @@ struct ContentHistory : ContentFixture
     void nudgeDepth(int times = 1)
     {
         for (int i = 0; i < times; ++i)
-            ASSERT_TRUE(press(c().getDepthKnob(), K::upKey));
+            ASSERT_TRUE(press(c().getKnobRow().getDepthKnob(), K::upKey));
+    }
+};
+
+// The history of the knobs' edits, with the knob row on its own.
+struct KnobHistory : testsupport::KnobRowFixture
+{
+    void nudgeDepth(int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            ASSERT_TRUE(press(knobs.getDepthKnob(), K::upKey));
     }
 };
 
@@ -125,16 +136,38 @@ TEST(EditGesture, KnowsWhetherAStateWasRestoredSinceItBegan)
     EXPECT_FALSE(gesture.restoredSince()) << "a new gesture starts from the state now loaded";
 }
 
-TEST_F(ContentHistory, ThirtyThreeEditsLeaveThirtyTwoSteps)
+TEST_F(KnobHistory, ThirtyThreeEditsLeaveThirtyTwoSteps)
 {
     nudgeDepth(33);
     EXPECT_NEAR(real("depth"), 27.3f, 1e-4f);
-    EXPECT_EQ(c().getHistory().undoSteps().size(), 32u);
+    EXPECT_EQ(session.getHistory().undoSteps().size(), 32u);
     for (int i = 0; i < 32; ++i)
-        EXPECT_TRUE(c().undo());
+        EXPECT_TRUE(session.undo());
     EXPECT_NEAR(real("depth"), 24.1f, 1e-4f) << "the first edit can no longer be undone";
-    EXPECT_FALSE(c().getUndoButton().isEnabled());
-    EXPECT_EQ(c().getUndoButton().getTooltip(), "No edit to undo in the active A/B slot.");
+    EXPECT_FALSE(undoButton.isEnabled());
+    EXPECT_EQ(undoButton.getTooltip(), "No edit to undo in the active A/B slot.");
+}
+
+TEST_F(KnobHistory, AHeldDragIsCommittedBeforeUndo)
+{
+    auto& knob = knobs.getDepthKnob();
+    const auto centre = knob.getActiveArea().getCentre().toFloat();
+    const auto left = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
+    knob.mouseDown(testsupport::makeMouseEvent(knob, centre, left, juce::Time(1000)));
+    knob.mouseDrag(
+        testsupport::makeMouseEvent(knob, centre.translated(0.0f, -40.0f), left, juce::Time(1050)));
+    const auto dragged = real("depth");
+    ASSERT_GT(dragged, 24.0f);
+    EXPECT_TRUE(session.getHistory().undoSteps().empty()) << "a drag is one step, committed when it ends";
+
+    EXPECT_TRUE(session.undo()); // finishes the drag first, then undoes it
+    EXPECT_NEAR(real("depth"), 24.0f, 1e-4f);
+    // The rest of that drag changes nothing.
+    knob.mouseDrag(
+        testsupport::makeMouseEvent(knob, centre.translated(0.0f, -80.0f), left, juce::Time(1100)));
+    knob.mouseUp(testsupport::makeMouseEvent(knob, centre.translated(0.0f, -80.0f), {}, juce::Time(1150)));
+    EXPECT_NEAR(real("depth"), 24.0f, 1e-4f);
+    EXPECT_TRUE(session.getHistory().undoSteps().empty());
 }
 
 TEST_F(ContentHistory, ANewEditAfterUndoEndsRedo)
@@ -142,16 +175,17 @@ TEST_F(ContentHistory, ANewEditAfterUndoEndsRedo)
     nudgeDepth();
     EXPECT_TRUE(ctrlKey('z'));
     EXPECT_NEAR(real("depth"), 24.0f, 1e-4f);
-    EXPECT_TRUE(c().getRedoButton().isEnabled());
-    EXPECT_EQ(c().getRedoButton().getTitle(), "Redo Depth to 24.1 dB");
-    EXPECT_EQ(c().getRedoButton().getTooltip(), "Redo Depth to 24.1 dB. Shortcut: Ctrl+Y or Ctrl+Shift+Z.");
-    EXPECT_EQ(c().getHistoryMessage().label, "Depth to 24.0 dB");
-    EXPECT_FALSE(c().getHistoryMessage().redo);
+    EXPECT_TRUE(c().getHistoryPanel().getRedoButton().isEnabled());
+    EXPECT_EQ(c().getHistoryPanel().getRedoButton().getTitle(), "Redo Depth to 24.1 dB");
+    EXPECT_EQ(c().getHistoryPanel().getRedoButton().getTooltip(),
+              "Redo Depth to 24.1 dB. Shortcut: Ctrl+Y or Ctrl+Shift+Z.");
+    EXPECT_EQ(c().getSession().getHistoryMessage().label, "Depth to 24.0 dB");
+    EXPECT_FALSE(c().getSession().getHistoryMessage().redo);
 
     nudgeDepth();
-    EXPECT_FALSE(c().getRedoButton().isEnabled());
-    EXPECT_EQ(c().getRedoButton().getTooltip(), "No edit to redo in the active A/B slot.");
-    EXPECT_EQ(c().getHistoryMessage().label, "") << "a new edit hides the Undone message";
+    EXPECT_FALSE(c().getHistoryPanel().getRedoButton().isEnabled());
+    EXPECT_EQ(c().getHistoryPanel().getRedoButton().getTooltip(), "No edit to redo in the active A/B slot.");
+    EXPECT_EQ(c().getSession().getHistoryMessage().label, "") << "a new edit hides the Undone message";
     EXPECT_FALSE(ctrlKey('y')) << "a shortcut with nothing to do is not consumed";
 }
 
@@ -161,11 +195,11 @@ TEST_F(ContentHistory, ShortcutsRedoAndStayOutOfTextFields)
     EXPECT_TRUE(ctrlKey('z'));
     EXPECT_TRUE(ctrlKey('z', true)); // Ctrl+Shift+Z redoes
     EXPECT_NEAR(real("depth"), 24.1f, 1e-4f);
-    EXPECT_TRUE(c().getHistoryMessage().redo);
+    EXPECT_TRUE(c().getSession().getHistoryMessage().redo);
 
     // While a text field has the keyboard, Ctrl+Z belongs to it.
-    ASSERT_TRUE(press(c().getDepthKnob(), K::returnKey));
-    auto* box = c().getDepthKnob().getValueBox();
+    ASSERT_TRUE(press(c().getKnobRow().getDepthKnob(), K::returnKey));
+    auto* box = c().getKnobRow().getDepthKnob().getValueBox();
     ASSERT_NE(box, nullptr);
     auto* field = box->getCurrentTextEditor();
     ASSERT_NE(field, nullptr);
@@ -185,77 +219,57 @@ TEST_F(ContentHistory, HostAutomationMakesUndoSkipAStaleStep)
 {
     nudgeDepth();
     click(c().getSyncPanel().getShapeButton(3)); // Custom on
-    EXPECT_EQ(c().getUndoButton().getTitle(), "Undo Shape to Smooth");
+    EXPECT_EQ(c().getHistoryPanel().getUndoButton().getTitle(), "Undo Shape to Smooth");
     automate("customShape", 0.0f); // the host takes it back
     tick();
-    EXPECT_EQ(c().getUndoButton().getTitle(), "Undo Depth to 24.0 dB");
-    EXPECT_TRUE(c().undo());
+    EXPECT_EQ(c().getHistoryPanel().getUndoButton().getTitle(), "Undo Depth to 24.0 dB");
+    EXPECT_TRUE(c().getSession().undo());
     EXPECT_NEAR(real("depth"), 24.0f, 1e-4f);
-    EXPECT_TRUE(c().getHistory().undoSteps().empty()) << "the stale step was discarded";
-    EXPECT_EQ(c().getHistory().redoSteps().size(), 1u);
+    EXPECT_TRUE(c().getSession().getHistory().undoSteps().empty()) << "the stale step was discarded";
+    EXPECT_EQ(c().getSession().getHistory().redoSteps().size(), 1u);
 }
 
 TEST_F(ContentHistory, StepLabelsDescribeWhatTheActionLeadsTo)
 {
     click(c().getSyncPanel().getShapeButton(3));
-    EXPECT_EQ(c().getUndoButton().getTitle(), "Undo Shape to Smooth");
+    EXPECT_EQ(c().getHistoryPanel().getUndoButton().getTitle(), "Undo Shape to Smooth");
     click(c().getSyncPanel().getInvertButton());
     EXPECT_EQ(real("syncInvert"), 1.0f);
-    EXPECT_EQ(c().getUndoButton().getTitle(), "Undo Curve restored");
-    EXPECT_TRUE(c().undo());
-    EXPECT_EQ(c().getRedoButton().getTitle(), "Redo Curve inverted");
-    EXPECT_EQ(c().getHistoryMessage().label, "Curve restored");
+    EXPECT_EQ(c().getHistoryPanel().getUndoButton().getTitle(), "Undo Curve restored");
+    EXPECT_TRUE(c().getSession().undo());
+    EXPECT_EQ(c().getHistoryPanel().getRedoButton().getTitle(), "Redo Curve inverted");
+    EXPECT_EQ(c().getSession().getHistoryMessage().label, "Curve restored");
 
     click(c().getSyncPanel().getAddNodeButton());
     EXPECT_EQ(c().getSyncPanel().getAddNodeButton().getButtonText(), "Remove");
-    EXPECT_EQ(c().getUndoButton().getTitle(), "Undo Recovery node removed");
+    EXPECT_EQ(c().getHistoryPanel().getUndoButton().getTitle(), "Undo Recovery node removed");
 
     click(c().getSyncPanel().getShapeButton(0)); // Tight
-    EXPECT_EQ(c().getUndoButton().getTitle(), "Undo Shape to Custom");
+    EXPECT_EQ(c().getHistoryPanel().getUndoButton().getTitle(), "Undo Shape to Custom");
 
-    click(c().getMultipointButton());
-    EXPECT_EQ(c().getUndoButton().getTitle(), "Undo Multi-point envelope");
+    click(c().getPatternPanel().getButton());
+    EXPECT_EQ(c().getHistoryPanel().getUndoButton().getTitle(), "Undo Multi-point envelope");
 
-    click(c().getMultipointButton()); // off again: a preset that turned it off would read as a pattern edit
-    c().loadFactoryPreset(7);         // a Kick preset changes the mode
-    EXPECT_EQ(c().getUndoButton().getTitle(), "Undo Factory settings");
-}
-
-TEST_F(ContentHistory, AHeldDragIsCommittedBeforeUndo)
-{
-    auto& knob = c().getDepthKnob();
-    const auto centre = knob.getActiveArea().getCentre().toFloat();
-    const auto left = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
-    knob.mouseDown(testsupport::makeMouseEvent(knob, centre, left, juce::Time(1000)));
-    knob.mouseDrag(
-        testsupport::makeMouseEvent(knob, centre.translated(0.0f, -40.0f), left, juce::Time(1050)));
-    const auto dragged = real("depth");
-    ASSERT_GT(dragged, 24.0f);
-    EXPECT_TRUE(c().getHistory().undoSteps().empty()) << "a drag is one step, committed when it ends";
-
-    EXPECT_TRUE(c().undo()); // finishes the drag first, then undoes it
-    EXPECT_NEAR(real("depth"), 24.0f, 1e-4f);
-    // The rest of that drag changes nothing.
-    knob.mouseDrag(
-        testsupport::makeMouseEvent(knob, centre.translated(0.0f, -80.0f), left, juce::Time(1100)));
-    knob.mouseUp(testsupport::makeMouseEvent(knob, centre.translated(0.0f, -80.0f), {}, juce::Time(1150)));
-    EXPECT_NEAR(real("depth"), 24.0f, 1e-4f);
-    EXPECT_TRUE(c().getHistory().undoSteps().empty());
+    click(c().getPatternPanel()
+              .getButton()); // off again: a preset that turned it off would read as a pattern edit
+    c().getSession().loadFactoryPreset(7); // a Kick preset changes the mode
+    EXPECT_EQ(c().getHistoryPanel().getUndoButton().getTitle(), "Undo Factory settings");
 }
 
 TEST_F(ContentHistory, ARestoredStateClearsBothHistoriesAndReappliesTheSettings)
 {
     nudgeDepth(2);
-    click(c().getSlotButton(true));
+    click(c().getHeader().getSlotButton(true));
     nudgeDepth();
     restoreFreshStateWith([](EditorSettings& s) { s.snap = 8; });
-    EXPECT_FALSE(c().undo()) << "nothing happens before the restore is handled";
+    EXPECT_FALSE(c().getSession().undo()) << "nothing happens before the restore is handled";
     tick();
-    EXPECT_TRUE(c().getHistory().undoSteps().empty());
-    EXPECT_TRUE(c().getHistory().inactiveUndoSteps().empty());
-    EXPECT_FALSE(c().getUndoButton().isEnabled());
+    EXPECT_TRUE(c().getSession().getHistory().undoSteps().empty());
+    EXPECT_TRUE(c().getSession().getHistory().inactiveUndoSteps().empty());
+    EXPECT_FALSE(c().getHistoryPanel().getUndoButton().isEnabled());
     EXPECT_EQ(c().getSyncPanel().getSnapBox().getSelectedId(), 8);
-    EXPECT_TRUE(c().getSlotButton(false).getToggleState()) << "the restored state's slot A is active";
+    EXPECT_TRUE(c().getHeader().getSlotButton(false).getToggleState())
+        << "the restored state's slot A is active";
 }
 
 } // namespace

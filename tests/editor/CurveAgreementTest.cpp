@@ -57,7 +57,8 @@ TEST_F(CurveAgreement, TheEditorsCurvesAreTheEnginesBlockCurveForRandomParameter
         // The curve editor edits the curve under the pattern: the same curve with the pattern off.
         auto withoutPattern = params;
         withoutPattern.patternEnabled = 0.0f;
-        expectSameCurve(c().getSyncCurveEditing().curve(), blockCurve(withoutPattern), "Sync curve editing");
+        expectSameCurve(c().getSyncPanel().getCurveEditing().curve(), blockCurve(withoutPattern),
+                        "Sync curve editing");
     }
 }
 

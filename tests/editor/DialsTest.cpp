@@ -1,22 +1,23 @@
 // The Kick target timing dials and the multi-point point dials: gestures, steps and enabling, driven with
-// synthetic mouse, wheel and key events on their real sliders.
-#include "ContentFixture.h"
+// synthetic mouse, wheel and key events on their real sliders, each in its own panel.
+#include "PanelFixture.h"
+#include "editor/panels/KickCurvePanel.h"
+#include "editor/panels/PatternPanel.h"
 #include "editor/platform/WheelNotches.h"
 
 namespace quill
 {
 namespace
 {
-using testsupport::ContentFixture;
 using testsupport::makeMouseEvent;
+using testsupport::PanelFixture;
 using testsupport::wheel;
 using K = juce::KeyPress;
 using M = juce::ModifierKeys;
 
-struct Dials : ContentFixture
+// The drags and wheel clicks the dials take.
+struct DialInput
 {
-    size_t steps() { return c().getHistory().undoSteps().size(); }
-
     // A vertical drag on a knob's face, in steps of dy pixels (negative = up = larger).
     static void dragKnob(NumericSlider& s, std::initializer_list<float> dys, bool release = true)
     {
@@ -45,21 +46,30 @@ struct Dials : ContentFixture
     }
 };
 
-struct TimingDials : Dials
+// The Kick Curve's panel on its own, shown as in Kick mode with the Curve behaviour.
+struct TimingDials : PanelFixture, DialInput
 {
     void SetUp() override
     {
-        Dials::SetUp();
         automate("mode", 1.0f);
         automate("kickBehavior", 1.0f);
         pump();
+        panel.addTo(face);
+        panel.place();
+        ControlState state;
+        state.kickMode = true;
+        state.kickCurve = true;
+        panel.showFor(visibilityFor(state));
+        onFinishGestures = [this] { panel.finishGestures(); };
     }
-    NumericSlider& dial(bool isReturn) { return c().getTimingDial(isReturn).getSlider(); }
+    NumericSlider& dial(bool isReturn) { return panel.getTimingDial(isReturn).getSlider(); }
+
+    KickCurvePanel panel{session, parameters, hostMenu};
 };
 
 TEST_F(TimingDials, ShowTheTimingOfTheCurveThatPlays)
 {
-    ASSERT_TRUE(c().getTimingDial(false).isVisible());
+    ASSERT_TRUE(panel.getTimingDial(false).isVisible());
     automate("syncHold", 30.0f); // Custom's own value, not playing
     pump();
     EXPECT_NEAR(dial(false).getValue(), 7.0, 1e-4) << "Smooth's hold";
@@ -78,8 +88,8 @@ TEST_F(TimingDials, ADragIsOneStepAndTurnsAReadyShapeCustomInIt)
     EXPECT_GE(real("customShape"), 0.5f);
     EXPECT_GT(real("syncHold"), 7.5f);
     EXPECT_EQ(steps(), before + 1);
-    EXPECT_FALSE(c().getTimingDial(false).isGestureOpen());
-    EXPECT_TRUE(c().undo());
+    EXPECT_FALSE(panel.getTimingDial(false).isGestureOpen());
+    EXPECT_TRUE(session.undo());
     EXPECT_LT(real("customShape"), 0.5f);
     pump();
     EXPECT_NEAR(dial(false).getValue(), 7.0, 1e-4);
@@ -129,7 +139,7 @@ TEST_F(TimingDials, AFinishForcedDuringADragIgnoresTheRestOfIt)
                                juce::Time::getCurrentTime()));
     const float reached = real("syncHold");
     EXPECT_GT(reached, 7.0f);
-    c().finishGestures(); // as undo, a slot switch or a preset does
+    finishGestures(); // as undo, a slot switch or a preset does
     s.mouseDrag(makeMouseEvent(s, centre.translated(0.0f, -40.0f), M::leftButtonModifier,
                                juce::Time::getCurrentTime()));
     s.mouseUp(makeMouseEvent(s, centre.translated(0.0f, -40.0f), {}, juce::Time::getCurrentTime()));
@@ -137,23 +147,32 @@ TEST_F(TimingDials, AFinishForcedDuringADragIgnoresTheRestOfIt)
     EXPECT_NEAR(s.getValue(), reached, 1e-4);
 }
 
-struct PointDials : Dials
+// The pattern's panel on its own, shown as in Sync mode with the pattern on.
+struct PointDials : PanelFixture, DialInput
 {
     void SetUp() override
     {
-        Dials::SetUp();
         automate("patternEnabled", 1.0f);
         pump();
+        state.patternOn = true;
+        panel.addTo(face, [] {});
+        panel.place();
+        panel.showFor(visibilityFor(state));
+        panel.refresh();
+        onFinishGestures = [this] { panel.finishGestures(); };
     }
-    PointValueDial& dial(bool isCut) { return c().getPointDial(isCut ? 1 : 0); }
+    PointValueDial& dial(bool isCut) { return panel.getPointDial(isCut ? 1 : 0); }
     void selectPoint(int index)
     {
-        auto& ed = c().getMultipointEditor();
+        auto& ed = panel.getEditor();
         const auto current = ed.getSelectedPoint();
         const int n = juce::roundToInt(real("patternCount"));
         for (int i = 0; i < (index - current + n) % n; ++i)
             press(ed, ']', {}, ']');
     }
+
+    ControlState state;
+    PatternPanel panel{session, parameters, hostMenu, state};
 };
 
 TEST_F(PointDials, TheTimeDialIsDisabledForTheEndPointsAndTheCutDialNever)
@@ -205,7 +224,7 @@ TEST_F(PointDials, ADragIsOneStep)
     dragKnob(dial(true).getSlider(), {-5.0f, -5.0f, -5.0f});
     EXPECT_GT(real("patternP5Cut"), 0.0f);
     EXPECT_EQ(steps(), before + 1);
-    EXPECT_TRUE(c().undo());
+    EXPECT_TRUE(session.undo());
     EXPECT_NEAR(real("patternP5Cut"), 0.0f, 1e-4f);
     pump();
     EXPECT_NEAR(dial(true).getSlider().getValue(), 0.0, 1e-4);
@@ -233,7 +252,7 @@ TEST_F(PointDials, APointEditorActionClosesAnOpenDialGesture)
     dragKnob(dial(true).getSlider(), {-5.0f}, false);
     ASSERT_TRUE(dial(true).isGestureOpen());
     const auto before = steps();
-    EXPECT_TRUE(press(c().getMultipointEditor(), K::upKey));
+    EXPECT_TRUE(press(panel.getEditor(), K::upKey));
     EXPECT_FALSE(dial(true).isGestureOpen());
     EXPECT_EQ(steps(), before + 2) << "the dial's step, then the key's: never one shared step";
     dial(true).getSlider().mouseUp(

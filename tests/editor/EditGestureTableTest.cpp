@@ -106,10 +106,14 @@ void chooseAnother(juce::ComboBox& box)
 std::vector<Row> rows()
 {
     return {
-        {"knob", {}, [](ContentFixture& f) { dragSlider(f.c().getDepthKnob(), -30.0f); }, {"depth"}, true},
+        {"knob",
+         {},
+         [](ContentFixture& f) { dragSlider(f.c().getKnobRow().getDepthKnob(), -30.0f); },
+         {"depth"},
+         true},
         {"menu",
          [](ContentFixture& f) { f.automate("patternEnabled", 1.0f); },
-         [](ContentFixture& f) { chooseAnother(f.c().getMultipointEditor().getSegmentBox()); },
+         [](ContentFixture& f) { chooseAnother(f.c().getPatternPanel().getEditor().getSegmentBox()); },
          {"patternP2Curve"},
          true},
         {"Division menu",
@@ -117,17 +121,21 @@ std::vector<Row> rows()
          [](ContentFixture& f) { chooseAnother(f.c().getSyncPanel().getDivisionBox()); },
          {"division"},
          false},
-        {"mode button", {}, [](ContentFixture& f) { f.click(f.c().getKickModeButton()); }, {"mode"}, false},
+        {"mode button",
+         {},
+         [](ContentFixture& f) { f.click(f.c().getHeader().getModeButton(true)); },
+         {"mode"},
+         false},
         {"Offset",
          [](ContentFixture& f) { f.automate("mode", 0.0f); },
-         [](ContentFixture& f) { f.press(f.c().getOffsetSlider(), juce::KeyPress::upKey); },
+         [](ContentFixture& f) { f.press(f.c().getKnobRow().getOffsetSlider(), juce::KeyPress::upKey); },
          {"syncOffset"},
          false},
         {"handle",
          customSync,
          [](ContentFixture& f)
          {
-             auto& handle = f.c().getSyncCurveEditing().getHandle(false);
+             auto& handle = f.c().getSyncPanel().getCurveEditing().getHandle(false);
              dragComponent(handle, handle.getLocalBounds().toFloat().getCentre(), {40.0f, 0.0f});
          },
          {"syncHold"},
@@ -140,14 +148,14 @@ std::vector<Row> rows()
          },
          [](ContentFixture& f)
          {
-             auto& node = f.c().getSyncCurveEditing().getNode();
+             auto& node = f.c().getSyncPanel().getCurveEditing().getNode();
              dragComponent(node, node.getLocalBounds().toFloat().getCentre(), {30.0f, 20.0f});
          },
          {"syncNodePosition", "syncNodeDepth"},
          true},
         {"dial",
          [](ContentFixture& f) { f.automate("patternEnabled", 1.0f); },
-         [](ContentFixture& f) { dragSlider(f.c().getPointDial(1).getSlider(), 15.0f); },
+         [](ContentFixture& f) { dragSlider(f.c().getPatternPanel().getPointDial(1).getSlider(), 15.0f); },
          {"patternP2Cut"},
          true},
         {"pattern point",
@@ -155,7 +163,7 @@ std::vector<Row> rows()
          [](ContentFixture& f)
          {
              // The third point of the default pattern: 23 % of the cycle at full cut.
-             auto& ed = f.c().getMultipointEditor();
+             auto& ed = f.c().getPatternPanel().getEditor();
              const auto g = ed.getGraphArea();
              const float x = g.getX() + 0.23f * g.getWidth();
              const float y = g.getY() + f.real("patternP3Cut") / 100.0f * g.getHeight();
@@ -167,7 +175,7 @@ std::vector<Row> rows()
          customSync,
          [](ContentFixture& f)
          {
-             auto& label = f.c().getTimingLabel(false);
+             auto& label = f.c().getSyncPanel().getTiming().getLabel(false);
              label.showEditor();
              if (auto* field = label.getCurrentTextEditor())
                  field->setText("30%", false);
@@ -179,7 +187,7 @@ std::vector<Row> rows()
          {},
          [](ContentFixture& f)
          {
-             auto& knob = f.c().getDepthKnob();
+             auto& knob = f.c().getKnobRow().getDepthKnob();
              knob.mouseWheelMove(makeMouseEvent(knob, knob.getActiveArea().getCentre().toFloat(), {},
                                                 juce::Time::getCurrentTime()),
                                  testsupport::wheel((float)platformWheelClick));
@@ -210,7 +218,7 @@ TEST_P(EditGestureTable, OpensTheHostGestureAndMakesItsStepOrNone)
     if (row.prepare)
         row.prepare(*this);
     pump();
-    auto& history = c().getHistory();
+    auto& history = c().getSession().getHistory();
     const auto stepsBefore = history.undoSteps().size();
     const auto before = values(row.gestures);
 
@@ -231,10 +239,10 @@ TEST_P(EditGestureTable, OpensTheHostGestureAndMakesItsStepOrNone)
     if (row.makesStep)
     {
         HostWatch host{processor};
-        EXPECT_TRUE(c().undo());
+        EXPECT_TRUE(c().getSession().undo());
         pump();
         EXPECT_EQ(values(row.gestures), before);
-        EXPECT_TRUE(c().redo());
+        EXPECT_TRUE(c().getSession().redo());
         pump();
         EXPECT_EQ(values(row.gestures), after);
         EXPECT_TRUE(host.open.empty());
@@ -242,7 +250,7 @@ TEST_P(EditGestureTable, OpensTheHostGestureAndMakesItsStepOrNone)
     }
     else
     {
-        c().undo();
+        c().getSession().undo();
         pump();
         EXPECT_EQ(values(row.gestures), after) << "undo leaves an edit without a step alone";
     }

@@ -90,7 +90,7 @@ struct EditorViews : testsupport::ContentFixture
 
 TEST_F(EditorViews, APlayheadFrameBlitsTheCurveLayerInsteadOfDrawingIt)
 {
-    auto& view = c().getSyncView();
+    auto& view = c().getSyncPanel().getView();
     frame();
     paint();
     const int rendered = view.getCurveLayerRenders();
@@ -100,7 +100,7 @@ TEST_F(EditorViews, APlayheadFrameBlitsTheCurveLayerInsteadOfDrawingIt)
         frame();
         paint();
     }
-    EXPECT_GT(c().getPlayhead().getPhase(), 0.0) << "the playhead moved";
+    EXPECT_GT(c().getSyncPanel().getView().getPlayhead().getPhase(), 0.0) << "the playhead moved";
     EXPECT_EQ(view.getCurveLayerRenders(), rendered) << "the curve did not change";
 
     automate("depth", 18.0f);
@@ -126,17 +126,17 @@ TEST_F(EditorViews, TheLiveWashGivesWayToTheComparisonWhileTheReferenceShows)
 {
     frame();
     const auto before = paint().getPixelAt(display::plot.getX() + 30, display::plot.getY() + 12);
-    click(c().getSlotButton(true)); // B becomes a copy of A: the same curve, nothing to compare
-    click(c().getReferenceButton());
-    ASSERT_TRUE(c().getReferenceCurve().has_value());
+    click(c().getHeader().getSlotButton(true)); // B becomes a copy of A: the same curve, nothing to compare
+    click(c().getHistoryPanel().getReferenceButton());
+    ASSERT_TRUE(c().getSession().getReferenceCurve().has_value());
     for (int i = 0; i < 20; ++i)
         frame();
-    EXPECT_FLOAT_EQ(c().getSyncView().getReferenceFade(), 1.0f);
+    EXPECT_FLOAT_EQ(c().getSyncPanel().getView().getReferenceFade(), 1.0f);
     const auto shown = paint().getPixelAt(display::plot.getX() + 30, display::plot.getY() + 12);
     EXPECT_LT(shown.getRed(), before.getRed() - 8) << "the amber wash under the cut is dimmed";
-    click(c().getReferenceButton());
+    click(c().getHistoryPanel().getReferenceButton());
     c().tick(now += 16.0);
-    EXPECT_EQ(c().getSyncView().getReferenceFade(), 0.0f);
+    EXPECT_EQ(c().getSyncPanel().getView().getReferenceFade(), 0.0f);
 }
 
 TEST_F(EditorViews, TheRulerLabelsAreDrawnOverTheWaveformLane)
@@ -172,16 +172,16 @@ TEST_F(EditorViews, TheLegendMakesWayForTheOffsetFlagAtEveryOffset)
     {
         if (reference)
         {
-            click(c().getSlotButton(true)); // B becomes a copy of A
+            click(c().getHeader().getSlotButton(true)); // B becomes a copy of A
             automate("syncHold", 20.0f);
-            click(c().getReferenceButton());
-            ASSERT_TRUE(c().getReferenceCurve().has_value());
+            click(c().getHistoryPanel().getReferenceButton());
+            ASSERT_TRUE(c().getSession().getReferenceCurve().has_value());
         }
         for (float offset : {0.0f, 1.0f, 2.5f, 5.0f, 9.0f, 12.0f, 20.0f, 27.5f, 35.0f, 49.9f, -50.0f, -10.0f})
         {
             automate("syncOffset", offset);
             const auto flag = sync::offsetFlagBounds(offset / 100.0);
-            const auto chips = c().getSyncView().legendChips();
+            const auto chips = c().getSyncPanel().getView().legendChips();
             float previousEnd = 0.0f;
             for (const auto& chip : chips)
             {
@@ -202,7 +202,7 @@ TEST_F(EditorViews, BothRoutingLinesAreWholeAndInsideTheMeterStrip)
     layout.inputBuses.getReference(1) = juce::AudioChannelSet::disabled();
     ASSERT_TRUE(processor.setBusesLayout(layout));
     processor.prepareToPlay(48000.0, 512);
-    click(c().getKickModeButton());
+    click(c().getHeader().getModeButton(true));
     for (int i = 0; i < 6; ++i)
         frame();
     const auto image = paint();
@@ -275,7 +275,7 @@ TEST(MeterScale, TheLongMarksStayClearOfTheirFigures)
 // The key peak figure changes with nearly every block: alone, it repaints itself, not the status row.
 TEST_F(EditorViews, AKeyPeakMovingAloneRepaintsOnlyItsFigure)
 {
-    click(c().getKickModeButton());
+    click(c().getHeader().getModeButton(true));
     auto& strip = c().getMeterView();
     auto* owned = new RepaintRecorder; // the component owns its cached image
     auto& recorder = *owned;
@@ -285,11 +285,11 @@ TEST_F(EditorViews, AKeyPeakMovingAloneRepaintsOnlyItsFigure)
     int figureAlone = 0;
     for (int i = 0; i < 30; ++i)
     {
-        const auto before = c().getKickStatus();
+        const auto before = c().getMeterView().getKickStatus();
         recorder.clear();
         play(0.5f, 0.8f - 0.02f * (float)i);
         c().tick(now += 1000.0 / 60.0);
-        const auto after = c().getKickStatus();
+        const auto after = c().getMeterView().getKickStatus();
         if (after.state != before.state || !after.keyPeakShown || after.keyPeak == before.keyPeak)
             continue;
         ++figureAlone;
@@ -329,9 +329,9 @@ TEST_F(EditorViews, ABypassToggledAloneUpdatesTheHostLine)
 TEST_F(EditorViews, AModeSwitchFadesTheOldFaceOutOnScreenOnly)
 {
     frame();
-    click(c().getKickModeButton());
+    click(c().getHeader().getModeButton(true));
     EXPECT_FALSE(c().getModeCrossFade().isRunning()) << "no window: nothing to fade from";
-    click(c().getSyncModeButton());
+    click(c().getHeader().getModeButton(false));
     frame();
 
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)

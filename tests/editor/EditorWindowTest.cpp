@@ -81,7 +81,7 @@ TEST_F(EditorFixture, ContentIsScaledAndCentred)
 TEST_F(EditorFixture, ZoomTextAndTooltipFollowTheWindow)
 {
     auto editor = open(0);
-    auto& zoom = editor->getContent().getZoomSelector();
+    auto& zoom = editor->getContent().getHeader().getZoomSelector();
     EXPECT_EQ(zoom.getText(), "100%");
     EXPECT_EQ(zoom.getSelectedId(), 100);
     EXPECT_TRUE(zoom.getTooltip().startsWith("Zoom preset  1120 x 776\nUse arrow keys"));
@@ -127,7 +127,7 @@ TEST_F(EditorFixture, ZoomKeys)
     {
         auto editor = open(0);
         editor->setSize(c.startWidth, c.startHeight);
-        auto& zoom = editor->getContent().getZoomSelector();
+        auto& zoom = editor->getContent().getHeader().getZoomSelector();
         SCOPED_TRACE(juce::String(c.startWidth) + " key " + juce::String(c.key) + " mods " +
                      juce::String(c.mods.getRawFlags()));
         const bool consumed = zoom.keyPressed(K(c.key, c.mods, 0));
@@ -156,7 +156,7 @@ TEST_F(EditorFixture, ZoomWheelSteps)
     {
         auto editor = open(0);
         editor->setSize(c.startWidth, editorsize::heightForWidth(c.startWidth));
-        editor->getContent().getZoomSelector().stepSelection(c.steps);
+        editor->getContent().getHeader().getZoomSelector().stepSelection(c.steps);
         EXPECT_EQ(editor->getWidth(), c.expectedWidth) << c.startWidth << " steps " << c.steps;
     }
 }
@@ -164,7 +164,7 @@ TEST_F(EditorFixture, ZoomWheelSteps)
 TEST_F(EditorFixture, WidthPersistence)
 {
     auto editor = open(0);
-    auto& zoom = editor->getContent().getZoomSelector();
+    auto& zoom = editor->getContent().getHeader().getZoomSelector();
     StateChangeCounter stores(processor);
 
     // A chosen preset stores its width, and the design width as 0.
@@ -289,7 +289,7 @@ TEST_F(EditorFixture, ASizeTooLargeForTheScreenOpensAtTheLargestThatFitsAndTheMe
     EXPECT_EQ(editor->getHeight(), editorsize::heightForWidth(fitted));
     EXPECT_EQ(processor.getEditorSettings().width, 1680) << "the stored size stays what was chosen";
 
-    auto& zoom = editor->getContent().getZoomSelector();
+    auto& zoom = editor->getContent().getHeader().getZoomSelector();
     const auto itemText = [&](int id)
     {
         for (int i = 0; i < zoom.getNumItems(); ++i)

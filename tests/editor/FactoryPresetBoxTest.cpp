@@ -1,5 +1,6 @@
 // The "Factory preset" box: a preset is one undo step, and the box follows the sound it shows.
 #include "ContentFixture.h"
+#include "PanelFixture.h"
 #include "processor/FactoryPresets.h"
 
 namespace quill
@@ -33,40 +34,60 @@ TEST_F(PresetBox, OneUndoRestoresEveryParameter)
     automate("syncOffset", -7.0f);
     automate("threshold", -41.0f);
     tick();
-    EXPECT_EQ(c().getPresetBox().getSelectedId(), 0);
-    EXPECT_TRUE(
-        c().getPresetBox().getTooltip().startsWith("Modified settings. Choose a factory starting point;"));
+    EXPECT_EQ(c().getHeader().getPresetBox().getSelectedId(), 0);
+    EXPECT_TRUE(c().getHeader().getPresetBox().getTooltip().startsWith(
+        "Modified settings. Choose a factory starting point;"));
     const auto before = allValues();
 
-    select(c().getPresetBox(), 10); // "Kick Curve Long"
+    select(c().getHeader().getPresetBox(), 10); // "Kick Curve Long"
     EXPECT_EQ(real("mode"), 1.0f);
-    EXPECT_EQ(c().getPresetBox().getSelectedId(), 10);
-    EXPECT_EQ(c().getPresetBox().getDescription(), getFactoryPresets()[9].description);
-    EXPECT_EQ(c().getHistory().undoSteps().size(), 1u);
+    EXPECT_EQ(c().getHeader().getPresetBox().getSelectedId(), 10);
+    EXPECT_EQ(c().getHeader().getPresetBox().getDescription(), getFactoryPresets()[9].description);
+    EXPECT_EQ(c().getSession().getHistory().undoSteps().size(), 1u);
 
-    EXPECT_TRUE(c().undo());
+    EXPECT_TRUE(c().getSession().undo());
     EXPECT_EQ(allValues(), before);
-    EXPECT_EQ(c().getPresetBox().getSelectedId(), 0);
-    EXPECT_TRUE(c().redo());
-    EXPECT_EQ(c().getPresetBox().getSelectedId(), 10);
+    EXPECT_EQ(c().getHeader().getPresetBox().getSelectedId(), 0);
+    EXPECT_TRUE(c().getSession().redo());
+    EXPECT_EQ(c().getHeader().getPresetBox().getSelectedId(), 10);
 }
 
 TEST_F(PresetBox, APresetThatAlreadyMatchesRecordsNothing)
 {
-    c().loadFactoryPreset(0);
-    ASSERT_EQ(c().getPresetBox().getSelectedId(), 1);
-    const auto steps = c().getHistory().undoSteps().size();
+    c().getSession().loadFactoryPreset(0);
+    ASSERT_EQ(c().getHeader().getPresetBox().getSelectedId(), 1);
+    const auto steps = c().getSession().getHistory().undoSteps().size();
     ChangeCounter counter;
     processor.addListener(&counter);
-    c().loadFactoryPreset(0);
+    c().getSession().loadFactoryPreset(0);
     processor.removeListener(&counter);
-    EXPECT_EQ(c().getHistory().undoSteps().size(), steps);
+    EXPECT_EQ(c().getSession().getHistory().undoSteps().size(), steps);
     EXPECT_EQ(counter.changes, 0) << "the host hears nothing";
 }
 
-TEST_F(PresetBox, AHeldDragIsItsOwnStepBeforeThePreset)
+TEST_F(PresetBox, ShowsModifiedUntilTheSoundMatchesAgain)
 {
-    auto& knob = c().getDepthKnob();
+    c().getSession().loadFactoryPreset(2);
+    EXPECT_EQ(c().getHeader().getPresetBox().getSelectedId(), 3);
+    EXPECT_TRUE(c().getHeader().getPresetBox().getTooltip().endsWith(
+        "\nFactory starting point, not a saved user preset. "
+        "Loading changes all sound controls; Undo restores "
+        "them."));
+    ASSERT_TRUE(press(c().getKnobRow().getDepthKnob(), K::upKey));
+    tick();
+    EXPECT_EQ(c().getHeader().getPresetBox().getSelectedId(), 0);
+    EXPECT_EQ(c().getHeader().getPresetBox().getDescription(), FactoryPresetBox::modifiedDescription);
+    ASSERT_TRUE(press(c().getKnobRow().getDepthKnob(), K::downKey));
+    tick();
+    EXPECT_EQ(c().getHeader().getPresetBox().getSelectedId(), 3);
+}
+
+// A preset loaded while a knob is held, with the knob row on its own.
+using PresetWithKnobs = testsupport::KnobRowFixture;
+
+TEST_F(PresetWithKnobs, AHeldDragIsItsOwnStepBeforeThePreset)
+{
+    auto& knob = knobs.getDepthKnob();
     const auto centre = knob.getActiveArea().getCentre().toFloat();
     const auto left = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
     knob.mouseDown(testsupport::makeMouseEvent(knob, centre, left, juce::Time(1000)));
@@ -75,29 +96,13 @@ TEST_F(PresetBox, AHeldDragIsItsOwnStepBeforeThePreset)
     const auto dragged = real("depth");
     ASSERT_GT(dragged, 24.0f);
 
-    c().loadFactoryPreset(1);
+    session.loadFactoryPreset(1);
     knob.mouseUp(testsupport::makeMouseEvent(knob, centre, {}, juce::Time(1100)));
-    EXPECT_EQ(c().getHistory().undoSteps().size(), 2u);
-    EXPECT_TRUE(c().undo());
+    EXPECT_EQ(session.getHistory().undoSteps().size(), 2u);
+    EXPECT_TRUE(session.undo());
     EXPECT_NEAR(real("depth"), dragged, 1e-4f);
-    EXPECT_TRUE(c().undo());
+    EXPECT_TRUE(session.undo());
     EXPECT_NEAR(real("depth"), 24.0f, 1e-4f);
-}
-
-TEST_F(PresetBox, ShowsModifiedUntilTheSoundMatchesAgain)
-{
-    c().loadFactoryPreset(2);
-    EXPECT_EQ(c().getPresetBox().getSelectedId(), 3);
-    EXPECT_TRUE(c().getPresetBox().getTooltip().endsWith("\nFactory starting point, not a saved user preset. "
-                                                         "Loading changes all sound controls; Undo restores "
-                                                         "them."));
-    ASSERT_TRUE(press(c().getDepthKnob(), K::upKey));
-    tick();
-    EXPECT_EQ(c().getPresetBox().getSelectedId(), 0);
-    EXPECT_EQ(c().getPresetBox().getDescription(), FactoryPresetBox::modifiedDescription);
-    ASSERT_TRUE(press(c().getDepthKnob(), K::downKey));
-    tick();
-    EXPECT_EQ(c().getPresetBox().getSelectedId(), 3);
 }
 
 } // namespace

@@ -82,14 +82,15 @@ struct HostMenuOnControls : testsupport::ContentFixture
 TEST_F(HostMenuOnControls, ShowsTheFallbackOnlyForEnabledVisibleControls)
 {
     HostMenu menu(*editor);
-    auto& depth = c().getDepthKnob();
+    auto& depth = c().getKnobRow().getDepthKnob();
     EXPECT_EQ(menu.show(&param("depth"), depth, {10, 10}), HostMenu::Shown::fallback);
     EXPECT_EQ(menu.getLastParameter(), &param("depth"));
     juce::PopupMenu::dismissAllActiveMenus();
 
     depth.setEnabled(false);
     EXPECT_EQ(menu.show(&param("depth"), depth, {10, 10}), HostMenu::Shown::nothing);
-    EXPECT_EQ(menu.show(&param("threshold"), c().getThresholdKnob(), {10, 10}), HostMenu::Shown::nothing)
+    EXPECT_EQ(menu.show(&param("threshold"), c().getKnobRow().getThresholdKnob(), {10, 10}),
+              HostMenu::Shown::nothing)
         << "hidden in Sync mode";
 }
 
@@ -112,35 +113,36 @@ struct HostMenuRightClicks : HostMenuOnControls
 
 TEST_F(HostMenuRightClicks, EachControlAsksForItsOwnParameter)
 {
-    rightClick(c().getDepthKnob());
-    EXPECT_EQ(c().getHostMenu().getLastShown(), HostMenu::Shown::fallback) << "no host menu in-process";
-    EXPECT_EQ(c().getHostMenu().getLastParameter(), &param("depth"));
+    rightClick(c().getKnobRow().getDepthKnob());
+    EXPECT_EQ(editor->getHostMenu().getLastShown(), HostMenu::Shown::fallback) << "no host menu in-process";
+    EXPECT_EQ(editor->getHostMenu().getLastParameter(), &param("depth"));
 
     click(c().getSyncPanel().getShapeButton(3));
-    rightClick(c().getTimingLabel(true));
-    EXPECT_EQ(c().getHostMenu().getLastParameter(), &param("syncReturn"));
+    rightClick(c().getSyncPanel().getTiming().getLabel(true));
+    EXPECT_EQ(editor->getHostMenu().getLastParameter(), &param("syncReturn"));
 
     // A point dial asks for the parameter of the point selected at the click.
-    click(c().getMultipointButton());
-    c().getPointDial(0).refresh(2);
-    rightClick(c().getPointDial(0).getSlider());
-    EXPECT_EQ(c().getHostMenu().getLastParameter(), &param("patternP3Phase"));
-    rightClick(c().getPointDial(1).getSlider());
-    EXPECT_EQ(c().getHostMenu().getLastParameter(), &param("patternP2Cut")) << "its own selection";
+    click(c().getPatternPanel().getButton());
+    c().getPatternPanel().getPointDial(0).refresh(2);
+    rightClick(c().getPatternPanel().getPointDial(0).getSlider());
+    EXPECT_EQ(editor->getHostMenu().getLastParameter(), &param("patternP3Phase"));
+    rightClick(c().getPatternPanel().getPointDial(1).getSlider());
+    EXPECT_EQ(editor->getHostMenu().getLastParameter(), &param("patternP2Cut")) << "its own selection";
 }
 
 TEST_F(HostMenuRightClicks, NothingOpensWhileEditingOrDisabled)
 {
     click(c().getSyncPanel().getShapeButton(3));
-    auto& label = c().getTimingLabel(false);
+    auto& label = c().getSyncPanel().getTiming().getLabel(false);
     label.showEditor();
     rightClick(label);
-    EXPECT_EQ(c().getHostMenu().getLastParameter(), nullptr) << "a label being edited keeps its text field";
+    EXPECT_EQ(editor->getHostMenu().getLastParameter(), nullptr)
+        << "a label being edited keeps its text field";
     label.hideEditor(true);
 
-    c().getDepthKnob().setEnabled(false);
-    rightClick(c().getDepthKnob());
-    EXPECT_EQ(c().getHostMenu().getLastParameter(), nullptr);
+    c().getKnobRow().getDepthKnob().setEnabled(false);
+    rightClick(c().getKnobRow().getDepthKnob());
+    EXPECT_EQ(editor->getHostMenu().getLastParameter(), nullptr);
 }
 
 } // namespace

@@ -198,7 +198,7 @@ struct KickScopeEditor : testsupport::ContentFixture
     {
         ContentFixture::SetUp();
         processor.prepareToPlay(48000.0, 480);
-        click(c().getKickModeButton());
+        click(c().getHeader().getModeButton(true));
     }
 
     // 10 ms of program audio with the key at the given level.
@@ -270,7 +270,7 @@ TEST_F(KickScopeEditor, NextHitFreezesFourHundredMillisecondsAfterTheHit)
 
 TEST_F(KickScopeEditor, ALongCurveCaptureSwitchesToTheFullSpan)
 {
-    click(c().getCurveButton());
+    click(c().getKickCurvePanel().getCurveButton());
     automate("division", 3.0f); // one bar: longer than the capture can hold
     click(c().getScopePanel().getSpanButton(0));
     run(0.0f, 30);
@@ -426,14 +426,14 @@ TEST_F(KickScopeEditor, ThresholdDragOnTheKeyLaneIsOneGestureAndOneStep)
     run(0.0f, 10);
     const float before = real("threshold");
     const float y = scope::geometry::keyLevelToY(before);
-    const auto steps = c().getHistory().undoSteps().size();
+    const auto steps = c().getSession().getHistory().undoSteps().size();
     c().mouseDown(at(91.0f, y));
     for (int i = 1; i <= 10; ++i)
         c().mouseDrag(at(91.0f, y - (float)i));
     c().mouseUp(at(91.0f, y - 10.0f));
     EXPECT_NEAR(real("threshold"), before + 10.0f * 60.0f / 36.0f, 0.15f);
-    EXPECT_EQ(c().getHistory().undoSteps().size(), steps + 1);
-    EXPECT_TRUE(c().undo());
+    EXPECT_EQ(c().getSession().getHistory().undoSteps().size(), steps + 1);
+    EXPECT_TRUE(c().getSession().undo());
     EXPECT_NEAR(real("threshold"), before, 1e-4f);
 }
 
@@ -490,7 +490,7 @@ TEST_F(KickScopeEditor, TheOverviewPansItsWindowAndReportsItToAccessibility)
 TEST_F(KickScopeEditor, TheLiveScopeBuiltFrameByFrameMatchesOneDrawnWhole)
 {
     processor.prepareToPlay(44100.0, 480);
-    select(c().getKickWaveformBox(), 6); // In+Out
+    select(c().getScopePanel().getWaveformBox(), 6); // In+Out
     auto& traces = c().getScopePanel().getView().getLiveTraces();
     const auto area = scope::LiveTraces::area;
 

@@ -55,7 +55,7 @@ struct HostedKick : testsupport::ContentFixture
     {
         caller = how;
         block = blockSize;
-        click(c().getKickModeButton());
+        click(c().getHeader().getModeButton(true));
         if (caller == Caller::standalone)
             player.prepare(rate, block);
         else
@@ -110,7 +110,7 @@ struct HostedKick : testsupport::ContentFixture
                     deliver(key, block);
             }
             c().tick(nowMs);
-            shown.push_back(c().getKickStatus());
+            shown.push_back(c().getMeterView().getKickStatus());
         }
         return shown;
     }
@@ -126,7 +126,8 @@ struct HostedKick : testsupport::ContentFixture
 
     bool routingShown()
     {
-        return display::describeKickStatus(c().getKickStatus(), false, false, 24.0f, false, false)
+        return display::describeKickStatus(c().getMeterView().getKickStatus(), false, false, 24.0f, false,
+                                           false)
             .routingLines;
     }
 
@@ -168,16 +169,18 @@ TEST_P(KickStatusWithHostedAudio, DescribesATriggeringKeyBetweenHitsAndAQuietOne
     EXPECT_EQ(gap.back().state, 5);
     for (const auto& s : run(Key::silent, 3.0))
         EXPECT_FALSE(s.routingHelp) << "state " << s.state;
-    EXPECT_EQ(c().getKickStatus().state, 3);
+    EXPECT_EQ(c().getMeterView().getKickStatus().state, 3);
     EXPECT_FALSE(routingShown());
-    EXPECT_EQ(display::describeKickStatus(c().getKickStatus(), false, false, 24.0f, false, false).status,
-              "Key input silent");
+    EXPECT_EQ(
+        display::describeKickStatus(c().getMeterView().getKickStatus(), false, false, 24.0f, false, false)
+            .status,
+        "Key input silent");
 
     // Playback stops and starts again on a key that stays silent: now the steps are what helps.
     pause(0.5);
-    EXPECT_EQ(c().getKickStatus().state, 0);
+    EXPECT_EQ(c().getMeterView().getKickStatus().state, 0);
     run(Key::silent, 0.5);
-    EXPECT_EQ(c().getKickStatus().state, 3);
+    EXPECT_EQ(c().getMeterView().getKickStatus().state, 3);
     EXPECT_TRUE(routingShown());
 }
 
@@ -216,8 +219,10 @@ TEST_P(KickStatusUntriggered, ASilentKeyShowsTheStepsAndAKickUnderTheThresholdAs
     }
     EXPECT_GT(waiting, 150);
     EXPECT_EQ(processor.getMeterReadings().getHitCount(), 0);
-    EXPECT_EQ(display::describeKickStatus(c().getKickStatus(), false, false, 24.0f, false, false).hint,
-              "Lower Threshold if the kick is not triggering.");
+    EXPECT_EQ(
+        display::describeKickStatus(c().getMeterView().getKickStatus(), false, false, 24.0f, false, false)
+            .hint,
+        "Lower Threshold if the kick is not triggering.");
 }
 
 INSTANTIATE_TEST_SUITE_P(BlockSizes, KickStatusUntriggered, testing::Values(32, 512, 4096));

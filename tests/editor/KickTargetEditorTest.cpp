@@ -22,8 +22,8 @@ struct KickTargetEditing : ContentFixture
         baseSteps = steps();
     }
 
-    KickTargetEditor& ed() { return c().getKickTargetEditor(); }
-    size_t steps() { return c().getHistory().undoSteps().size(); }
+    KickTargetEditor& ed() { return c().getKickCurvePanel().getTargetEditor(); }
+    size_t steps() { return c().getSession().getHistory().undoSteps().size(); }
     void makeCustom(float hold, float ret)
     {
         automate("customShape", 1.0f);
@@ -109,11 +109,11 @@ TEST_F(KickTargetEditing, PressingAReadyShapeMakesItCustomInTheSameStepAsTheDrag
     EXPECT_NEAR(real("syncReturn"), 85.0f, 0.051f);
     EXPECT_EQ(steps(), before + 1) << "press, drag and release are one step";
 
-    EXPECT_TRUE(c().undo());
+    EXPECT_TRUE(c().getSession().undo());
     EXPECT_LT(real("customShape"), 0.5f);
     EXPECT_NEAR(real("syncHold"), 30.0f, 1e-4f);
     EXPECT_NEAR(real("syncReturn"), 50.0f, 1e-4f);
-    EXPECT_EQ(c().getHistoryMessage().label, "Hold 30.0%  /  Full volume 50.0%  /  Smooth");
+    EXPECT_EQ(c().getSession().getHistoryMessage().label, "Hold 30.0%  /  Full volume 50.0%  /  Smooth");
 }
 
 TEST_F(KickTargetEditing, DragsStopOnePercentShortOfTheOtherHandle)
@@ -188,7 +188,7 @@ TEST_F(KickTargetEditing, CustomAfterLongBringsBackTheEditedCustomTimings)
     EXPECT_NEAR(real("syncHold"), 12.3f, 1e-4f);
     EXPECT_NEAR(real("syncReturn"), 45.6f, 1e-4f);
     EXPECT_EQ(steps(), baseSteps + 2);
-    EXPECT_TRUE(c().undo());
+    EXPECT_TRUE(c().getSession().undo());
     EXPECT_EQ(juce::roundToInt(real("shape")), 2);
     EXPECT_EQ(ed().getShapeBox().getSelectedId(), 3) << "the box follows the parameters";
 }

@@ -21,8 +21,8 @@ struct MultipointEditing : ContentFixture
         baseSteps = steps();
     }
 
-    MultipointEditor& ed() { return c().getMultipointEditor(); }
-    size_t steps() { return c().getHistory().undoSteps().size(); }
+    MultipointEditor& ed() { return c().getPatternPanel().getEditor(); }
+    size_t steps() { return c().getSession().getHistory().undoSteps().size(); }
 
     // The default pattern has ten points: 0, 2, 23, 27, 48, 52, 73, 77, 98 and 100 % of the cycle.
     float phase(int index) { return real(("patternP" + std::to_string(index + 1) + "Phase").c_str()); }
@@ -103,7 +103,7 @@ TEST_F(MultipointEditing, DoubleClickInsertsOnlyWhereThePointKeepsItsSpacing)
         EXPECT_NEAR(phase(10), 100.0f, 1e-4f);
         EXPECT_EQ(ed().getSelectedPoint(), 5);
         EXPECT_EQ(steps(), before + 1) << "one insert, one undo step";
-        EXPECT_TRUE(c().undo());
+        EXPECT_TRUE(c().getSession().undo());
         EXPECT_EQ(count(), 10);
         EXPECT_NEAR(phase(5), 52.0f, 1e-4f);
     }
@@ -201,7 +201,7 @@ TEST_F(MultipointEditing, AWholeDragIsOneUndoStep)
     releaseAt(at(64.0, 36.4));
     EXPECT_NEAR(phase(5), 64.0f, 0.006f);
     EXPECT_EQ(steps(), baseSteps + 1);
-    EXPECT_TRUE(c().undo());
+    EXPECT_TRUE(c().getSession().undo());
     EXPECT_NEAR(phase(5), 52.0f, 1e-4f);
     EXPECT_NEAR(cut(5), 100.0f, 1e-4f);
 }
@@ -258,7 +258,7 @@ TEST_F(MultipointEditing, DeleteRemovesOnlyInteriorPoints)
         EXPECT_EQ(steps(), before + (tc.expectedCount < 10 ? 1u : 0u));
         if (tc.expectedCount < 10)
         {
-            EXPECT_TRUE(c().undo());
+            EXPECT_TRUE(c().getSession().undo());
         }
     }
 }
@@ -356,7 +356,8 @@ TEST_F(MultipointEditing, TheDescriptionFollowsTheSelection)
     releaseAt(pointAt(2));
     EXPECT_EQ(ed().getDescription(), "Point 3, time 23.0 percent, cut 0.0 percent of Depth. Brackets select "
                                      "points; arrows adjust time and cut.");
-    EXPECT_EQ(c().getPointDial(0).getSelectedPoint(), 2) << "the dials follow the selection";
+    EXPECT_EQ(c().getPatternPanel().getPointDial(0).getSelectedPoint(), 2)
+        << "the dials follow the selection";
 }
 
 TEST_F(MultipointEditing, TheEnvelopeDrawnAfterADragIsTheOneOfTheNewPattern)
@@ -369,7 +370,7 @@ TEST_F(MultipointEditing, TheEnvelopeDrawnAfterADragIsTheOneOfTheNewPattern)
 
     // A second editor opened on the same pattern, with the same point selected and under the pointer.
     PlinthEditor fresh(processor);
-    auto& other = fresh.getContent().getMultipointEditor();
+    auto& other = fresh.getContent().getPatternPanel().getEditor();
     const auto p = at(60.0, 40.0);
     other.mouseDown(makeMouseEvent(other, p, M::leftButtonModifier, juce::Time::getCurrentTime()));
     other.mouseUp(makeMouseEvent(other, p, {}, juce::Time::getCurrentTime()));

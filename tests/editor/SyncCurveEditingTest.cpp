@@ -26,8 +26,8 @@ struct SyncCurveEditingTest : ContentFixture
         pump();
     }
 
-    SyncCurveEditing& ed() { return c().getSyncCurveEditing(); }
-    size_t steps() { return c().getHistory().undoSteps().size(); }
+    SyncCurveEditing& ed() { return c().getSyncPanel().getCurveEditing(); }
+    size_t steps() { return c().getSession().getHistory().undoSteps().size(); }
 
     void makeCustom(float hold, float ret, float depthDb = 24.0f)
     {
@@ -106,7 +106,7 @@ TEST_F(SyncCurveEditingTest, OneCurveDragIsOneUndoStep)
     EXPECT_NEAR(real("syncReturn"), 70.0f, 0.25f);
     EXPECT_NEAR(real("syncReturn") - real("syncHold"), 40.0f, 0.05f) << "both move together";
     EXPECT_EQ(steps(), base + 1);
-    EXPECT_TRUE(c().undo());
+    EXPECT_TRUE(c().getSession().undo());
     EXPECT_NEAR(real("syncHold"), 20.0f, 1e-3f);
     EXPECT_NEAR(real("syncReturn"), 60.0f, 1e-3f);
 }
@@ -139,7 +139,7 @@ TEST_F(SyncCurveEditingTest, AReadyShapeDraggedSidewaysBecomesCustomInTheSameSte
     EXPECT_NEAR(real("syncHold"), 12.0f, 0.25f);
     EXPECT_NEAR(real("syncReturn"), 77.0f, 0.25f);
     EXPECT_EQ(steps(), base + 1);
-    EXPECT_TRUE(c().undo());
+    EXPECT_TRUE(c().getSession().undo());
     EXPECT_LT(real("customShape"), 0.5f) << "one Undo restores the ready shape";
     EXPECT_NEAR(real("syncHold"), 30.0f, 1e-3f);
     EXPECT_NEAR(real("syncReturn"), 80.0f, 1e-3f);

@@ -82,7 +82,7 @@ TEST(Theme, ZoomSelectorOutlineMarksCustomSizes)
 {
     PlinthProcessor processor;
     PlinthEditor editor(processor);
-    auto& zoom = editor.getContent().getZoomSelector();
+    auto& zoom = editor.getContent().getHeader().getZoomSelector();
     const auto outlineAt = [&] { return testsupport::pixelAt(zoom, 60, 0); };
 
     const auto atPreset = outlineAt();

@@ -42,7 +42,7 @@ struct TimingEntry : testsupport::ContentFixture
 
     void type(bool fullVolume, const juce::String& text)
     {
-        auto& label = c().getTimingLabel(fullVolume);
+        auto& label = c().getSyncPanel().getTiming().getLabel(fullVolume);
         label.showEditor();
         auto* field = label.getCurrentTextEditor();
         ASSERT_NE(field, nullptr);
@@ -50,7 +50,10 @@ struct TimingEntry : testsupport::ContentFixture
         label.hideEditor(false);
     }
 
-    juce::String shown(bool fullVolume) { return c().getTimingLabel(fullVolume).getText(); }
+    juce::String shown(bool fullVolume)
+    {
+        return c().getSyncPanel().getTiming().getLabel(fullVolume).getText();
+    }
 
     FixedTransport transport;
 };
@@ -77,10 +80,10 @@ TEST_F(TimingEntry, TypedTimesBecomePercentagesOfTheCycle)
     {
         automate("syncHold", 7.0f);
         automate("syncReturn", 72.0f);
-        const auto steps = c().getHistory().undoSteps().size();
+        const auto steps = c().getSession().getHistory().undoSteps().size();
         type(k.fullVolume, k.text);
         EXPECT_NEAR(real(k.fullVolume ? "syncReturn" : "syncHold"), k.expected, 1e-3f) << k.text;
-        EXPECT_EQ(c().getHistory().undoSteps().size(), steps + 1) << k.text << ": one undo step";
+        EXPECT_EQ(c().getSession().getHistory().undoSteps().size(), steps + 1) << k.text << ": one undo step";
     }
     automate("syncHold", 25.0f);
     EXPECT_EQ(shown(false), "25.0%  /  125 ms");
@@ -98,21 +101,21 @@ TEST_F(TimingEntry, RejectedEntriesSayWhyAndKeepTheValue)
 
     type(true, "x");
     EXPECT_EQ(shown(true), "Enter %, ms, or s");
-    EXPECT_TRUE(c().getTimingLabel(true).isInvalid());
+    EXPECT_TRUE(c().getSyncPanel().getTiming().getLabel(true).isInvalid());
     EXPECT_NEAR(real("syncReturn"), 72.0f, 1e-4f);
 }
 
 TEST_F(TimingEntry, KickCurveUses120BpmAndMakesTheShapeCustomInOneStep)
 {
-    click(c().getKickModeButton());
-    click(c().getCurveButton());
+    click(c().getHeader().getModeButton(true));
+    click(c().getKickCurvePanel().getCurveButton());
     ASSERT_EQ(real("customShape"), 0.0f);
     type(false, "25 ms"); // 120 BPM at 1/4: 0.5 s, so 5 %
     EXPECT_NEAR(real("syncHold"), 5.0f, 1e-3f);
     EXPECT_EQ(real("customShape"), 1.0f);
     EXPECT_NEAR(real("syncReturn"), 72.0f, 1e-3f) << "the Smooth shape's return, kept";
-    EXPECT_EQ(c().getHistory().undoSteps().size(), 1u);
-    EXPECT_TRUE(c().undo());
+    EXPECT_EQ(c().getSession().getHistory().undoSteps().size(), 1u);
+    EXPECT_TRUE(c().getSession().undo());
     EXPECT_EQ(real("customShape"), 0.0f);
 }
 

@@ -1,7 +1,5 @@
 #include "editor/controls/FactoryPresetBox.h"
 
-#include "editor/controls/FocusOrder.h"
-
 #include "processor/FactoryPresets.h"
 
 namespace quill
@@ -16,7 +14,6 @@ FactoryPresetBox::FactoryPresetBox(juce::ComboBox& b, juce::AudioProcessorValueT
 void FactoryPresetBox::configure()
 {
     box.setTitle("Factory preset");
-    box.setExplicitFocusOrder(focus::presetBox);
     box.setWantsKeyboardFocus(true);
     box.setTextWhenNothingSelected("Modified");
     box.setTooltip(

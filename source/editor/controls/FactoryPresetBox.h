@@ -14,7 +14,7 @@ class FactoryPresetBox
 public:
     FactoryPresetBox(juce::ComboBox& box, juce::AudioProcessorValueTreeState& state);
 
-    // Title, focus order, the ten names, "Modified" and the tooltip.
+    // Title, the ten names, "Modified" and the tooltip.
     void configure();
     // Index of the first preset the parameters hold within 0.00001 (normalised), or -1.
     int findMatch() const;

@@ -4,9 +4,8 @@ namespace quill::focus
 {
 
 // The places of the face's Tab order, first to last: the header, the display and its controls, the control
-// panel, the history buttons. The face gives them out by walking its list of controls in this order; the
-// controls that take their place themselves when built (the preset box, the timing labels, the invert
-// button, the curve's handles and node, the overview strip) read it here.
+// panel, the history buttons. Each panel gives its own controls their places (a dial that stands in for a
+// curve handle shares the handle's place); the timing labels and the invert button take theirs when built.
 enum Place : int
 {
     presetBox = 1,

@@ -40,6 +40,7 @@ public:
     float getHitFlash() const noexcept { return hitFlash; }
     bool isAudioFlowing() const noexcept { return audioFlowing; }
     bool isBypassShown() const noexcept { return bypassShown; }
+    LiveReductionReadout& getReadout() noexcept { return readout; }
 
     void repaintCanvas(juce::Rectangle<int> area);
     void repaintCanvas(int x, int y, int w, int h) { repaintCanvas({x, y, w, h}); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/controls/AnimatedButton.h"
+#include "editor/controls/ChoiceBox.h"
 #include "editor/controls/NumericSlider.h"
 #include "editor/controls/ScopeCaptureButton.h"
 #include "editor/editing/HistoryParameters.h"
@@ -12,14 +13,15 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <functional>
 
 namespace quill
 {
 
-// The Kick scope with its controls: the view, the overview strip under a frozen capture, and the buttons
-// around them (the three spans, Freeze, next-hit capture, Copy report, the hit arrows and Find hit), each
-// titled, given its place in the Tab order and wired to the view. The face places them and shows the ones
-// the mode calls for.
+// The Kick scope with its controls: the view, the overview strip under a frozen capture, the Kick waveform
+// menu and the buttons around them (the three spans, Freeze, next-hit capture, Copy report, the hit arrows
+// and Find hit), each titled, placed, given its place in the Tab order and wired to the view. The face shows
+// the ones the mode calls for and keeps the waveform choice, which is an editor setting.
 class KickScopePanel
 {
 public:
@@ -31,6 +33,10 @@ public:
     void addTo(juce::Component& face);
     // Shows the buttons and the overview strip the face's state calls for.
     void showFor(const ControlVisibility& visibility);
+    void place();
+
+    // A choice in the Kick waveform menu (0..6): the face follows it.
+    std::function<void(int)> onWaveformChosen;
 
     KickScopeView& getView() noexcept { return view; }
     const KickScopeView& getView() const noexcept { return view; }
@@ -42,6 +48,7 @@ public:
     AnimatedButton& getFindHitButton() noexcept { return findHitButton; }
     AnimatedButton& getPreviousHitArrow() noexcept { return previousHitArrow; }
     AnimatedButton& getNextHitArrow() noexcept { return nextHitArrow; }
+    WaveformSelector& getWaveformBox() noexcept { return waveformBox; }
 
 private:
     AnimatedButton span500Button{"0.5 s"}, span1000Button{"1 s"}, span2000Button{"2 s"};
@@ -51,6 +58,7 @@ private:
     AnimatedButton findHitButton{"Find hit"};
     AnimatedButton previousHitArrow{juce::String::fromUTF8("\xe2\x80\xb9")};
     AnimatedButton nextHitArrow{juce::String::fromUTF8("\xe2\x80\xba")};
+    WaveformSelector waveformBox;
     KickScopeView view;
     ScopeOverviewControl overview{view.getInput()};
 

@@ -1,6 +1,5 @@
 #include "editor/scope/ScopeOverviewControl.h"
 
-#include "editor/controls/FocusOrder.h"
 #include "editor/look/ThemeHelpers.h"
 #include "editor/scope/ScopeTexts.h"
 
@@ -58,7 +57,6 @@ ScopeOverviewControl::ScopeOverviewControl(Owner& o) : owner(o)
 {
     setTitle("Frozen scope overview");
     setWantsKeyboardFocus(true);
-    setExplicitFocusOrder(focus::scopeOverview);
 }
 
 void ScopeOverviewControl::viewChanged()

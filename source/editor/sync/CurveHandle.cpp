@@ -1,6 +1,5 @@
 #include "editor/sync/CurveHandle.h"
 
-#include "editor/controls/FocusOrder.h"
 #include "editor/look/ThemeHelpers.h"
 #include "editor/sync/SyncCurveEditing.h"
 
@@ -51,7 +50,6 @@ CurveHandle::CurveHandle(SyncCurveEditing& o, bool returnHandle)
 {
     setBufferedToImage(true);
     setWantsKeyboardFocus(true);
-    setExplicitFocusOrder(isReturn ? focus::returnHandle : focus::holdHandle);
     setMouseCursor(juce::MouseCursor::LeftRightResizeCursor);
     setSize(size, size);
     updateTitle(false);

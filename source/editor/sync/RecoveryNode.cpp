@@ -1,7 +1,6 @@
 #include "editor/sync/RecoveryNode.h"
 #include "editor/controls/GrabCursor.h"
 
-#include "editor/controls/FocusOrder.h"
 #include "editor/editing/SnapGrid.h"
 #include "editor/face/DisplayGeometry.h"
 #include "editor/look/ThemeHelpers.h"
@@ -40,7 +39,6 @@ RecoveryNode::RecoveryNode(SyncCurveEditing& o) : owner(o), gesture(o.getRecorde
     setDescription(nodeHelp);
     setBufferedToImage(true);
     setWantsKeyboardFocus(true);
-    setExplicitFocusOrder(focus::recoveryNode);
     setMouseCursor(grabCursor());
     setSize(size, size);
 }

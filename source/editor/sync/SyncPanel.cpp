@@ -1,7 +1,9 @@
 #include "editor/sync/SyncPanel.h"
 
+#include "editor/controls/FocusOrder.h"
 #include "editor/editing/EditGesture.h"
 #include "editor/face/ControlHelp.h"
+#include "editor/face/FaceLayout.h"
 #include "metering/WaveformMode.h"
 #include "processor/ParameterIds.h"
 #include "processor/ParameterLayout.h"
@@ -15,9 +17,11 @@ namespace
 const juce::String menuHelp = "\nUse arrows to change the value, or press Enter or Space to open the menu.";
 } // namespace
 
-SyncPanel::SyncPanel(EditSession& editSession, const HistoryParameters& historyParameters,
-                     SyncCurveEditing& curveEditing, const ControlState& controlState)
-    : session(editSession), parameters(historyParameters), editing(curveEditing), state(controlState)
+SyncPanel::SyncPanel(EditSession& editSession, HistoryParameters& historyParameters,
+                     SyncCurveEditing& curveEditing, const ControlState& controlState,
+                     PlinthProcessor& processor, const FaceStateSource& faceState, HostMenu& menu)
+    : session(editSession), parameters(historyParameters), editing(curveEditing), state(controlState),
+      hostMenu(menu), timing(*this, processor, historyParameters, editSession), view(faceState, curveEditing)
 {
 }
 
@@ -94,6 +98,13 @@ void SyncPanel::addTo(juce::Component& faceComponent)
     invertButton.onClick = [this] { setInvert(invertButton.getToggleState()); };
     editing.onToggleNode = [this] { toggleRecoveryNode(); };
 
+    const std::pair<juce::Component*, int> places[] = {
+        {&addNodeButton, focus::addNode},     {&waveformBox, focus::syncWaveform},
+        {&divisionBox, focus::syncDivision},  {&snapBox, focus::syncSnap},
+        {&tightButton, focus::firstShape},    {&smoothButton, focus::firstShape + 1},
+        {&longButton, focus::firstShape + 2}, {&customButton, focus::customShape}};
+    for (const auto& [c, place] : places)
+        c->setExplicitFocusOrder(place);
     for (auto* c : std::initializer_list<juce::Component*>{&divisionBox, &snapBox, &waveformBox, &tightButton,
                                                            &smoothButton, &longButton, &customButton,
                                                            &addNodeButton, &invertButton})
@@ -101,6 +112,19 @@ void SyncPanel::addTo(juce::Component& faceComponent)
         c->setWantsKeyboardFocus(true);
         face->addChildComponent(c);
     }
+
+    timing.addTo(*face);
+    // The curve's handles and node lie over the view; the Kick Curve's dials share the handles' places.
+    editing.getHandle(false).setExplicitFocusOrder(focus::holdHandle);
+    editing.getHandle(true).setExplicitFocusOrder(focus::returnHandle);
+    editing.getNode().setExplicitFocusOrder(focus::recoveryNode);
+    editing.isTimingEntryOpen = [this] { return timing.isOpen(); };
+    // A right-click on a timing label opens the host's menu for its parameter.
+    const std::pair<TimingLabel*, int> labels[] = {{&timing.getLabel(false), hp::syncHold},
+                                                   {&timing.getLabel(true), hp::syncReturn}};
+    for (auto [label, position] : labels)
+        label->onHostMenu = [this, label = label, parameter = parameters.at(position).parameter](
+                                juce::Point<int> at) { hostMenu.show(parameter, *label, at); };
 }
 
 void SyncPanel::showFor(const ControlVisibility& v)
@@ -112,6 +136,24 @@ void SyncPanel::showFor(const ControlVisibility& v)
         getShapeButton(i).setVisible(v.shapeButtons);
     addNodeButton.setVisible(v.curveEditing);
     invertButton.setVisible(v.curveEditing);
+    timing.getLabel(false).setVisible(v.timingLabels);
+    timing.getLabel(true).setVisible(v.timingLabels);
+}
+
+void SyncPanel::place()
+{
+    const std::pair<juce::Component*, juce::Rectangle<int>> places[] = {
+        {&divisionBox, face::division},        {&snapBox, face::syncSnap},
+        {&waveformBox, face::syncWaveform},    {&tightButton, face::shapeButton(0)},
+        {&smoothButton, face::shapeButton(1)}, {&longButton, face::shapeButton(2)},
+        {&customButton, face::shapeButton(3)}, {&addNodeButton, face::addNode},
+        {&invertButton, face::invert}};
+    for (const auto& [component, bounds] : places)
+        component->setBounds(bounds);
+    // In Kick Curve mode the timings stand beside the dials, otherwise in the display's tool row.
+    const bool kickCurveMode = state.kickMode && state.kickCurve;
+    timing.getLabel(false).setBounds(kickCurveMode ? face::holdTimingBesideDial : face::holdTiming);
+    timing.getLabel(true).setBounds(kickCurveMode ? face::returnTimingBesideDial : face::returnTiming);
 }
 
 ShapeButton& SyncPanel::getShapeButton(int index) noexcept

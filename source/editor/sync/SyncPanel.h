@@ -2,12 +2,15 @@
 
 #include "editor/controls/AnimatedButton.h"
 #include "editor/controls/ChoiceBox.h"
+#include "editor/controls/HostMenu.h"
 #include "editor/controls/ShapeButton.h"
+#include "editor/editing/CurveTimingEntry.h"
 #include "editor/editing/EditAttachment.h"
 #include "editor/editing/EditSession.h"
 #include "editor/editing/HistoryParameters.h"
 #include "editor/face/ControlVisibility.h"
 #include "editor/sync/SyncCurveEditing.h"
+#include "editor/sync/SyncEnvelopeView.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -18,21 +21,26 @@
 namespace quill
 {
 
-// The Sync mode's controls around its display: the three ready shapes and Custom, Add node (Remove while
-// the Custom curve has a node), Invert, and the Division, Snap and Waveform menus, each titled and wired.
+// The Sync display with its controls: the view, the three ready shapes and Custom, Add node (Remove while
+// the Custom curve has a node), Invert, the curve's two timing labels, and the Division, Snap and Waveform
+// menus, each titled, placed, given its place in the Tab order and wired. The timing labels stand beside
+// the Kick Curve's dials in that mode, where they time the same curve.
 // The buttons make their edits through the edit session, one undo step each; Division is bound to its
 // parameter; Snap and Waveform are editor settings, which the face keeps when told of a choice.
-class SyncPanel
+class SyncPanel : private CurveTimingEntry::Host
 {
 public:
-    SyncPanel(EditSession& session, const HistoryParameters& parameters, SyncCurveEditing& editing,
-              const ControlState& state);
-    ~SyncPanel();
+    SyncPanel(EditSession& session, HistoryParameters& parameters, SyncCurveEditing& editing,
+              const ControlState& state, PlinthProcessor& processor, const FaceStateSource& faceState,
+              HostMenu& hostMenu);
+    ~SyncPanel() override;
 
-    // Adds the controls to the face, hidden until the mode shows them, and binds Division to its parameter.
+    // Adds the controls to the face, hidden until the mode shows them, and binds Division to its parameter
+    // (the view itself lies with the face's other views, behind every control).
     void addTo(juce::Component& face);
     // Shows the controls the face's state calls for.
     void showFor(const ControlVisibility& visibility);
+    void place();
 
     // The buttons' edits.
     void chooseReadyShape(int shapeIndex);
@@ -65,14 +73,24 @@ public:
     ChoiceBox& getDivisionBox() noexcept { return divisionBox; }
     ChoiceBox& getSnapBox() noexcept { return snapBox; }
     WaveformSelector& getWaveformBox() noexcept { return waveformBox; }
+    // The Sync curve's handles, its node and the drag of the curve itself.
+    SyncCurveEditing& getCurveEditing() noexcept { return editing; }
+    // The timing labels with their typed entries.
+    CurveTimingEntry& getTiming() noexcept { return timing; }
+    SyncEnvelopeView& getView() noexcept { return view; }
 
 private:
+    // What the timing entries read.
+    const ControlState& shownControls() const override { return state; }
+    int divisionIndex() const override { return getDivisionIndex(); }
+
     void repaintFace();
 
     EditSession& session;
-    const HistoryParameters& parameters;
+    HistoryParameters& parameters;
     SyncCurveEditing& editing;
     const ControlState& state;
+    HostMenu& hostMenu;
     juce::Component* face = nullptr;
 
     ChoiceBox divisionBox, snapBox;
@@ -84,6 +102,8 @@ private:
     AnimatedButton addNodeButton{"Add node"};
     SyncInvertButton invertButton;
     std::unique_ptr<EditAttachment> divisionAttachment;
+    CurveTimingEntry timing;
+    SyncEnvelopeView view;
 
     int readyShape = 1;
     int snap = 0;
