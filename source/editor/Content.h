@@ -134,7 +134,7 @@ private:
 
     // Painting and refresh.
     display::PanelLabelState currentLabelState() const;
-    sync::SyncEnvelopeInputs currentEnvelopeInputs(const DuckCurve& playingCurve) const;
+    sync::SyncEnvelopeInputs currentEnvelopeInputs() const;
 
     void resetModeDisplay();
 

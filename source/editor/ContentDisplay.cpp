@@ -2,7 +2,7 @@
 #include "editor/Content.h"
 
 #include "editor/face/DisplayGeometry.h"
-#include "engine/MultipointPattern.h"
+#include "engine/DuckCurve.h"
 
 namespace quill
 {
@@ -23,11 +23,10 @@ display::PanelLabelState Content::currentLabelState() const
     return s;
 }
 
-sync::SyncEnvelopeInputs Content::currentEnvelopeInputs(const DuckCurve& playingCurve) const
+sync::SyncEnvelopeInputs Content::currentEnvelopeInputs() const
 {
     sync::SyncEnvelopeInputs in;
-    in.curve = playingCurve;
-    in.curve.pattern = readPattern(historyParameters.raw());
+    in.curve = blockCurve(historyParameters.raw()); // exactly what the engine plays
     in.depthDb = historyParameters.realValue(hp::depth);
     in.offsetFraction = historyParameters.realValue(hp::syncOffset) / 100.0;
     in.divisionIndex = juce::roundToInt(historyParameters.realValue(hp::division));
@@ -84,7 +83,7 @@ SyncCurveState Content::syncCurveState() const
 {
     SyncCurveState c;
     c.playingCurve = timing.currentCurve();
-    c.envelope = currentEnvelopeInputs(c.playingCurve);
+    c.envelope = currentEnvelopeInputs();
     c.cycleSeconds = timing.cycleSeconds();
     return c;
 }

@@ -53,6 +53,9 @@ TEST_F(CurveAgreement, TheEditorsCurvesAreTheEnginesBlockCurveForRandomParameter
         const auto played = blockCurve(params);
         expectSameCurve(SlotValues(processor.parameters, SlotValues::current(processor.parameters)).curve(),
                         played, "A/B slot");
+        auto& display = c().getSyncPanel().getView();
+        (void)display.createComponentSnapshot(display.getLocalBounds());
+        expectSameCurve(display.getDrawnInputs().curve, played, "Sync display");
 
         // The curve editor edits the curve under the pattern: the same curve with the pattern off.
         auto withoutPattern = params;

@@ -46,6 +46,8 @@ public:
     const WaveformPoller& getLane() const noexcept { return lanePoller; }
     // How often the curve layer has been rendered (a playhead frame must not render it).
     int getCurveLayerRenders() const noexcept { return curveLayer.getRenderCount(); }
+    // The curve, Depth and grid the last paint drew.
+    const sync::SyncEnvelopeInputs& getDrawnInputs() const noexcept { return envelope.getInputs(); }
 
     // Where the legend's chips sit (they make way for the offset flag).
     std::vector<sync::LegendChip> legendChips() const
