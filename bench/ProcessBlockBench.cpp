@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace
@@ -32,13 +33,13 @@ std::vector<float> makeKickTrain()
     return key;
 }
 
-void runEngine(benchmark::State& state, const RawParameters& params)
+void runEngine(benchmark::State& state, const RawParameters& params, std::vector<float> key = makeKickTrain())
 {
     DuckingEngine engine;
     engine.prepare(sampleRate);
     NullBlockTaps taps;
 
-    EngineBlockFeed<AudioBlockView, HostPosition> feed(makeKickTrain(), {});
+    EngineBlockFeed<AudioBlockView, HostPosition> feed(std::move(key), {});
     long block = 0;
     for (auto _ : state)
     {
@@ -52,6 +53,12 @@ void runEngine(benchmark::State& state, const RawParameters& params)
 void BM_SyncReadyShape(benchmark::State& state)
 {
     runEngine(state, RawParameters{});
+}
+
+// Sync with a silent key, as in a session that sends nothing to the Kick Key.
+void BM_SyncReadyShapeSilentKey(benchmark::State& state)
+{
+    runEngine(state, RawParameters{}, std::vector<float>(static_cast<size_t>(keyBlocks * blockSize), 0.0f));
 }
 
 void BM_SyncCustomWithNode(benchmark::State& state)
@@ -102,6 +109,7 @@ void BM_FloorPrecomputedGain(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_SyncReadyShape);
+BENCHMARK(BM_SyncReadyShapeSilentKey);
 BENCHMARK(BM_SyncCustomWithNode);
 BENCHMARK(BM_SyncPatternTwelvePoints);
 BENCHMARK(BM_KickFollow);

@@ -339,15 +339,26 @@ DuckingEngine::processSync(blockprocess::SampleOutput<Taps> out, const BlockSett
         out.channels.keyLevels(chunkStart, chunkLength, keyLevels);
 
         // The detector runs in every mode; in Sync mode only the key meter reads it. It shares the pass with
-        // the smoothing: both are chains from one sample to the next, and each fills the other's wait.
-        float keyEnvelopeMax = out.keyEnvelopeMax;
-        for (int j = 0; j < chunkLength; ++j)
+        // the smoothing: both are chains from one sample to the next, and each fills the other's wait. With
+        // no key (most Sync sessions) the detector rests, and a silent chunk leaves it as it is.
+        if (gc.detectorAtRest() &&
+            vector::maxValue(keyLevels, chunkLength, 0.0f) < keyDetection::silenceFloor)
         {
-            gc.advanceDetector(keyLevels[j]);
-            keyEnvelopeMax = std::max(keyEnvelopeMax, gc.getEnvelope());
-            gains[j] = gc.smoothTowards(gains[j], slowerSmoothing);
+            gc.passSilence();
+            for (int j = 0; j < chunkLength; ++j)
+                gains[j] = gc.smoothTowards(gains[j], slowerSmoothing);
         }
-        out.keyEnvelopeMax = keyEnvelopeMax;
+        else
+        {
+            float keyEnvelopeMax = out.keyEnvelopeMax;
+            for (int j = 0; j < chunkLength; ++j)
+            {
+                gc.advanceDetector(keyLevels[j]);
+                keyEnvelopeMax = std::max(keyEnvelopeMax, gc.getEnvelope());
+                gains[j] = gc.smoothTowards(gains[j], slowerSmoothing);
+            }
+            out.keyEnvelopeMax = keyEnvelopeMax;
+        }
         out.template finishChunk<false, fullMix>(chunkStart, chunkLength, gains, nullptr, nullptr, nullptr);
     }
     gainComputer = gc;

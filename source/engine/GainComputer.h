@@ -54,6 +54,19 @@ public:
     static bool usesSlowerSmoothing(const BlockSettings& settings) noexcept;
     static bool gridUsable(bool synced, double cycleLength) noexcept;
 
+    // Whether the detector is at rest: envelopes 0, gate closed, no lockout, recovery complete. At rest, key
+    // levels below the silence floor change nothing but the hit flag and the close count, which both read
+    // 0: passSilence() stands for advanceDetector() over any number of such samples.
+    bool detectorAtRest() const noexcept
+    {
+        return envelope == 0.0f && slowEnvelope == 0.0f && !open && lockout == 0 && recoveryProgress >= 1.0;
+    }
+    void passSilence() noexcept
+    {
+        belowCount = 0;
+        hit = false;
+    }
+
     float getEnvelope() const noexcept { return envelope; }
     float getGain() const noexcept { return gain; }
     bool isGateOpen() const noexcept { return open; }

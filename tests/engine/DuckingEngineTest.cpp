@@ -251,6 +251,48 @@ TEST_F(DuckingEngineTest, KickCurveReportsItsState)
     EXPECT_DOUBLE_EQ(engine.getKickCurveEngine().getIncrement(), 1.0 / (testRate * 60.0 / 90.0));
 }
 
+// In Sync mode the detector still follows the key (its state carries into Kick mode). Through kicks, long
+// silences that bring it to rest, key levels just under the silence floor and a kick again, it ends each
+// block where a detector stepped sample by sample over the same key ends.
+TEST_F(DuckingEngineTest, TheSyncDetectorFollowsTheKeyThroughSilence)
+{
+    const auto params = RawParameters{};
+    GainComputer reference;
+    reference.prepare(testRate);
+    reference.updateCaches(params.depth, params.threshold, params.recovery);
+    for (int b = 0; b < 200; ++b)
+    {
+        const auto host = playingHost(120.0, b * blockSize * 2.0 / testRate);
+        SCOPED_TRACE(b);
+        TestBlock block(blockSize, 2, 2);
+        block.fillProgram();
+        const bool kick = b % 60 == 0 || b == 131; // ~0.6 s apart: long enough to come to rest
+        for (int i = 0; i < blockSize; ++i)
+        {
+            // Silence, a level just under the floor (at rest, either changes nothing) and one just over it,
+            // which the envelope follows without opening the gate.
+            const float quietLevels[]{0.0f, 0.9e-8f, 3e-8f};
+            const float quiet = quietLevels[(b / 7) % 3];
+            block.key[0][(size_t)i] = kick && i < 200 ? 0.8f * std::exp(-0.01f * (float)i) : quiet;
+            block.key[1][(size_t)i] = -block.key[0][(size_t)i];
+        }
+        const auto results = run(block, params, host);
+        float envelopeMax = 0.0f;
+        for (int i = 0; i < blockSize; ++i)
+        {
+            reference.advanceDetector(std::abs(block.key[0][(size_t)i]));
+            envelopeMax = std::max(envelopeMax, reference.getEnvelope());
+        }
+        const auto& detector = engine.getGainComputer();
+        ASSERT_EQ(detector.getEnvelope(), reference.getEnvelope());
+        ASSERT_EQ(detector.isGateOpen(), reference.isGateOpen());
+        ASSERT_EQ(detector.wasHit(), reference.wasHit());
+        ASSERT_EQ(detector.getRecoveryProgress(), reference.getRecoveryProgress());
+        ASSERT_EQ(detector.detectorAtRest(), reference.detectorAtRest());
+        ASSERT_EQ(results.keyEnvelopeMax, envelopeMax);
+    }
+}
+
 TEST_F(DuckingEngineTest, SyncModeCountsNoHitsAndWritesNoScope)
 {
     TestBlock block(blockSize, 2, 1);
