@@ -5,6 +5,7 @@
 #include "editor/scope/LiveTraces.h"
 #include "editor/scope/ScopeNavigation.h"
 #include "editor/scope/TraceRenderer.h"
+#include "engine/ParameterDeclarations.h"
 #include "metering/FreezeSnapshot.h"
 #include "metering/NextHitCapture.h"
 #include "metering/ScopeWindow.h"
@@ -30,7 +31,8 @@ struct ScopePaintState
     bool follow = true;
     int kickWaveform = 0; // 0 off, 1 Input, 2 Key, 3 In+Key, 4 Output, 5 In+Out, 6 Out+Key
     float depthDb = 0.0f;
-    float thresholdDb = -30.0f; // live value; frozen scopes use the value at freeze
+    // The live value; frozen scopes use the value at freeze.
+    float thresholdDb = parameterDefault(presetPlace::threshold);
     float thresholdHighlight = 0.0f;
     bool thresholdDragging = false;
     bool depthHovered = false;
@@ -105,7 +107,6 @@ public:
     static WaveLaneScale liveWaveScale(const ScopePaintState& s) noexcept;
 
     LiveTraces& getLiveTraces() noexcept { return live; }
-    int getLiveLayerRenders() const noexcept { return liveLayer.getRenderCount(); }
 
 private:
     FrameGeometry geometryFor(const ScopePaintState& s, float scale) const noexcept;

@@ -74,7 +74,6 @@ public:
 
     void paint(juce::Graphics& g) override;
     // The Follow diagram's highlight (lit while the Return control is in use).
-    float getRecoveryHighlight() const noexcept { return recoveryHighlight; }
 
     // One refresh step in Kick mode.
     void refresh(double nowMs, double elapsedMs);

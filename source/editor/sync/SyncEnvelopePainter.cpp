@@ -52,7 +52,6 @@ float SyncEnvelopePainter::cutDbAt(double gridPhase) const noexcept
 void SyncEnvelopePainter::rebuild()
 {
     built = true;
-    ++rebuilds;
     stroke.clear();
     fill.clear();
     CurveEvaluator evaluator(in.curve);
