@@ -2,6 +2,7 @@
 
 #include "editor/ThemeHelpers.h"
 #include "editor/display/DisplayGeometry.h"
+#include "editor/display/PainterLayout.h"
 
 #include <cmath>
 
@@ -21,7 +22,7 @@ void LegendChip::paint(juce::Graphics& g) const
             g.fillRect(x + d, 153.0f, 3.0f, 1.5f);
     else
         g.fillRoundedRectangle(x, 152.5f, 14.0f, 2.5f, 1.0f);
-    drawThemeText(g, text, {x + 19.0f, 144.0f, 120.0f, 19.0f}, 11.5f, textColour,
+    drawThemeText(g, text, display::legendText(x + 19.0f, 120.0f), 11.5f, textColour,
                   juce::Justification::centredLeft);
 }
 

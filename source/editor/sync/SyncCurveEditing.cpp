@@ -4,6 +4,7 @@
 #include "editor/ThemeHelpers.h"
 #include "editor/controls/EntryGrammar.h"
 #include "editor/display/DisplayGeometry.h"
+#include "editor/display/PainterLayout.h"
 #include "editor/editing/SnapGrid.h"
 
 namespace quill
@@ -220,7 +221,7 @@ void SyncCurveEditing::setHover(bool overOffset, bool overCurve, double phase)
     {
         offsetHovered = overOffset;
         owner.repaint(offsetRegion());
-        owner.repaint(0, 136, 1120, 20); // the offset caption
+        owner.repaint(display::offsetCaptionRow);
     }
     if (overCurve != curveHovered || phase != hoveredPhase)
     {
