@@ -123,4 +123,105 @@ inline const HoverReadoutCells hoverReadout{infoCell(84.0f, 33.0f),  infoCell(11
                                             infoCell(165.0f, 75.0f), infoCell(242.0f, 60.0f),
                                             infoCell(302.0f, 59.0f), infoCell(365.0f, 67.0f)};
 
+//==============================================================================
+// The Kick scope.
+
+// The frozen scope's badge in the title row: its title, and the status line with its dot under it.
+inline const juce::Rectangle<int> frozenBadge{52, 120, 210, 32};
+inline const juce::Rectangle<float> frozenTitle =
+    frozenBadge.toFloat().withTrimmedLeft(21.0f).withHeight(21.0f);
+inline const juce::Rectangle<float> frozenStatus =
+    frozenBadge.toFloat().withTrimmedLeft(30.0f).withTrimmedTop(17.0f).withHeight(14.0f);
+inline const juce::Rectangle<float> frozenStatusDot{74.0f, 142.5f, 4.0f, 4.0f};
+
+// Frozen, the hit counter over the Find hit button; live, the next-hit capture's box in its place, a little
+// wider to the left for its icon. The capture's state after the icon; while capturing, its word and the time
+// left over the four segments of its progress.
+inline const juce::Rectangle<int> hitCounter = face::findHit;
+inline const juce::Rectangle<int> captureStatus = hitCounter.withLeft(hitCounter.getX() - 4);
+inline const juce::Rectangle<float> captureText =
+    captureStatus.toFloat().withTrimmedLeft(17.0f).withTrimmedRight(5.0f);
+inline const juce::Rectangle<float> capturingRow =
+    captureStatus.toFloat().reduced(5.0f, 0.0f).withTrimmedTop(1.0f).withHeight(13.0f);
+inline const juce::Rectangle<float> capturingName = capturingRow.withWidth(55.0f);
+inline const juce::Rectangle<float> capturingTime = capturingRow.withTrimmedLeft(55.0f);
+inline const juce::Point<float> captureIconCentre{827.5f, 153.5f};
+inline const juce::Rectangle<float> missedMark{826.0f, 148.5f, 1.6f, 7.0f};
+inline const juce::Rectangle<float> missedDot = missedMark.withY(157.0f).withHeight(1.6f);
+inline juce::Rectangle<float> captureSegment(int i) noexcept
+{
+    return {825.0f + (float)i * 14.0f, 158.5f, 12.0f, 2.0f};
+}
+
+// The legend's tags with a short swatch: the hit's tick and the holding bar.
+inline juce::Rectangle<float> legendTag(float x, float width) noexcept
+{
+    return {x, 145.0f, width, 17.0f};
+}
+inline const juce::Rectangle<float> hitSwatch{370.0f, 149.0f, 2.0f, 9.0f};
+inline const juce::Rectangle<float> holdingSwatch{630.0f, 152.0f, 10.0f, 3.0f};
+
+// The traces' columns, from just left of the plot (the Threshold handle) to past its right edge, from top
+// down to the info row.
+inline juce::Rectangle<int> traceColumnsFrom(int top) noexcept
+{
+    return {plotLeft - 4, top, plotWidth + 9, infoRow.getY() - top};
+}
+inline constexpr float thresholdHandleX = plotLeftEdge - 4.0f;
+
+// The detector lines' labels at the key lane's foot, ending at the plot's right edge.
+inline const juce::Rectangle<int> detectorLabelRow{808, 270, face::plotRight - 808, 15};
+inline const juce::Rectangle<float> openLabel = detectorLabelRow.toFloat().withWidth(125.0f);
+inline const juce::Rectangle<float> closeLabel = detectorLabelRow.toFloat().withLeft(939.0f);
+
+// What a change of the waveform lane's scale repaints: its labels.
+inline const juce::Rectangle<int> scopeLaneLabels{40, 236, 46, 32};
+
+//==============================================================================
+// The lower panel.
+
+// A group's title at the panel's top left.
+inline juce::Rectangle<float> lowerTitle(float width) noexcept
+{
+    return {52.0f, 367.0f, width, 26.0f};
+}
+
+// The captured inspection: the whole panel, its tag beside the title, the row of figures with the ruler's
+// or the hit's tag at the plot's left edge, and the note under it.
+inline const juce::Rectangle<int> inspectionPanel{40, 362, 1040, 110};
+inline const juce::Rectangle<float> readOnlyTag{740.0f, 370.0f, 92.0f, 20.0f};
+inline const juce::Rectangle<float> inspectionRow = plotRow(402.0f, 24.0f);
+inline juce::Rectangle<float> inspectionCell(float x, float width) noexcept
+{
+    return inspectionRow.withX(x).withWidth(width);
+}
+inline const juce::Rectangle<float> inspectionTag{plotLeftEdge, 403.0f, 130.0f, 22.0f};
+inline const juce::Rectangle<float> inspectionTagText = inspectionTag.reduced(7.0f, 0.0f);
+inline const juce::Rectangle<float> inspectionNote = plotRow(444.0f, 20.0f);
+
+// A ruler's measurement: the range's duration in the tag, the hits, then either the partial-capture note or
+// the gate's time and the peak cut, and at the right whether the range runs off screen.
+struct RulerInspectionCells
+{
+    juce::Rectangle<float> duration, hits, partial, gateName, gate, peakName, peak, offscreen;
+};
+inline const RulerInspectionCells rulerInspection{inspectionTagText,
+                                                  inspectionCell(240.0f, 90.0f),
+                                                  inspectionCell(340.0f, 540.0f),
+                                                  inspectionCell(340.0f, 80.0f),
+                                                  inspectionCell(420.0f, 165.0f),
+                                                  inspectionCell(605.0f, 65.0f),
+                                                  inspectionCell(670.0f, 165.0f),
+                                                  inspectionRow.withLeft(951.0f)};
+
+// A hit's figures: selected or previewed in the tag, its age, and the named figures (each cell holds the
+// name and then the value), the curve span's up to the plot's right edge.
+struct HitInspectionCells
+{
+    juce::Rectangle<float> state, age, keyPeak, frameCut, gap, curveSpan;
+};
+inline const HitInspectionCells hitInspection{
+    inspectionTagText.withWidth(60.0f), inspectionCell(160.0f, 140.0f), inspectionCell(310.0f, 180.0f),
+    inspectionCell(500.0f, 160.0f),     inspectionCell(670.0f, 145.0f), inspectionRow.withLeft(825.0f)};
+
 } // namespace quill::display

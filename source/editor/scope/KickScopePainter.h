@@ -2,6 +2,7 @@
 
 #include "editor/display/DisplayGeometry.h"
 #include "editor/display/LayerCache.h"
+#include "editor/display/PainterLayout.h"
 #include "editor/scope/LiveTraces.h"
 #include "editor/scope/ScopeNavigation.h"
 #include "editor/scope/TraceRenderer.h"
@@ -57,11 +58,6 @@ inline const juce::Rectangle<float> markerRow = display::plotRow(158.0f, 10.0f);
 // labels at the live axis's size with at least 4 px of air above and below their ink.
 inline const juce::Rectangle<float> frozenTimeAxisRow = display::plotRow(325.0f, 14.0f);
 inline const juce::Rectangle<float> overviewStrip = display::plotRow(343.0f, 8.0f);
-inline const juce::Rectangle<int> captureStatus{820, 145, 114, 17};
-inline const juce::Rectangle<int> hitCounter{824, 145, 110, 17};
-inline const juce::Rectangle<int> frozenBadge{52, 120, 210, 32};
-inline const juce::Rectangle<int> inspectionPanel{40, 362, 1040, 110};
-inline constexpr float thresholdHandleX = 88.0f;
 
 inline juce::Rectangle<float> plotFor(int kickWaveform) noexcept
 {
@@ -144,7 +140,7 @@ private:
         }
     };
     // The grid's cached layer covers the scale labels, the plot and the key lane.
-    const juce::Rectangle<int> gridArea{40, 140, 1036, 186};
+    const juce::Rectangle<int> gridArea = display::gridLayerFrom(140);
     juce::Image gridLayer;
     float gridScale = 0.0f, gridPlotHeight = 0.0f;
 
@@ -165,7 +161,7 @@ private:
     };
     display::LayerCache liveLayer{true};
     // Live: the detector lines' labels, rendered once per Threshold.
-    const juce::Rectangle<int> detectorLabelArea{808, 270, 260, 15};
+    const juce::Rectangle<int> detectorLabelArea = display::detectorLabelRow;
     display::LayerCache detectorLabels;
     float labelsThreshold = std::numeric_limits<float>::quiet_NaN();
     std::optional<LayerKey> liveLayerKey;

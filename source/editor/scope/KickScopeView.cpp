@@ -13,7 +13,7 @@ namespace geo = scope::geometry;
 namespace
 {
 constexpr double reportConfirmMs = 1100.0;
-const juce::Rectangle<int> captureStatusRepaint = geo::captureStatus.expanded(2);
+const juce::Rectangle<int> captureStatusRepaint = display::captureStatus.expanded(2);
 
 int spanMsOf(const scope::ScopeNavigation& navigation) noexcept
 {
@@ -142,7 +142,7 @@ void KickScopeView::updateButtons()
     if (freeze.status != frozenStatus)
     {
         frozenStatus = freeze.status;
-        repaintCanvas(geo::frozenBadge);
+        repaintCanvas(display::frozenBadge);
     }
 
     const auto& capture = model.capture();
@@ -189,7 +189,7 @@ void KickScopeView::viewChanged()
     updateButtons();
     repaintCanvas(display::displayArea);
     if (navigation.isFrozen())
-        repaintCanvas(geo::inspectionPanel);
+        repaintCanvas(display::inspectionPanel);
 }
 
 void KickScopeView::setSpan(int index, std::optional<double> overviewFrame,
@@ -340,7 +340,7 @@ void KickScopeView::refresh(double nowMs, double elapsedMs)
             if (waveScale != shownWaveScale)
             {
                 shownWaveScale = waveScale;
-                repaintCanvas(40, 236, 46, 32);
+                repaintCanvas(display::scopeLaneLabels);
             }
         }
     }
@@ -401,7 +401,7 @@ void KickScopeView::paint(juce::Graphics& g)
                 painter.paint(g, s);
             else
             {
-                drawThemeText(g, "LIVE DUCKING", {52.0f, 119.0f, 210.0f, 29.0f}, 21.0f, Palette::ivory,
+                drawThemeText(g, "LIVE DUCKING", display::displayTitle, 21.0f, Palette::ivory,
                               juce::Justification::centredLeft, true);
                 painter.paintLiveOutside(g, s);
             }
