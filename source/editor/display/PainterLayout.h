@@ -224,4 +224,81 @@ inline const HitInspectionCells hitInspection{
     inspectionTagText.withWidth(60.0f), inspectionCell(160.0f, 140.0f), inspectionCell(310.0f, 180.0f),
     inspectionCell(500.0f, 160.0f),     inspectionCell(670.0f, 145.0f), inspectionRow.withLeft(825.0f)};
 
+//==============================================================================
+// The live reduction readout (readoutArea): its caption, figure and unit, the held peak and the bar, one
+// pixel in from the readout's left and ending at the plot's right edge.
+
+inline const float readoutLeft = (float)readoutArea.getX() + 1.0f;
+inline const juce::Rectangle<float> readoutCaption = toPlotRight(readoutLeft, 118.0f, 13.0f);
+inline const juce::Rectangle<float> readoutFigure{readoutLeft, 129.0f, 102.0f, 24.0f};
+inline const juce::Rectangle<float> readoutUnit = toPlotRight(1052.0f, 133.0f, 18.0f);
+inline const juce::Rectangle<float> readoutPeakName{readoutLeft, 148.0f, 60.0f, 12.0f};
+inline const juce::Rectangle<float> readoutPeak = toPlotRight(1006.0f, 148.0f, 12.0f);
+inline const juce::Rectangle<float> readoutBar = toPlotRight(readoutLeft, 160.0f, 3.0f);
+
+// What a change of one of the readout's rows repaints: the readout's columns over the row and a pixel
+// either side.
+inline juce::Rectangle<int> readoutRowRepaint(juce::Rectangle<float> top,
+                                              juce::Rectangle<float> bottom) noexcept
+{
+    const auto rows = top.getUnion(bottom).toNearestInt();
+    return readoutArea.withY(rows.getY() - 1).withHeight(rows.getHeight() + 2);
+}
+inline const juce::Rectangle<int> readoutFigureRepaint = readoutRowRepaint(readoutFigure, readoutUnit);
+inline const juce::Rectangle<int> readoutPeakRepaint = readoutRowRepaint(readoutPeakName, readoutPeak);
+inline const juce::Rectangle<int> readoutBarRepaint = readoutRowRepaint(readoutBar, readoutBar);
+
+//==============================================================================
+// The meter strip.
+
+// Left edges of the three meter slots in the meter strip; the third holds the host tempo in Sync mode.
+inline constexpr int meterSlotX[3] = {52, 400, 747};
+
+// The parts of a meter in its slot x that a repaint can be limited to.
+struct MeterParts
+{
+    static juce::Rectangle<int> value(int x) { return {x + 168, 680, 145, 19}; }
+    static juce::Rectangle<int> bar(int x) { return {x + 1, 703, 314, 13}; } // track, bar, held peak
+    static juce::Rectangle<int> marks(int x) { return {x + 1, 714, 316, 7}; }
+    static juce::Rectangle<int> endLabel(int x) { return {x + 248, 715, 65, 14}; }
+};
+
+// Sync mode: the host tempo in the third slot, its transport line (the state, then the time signature's
+// box) and what a change of the tempo repaints.
+inline const juce::Rectangle<int> transportLine{meterSlotX[2], 702, 315, 15};
+inline const juce::Rectangle<int> tempoRepaint{meterSlotX[2], 678, 320, 42};
+inline const juce::Rectangle<float> tempoCaption{(float)meterSlotX[2], 680.0f, 150.0f, 19.0f};
+inline const juce::Rectangle<float> tempoValue{897.0f, 680.0f, (float)transportLine.getRight() - 897.0f,
+                                               19.0f};
+inline const juce::Rectangle<float> transportState = transportLine.toFloat().withWidth(210.0f);
+inline const juce::Rectangle<float> signatureBox{1006.0f, 702.5f, 56.0f, 14.0f};
+inline const juce::Rectangle<float> signatureText{1012.0f, 702.0f, 44.0f, 15.0f};
+
+// A cell of the status row (statusRow) under the meters.
+inline juce::Rectangle<float> statusCell(float x, float width) noexcept
+{
+    return statusRow.toFloat().withX(x).withWidth(width);
+}
+
+// Kick mode: the status icon and word, then either the routing steps, a hint or the two live figures
+// ("-12.3 dBFS" after "Key peak" and after "Threshold"); each to the row's right edge.
+inline const juce::Point<float> statusIconCentre{61.0f, 738.5f};
+inline const juce::Rectangle<int> statusIconRepaint = statusRow.withWidth(24);
+inline const juce::Rectangle<int> statusWordRepaint = statusRow.withWidth(164);
+inline const juce::Rectangle<float> statusWord = statusWordRepaint.toFloat().withLeft(72.0f);
+inline const juce::Rectangle<int> statusHint = statusRow.withLeft(227);
+inline const juce::Rectangle<int> routingRepaint = statusHint.withY(726).withHeight(24);
+inline const juce::Rectangle<float> routingFirstLine = statusHint.toFloat().withY(725.5f).withHeight(11.0f);
+inline const juce::Rectangle<float> routingSecondLine = routingFirstLine.withY(736.5f);
+inline const juce::Rectangle<float> keyPeakName = statusCell(425.0f, 60.0f);
+inline const juce::Rectangle<int> keyPeakFigure = statusCell(keyPeakName.getRight(), 90.0f).toNearestInt();
+inline const juce::Rectangle<float> thresholdName = statusCell(584.0f, 66.0f);
+inline const juce::Rectangle<int> thresholdFigure =
+    statusCell(thresholdName.getRight(), 90.0f).toNearestInt();
+
+// Sync mode: the legend of the meters' held-peak marker, the waveform lane's chips after it and the lane's
+// status at the right.
+inline const juce::Rectangle<float> recentPeakLegend = statusCell(72.0f, 110.0f);
+inline const juce::Rectangle<float> laneStatusText = statusRow.toFloat().withLeft(452.0f);
+
 } // namespace quill::display
