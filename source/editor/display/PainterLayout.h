@@ -23,6 +23,26 @@ inline juce::Rectangle<float> toPlotRight(float x, float y, float height) noexce
 }
 
 //==============================================================================
+// The header: the wordmark over the build badge beside the logo, the line between the logo and the menus,
+// the rule under the header across the control panel's columns, and the captions of the selector row.
+
+inline const juce::Rectangle<float> productTitle = face::aboutBadge.toFloat().withY(16.0f).withHeight(36.0f);
+inline const juce::Rectangle<float> logoDivider{228.0f, 16.0f, 1.0f, 44.0f};
+inline const juce::Rectangle<float> headerRule{(float)controlPanel.getX(), 70.0f,
+                                               (float)controlPanel.getWidth(), 1.0f};
+
+inline juce::Rectangle<float> selectorCaption(float x, float width) noexcept
+{
+    return {x, 80.0f, width, 25.0f};
+}
+inline const juce::Rectangle<float> workflowCaption = selectorCaption(52.0f, 158.0f);
+inline const juce::Rectangle<float> holdCaption = selectorCaption(250.0f, 45.0f);
+inline const juce::Rectangle<float> fullVolumeCaption = selectorCaption(326.0f, 78.0f);
+inline const juce::Rectangle<float> hostGridCaption = selectorCaption(550.0f, 226.0f);
+inline const juce::Rectangle<float> kickCurveCaption = selectorCaption(550.0f, 374.0f);
+inline const juce::Rectangle<float> followCaption = selectorCaption(412.0f, 520.0f);
+
+//==============================================================================
 // The display's title row: the view's title (or the frozen scope's badge) at the left, the legend beside it.
 
 inline const juce::Rectangle<float> displayTitle{52.0f, 119.0f, 210.0f, 29.0f};
@@ -223,6 +243,56 @@ struct HitInspectionCells
 inline const HitInspectionCells hitInspection{
     inspectionTagText.withWidth(60.0f), inspectionCell(160.0f, 140.0f), inspectionCell(310.0f, 180.0f),
     inspectionCell(500.0f, 160.0f),     inspectionCell(670.0f, 145.0f), inspectionRow.withLeft(825.0f)};
+
+// The Sync shape's captions over the Offset slider and the snap menu.
+inline const juce::Rectangle<float> offsetCaption{(float)face::offset.getX(), 395.0f, 165.0f, 18.0f};
+inline const juce::Rectangle<float> gridCaption{944.0f, 395.0f, 120.0f, 18.0f};
+
+// Kick Follow: the note under the follow diagram, from the plot's left edge.
+inline const juce::Rectangle<float> followNote{plotLeftEdge, 455.0f, 790.0f, 17.0f};
+
+// The follow diagram (followDiagram): the return's track and the well around it, the scale under it.
+inline const juce::Rectangle<float> followTrack = followDiagram.toFloat().reduced(4.0f).withHeight(34.0f);
+inline const juce::Rectangle<float> followWell = followTrack.expanded(2.0f);
+inline const juce::Rectangle<float> followScale =
+    followTrack.withY(followTrack.getBottom() + 1.0f).withHeight(17.0f);
+
+//==============================================================================
+// The control panel's labels: the dividers between the groups, a title over each knob, the Sync cycle's
+// title and figures across the middle (narrower beside the pattern's dials), the captions of the dials'
+// rows, the pattern's point column and the timing column at the right.
+
+inline juce::Rectangle<float> groupDivider(float x) noexcept
+{
+    return {x, 508.0f, 1.0f, 144.0f};
+}
+
+inline juce::Rectangle<float> knobTitle(const juce::Rectangle<int>& knob) noexcept
+{
+    return {(float)knob.getCentreX() - 100.0f, 496.0f, 200.0f, 25.0f};
+}
+
+inline const juce::Rectangle<float> cycleTimingTitle{354.0f, 496.0f, 544.0f, 25.0f};
+inline const juce::Rectangle<float> hostSyncedTitle = cycleTimingTitle.withY(552.0f);
+inline const juce::Rectangle<float> hostSyncedCycle = cycleTimingTitle.withY(591.0f).withHeight(22.0f);
+inline const juce::Rectangle<float> hostSyncedTitleNarrow = hostSyncedTitle.withX(371.0f).withWidth(280.0f);
+inline const juce::Rectangle<float> hostSyncedCycleNarrow = hostSyncedCycle.withX(371.0f).withWidth(280.0f);
+
+// A dial row's caption, centred on the dial's row and ending short of it.
+inline juce::Rectangle<float> dialCaption(const juce::Rectangle<int>& dial) noexcept
+{
+    return {657.0f, (float)dial.getCentreY() - 14.0f, 75.0f, 28.0f};
+}
+
+inline juce::Rectangle<float> pointColumn(float y, float height) noexcept
+{
+    return {658.0f, y, 258.0f, height};
+}
+
+inline juce::Rectangle<float> timingColumn(float y, float height) noexcept
+{
+    return {951.0f, y, 128.0f, height};
+}
 
 //==============================================================================
 // The live reduction readout (readoutArea): its caption, figure and unit, the held peak and the bar, one
