@@ -17,7 +17,7 @@ const juce::Colour heldPeakColour = Palette::steelBlue.interpolatedWith(Palette:
 
 // The scale under each meter: its marks hang from the well's lower edge, its figures sit under them, and the
 // figures' ink (its faintest row included) begins 4 px below the marks' top.
-constexpr float scaleMarkTop = 714.0f, scaleFigureTop = 715.0f, scaleFigureInk = 4.0f;
+constexpr float scaleFigureInk = 4.0f;
 } // namespace
 
 juce::String signedDbfsText(float x)
@@ -61,21 +61,23 @@ void paintMeter(juce::Graphics& g, int xi, const juce::String& caption, juce::Co
                 std::optional<float> thresholdDb)
 {
     const float x = (float)xi;
+    const float scaleMarkTop = (float)MeterParts::marks(xi).getY();
+    const float scaleFigureTop = (float)MeterParts::endLabel(xi).getY();
     const float level = lane.getLevel();
-    drawThemeText(g, caption, {x + 3.0f, 680.0f, 160.0f, 19.0f}, 13.5f,
+    drawThemeText(g, caption, MeterParts::caption(xi).toFloat(), 13.5f,
                   colour.interpolatedWith(Palette::ivory, 0.2f), juce::Justification::centredLeft, true);
     const bool silent = level <= PeakLane::floorDb;
     const auto valueColour = overCapable && level >= 0.0f ? Palette::salmon
                              : silent                     ? Palette::stone
                                                           : Palette::ivory;
-    drawThemeText(g, valueText, {x + 168.0f, 680.0f, 145.0f, 19.0f}, 13.0f, valueColour,
+    drawThemeText(g, valueText, MeterParts::value(xi).toFloat(), 13.0f, valueColour,
                   juce::Justification::centredRight);
-    if (!g.clipRegionIntersects({xi, 700, 318, 30}))
+    if (!g.clipRegionIntersects(MeterParts::fromBar(xi)))
         return;
 
-    const juce::Rectangle<float> well{x + 3.0f, 705.0f, 310.0f, 9.0f};
+    const auto well = MeterParts::well(xi);
     g.setColour(Palette::inkBlack);
-    g.fillRoundedRectangle(x + 2.0f, 704.0f, 312.0f, 11.0f, 2.8f);
+    g.fillRoundedRectangle(well.expanded(1.0f), 2.8f);
     if (overCapable)
     {
         const float from = levelToPixels(-6.0f);
@@ -129,7 +131,7 @@ void paintMeter(juce::Graphics& g, int xi, const juce::String& caption, juce::Co
         g.fillPath(t);
     }
 
-    if (!g.clipRegionIntersects({xi, 715, 318, 15}))
+    if (!g.clipRegionIntersects(MeterParts::fromScale(xi)))
         return;
     drawThemeText(g, "-72", {x + 3.0f, scaleFigureTop, 30.0f, 14.0f}, 11.5f, Palette::stone,
                   juce::Justification::centredLeft);
@@ -140,13 +142,14 @@ void paintMeter(juce::Graphics& g, int xi, const juce::String& caption, juce::Co
     if (overCapable && lane.isOver())
     {
         g.setColour(Palette::salmon.withAlpha(0.18f));
-        g.fillRoundedRectangle(x + 248.0f, 716.0f, 65.0f, 12.0f, 2.0f);
-        drawThemeText(g, "FULL SCALE", {x + 248.0f, scaleFigureTop, 65.0f, 14.0f}, 10.5f, Palette::salmon,
-                      juce::Justification::centredRight, true);
+        const auto endLabel = MeterParts::endLabel(xi).toFloat();
+        g.fillRoundedRectangle(endLabel.reduced(0.0f, 1.0f), 2.0f);
+        drawThemeText(g, "FULL SCALE", endLabel, 10.5f, Palette::salmon, juce::Justification::centredRight,
+                      true);
     }
     else
     {
-        drawThemeText(g, "0", {x + 248.0f, scaleFigureTop, 65.0f, 14.0f}, 11.5f, Palette::stone,
+        drawThemeText(g, "0", MeterParts::endLabel(xi).toFloat(), 11.5f, Palette::stone,
                       juce::Justification::centredRight);
     }
 }

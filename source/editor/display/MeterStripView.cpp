@@ -38,7 +38,7 @@ void MeterStripView::paint(juce::Graphics& g)
 {
     g.setOrigin(-getPosition());
     deviceScale = juce::jlimit(0.25f, 4.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
-    const auto slot = [&g](int x) { return g.clipRegionIntersects({x, 674, 330, 76}); };
+    const auto slot = [&g](int x) { return g.clipRegionIntersects(display::MeterParts::slot(x)); };
     if (slot(display::meterSlotX[0]))
         display::paintMeter(g, display::meterSlotX[0], "Program In", Palette::steelBlue, lanes[1], true,
                             shown[1].text);

@@ -53,6 +53,16 @@ inline juce::Rectangle<float> legendText(float x, float width) noexcept
     return {x, 144.0f, width, 19.0f};
 }
 
+// The offset flag on the plot's top edge at x, and the box that holds it with its outline.
+inline juce::Rectangle<float> offsetFlag(float x) noexcept
+{
+    return {x - 10.0f, 146.0f, 20.0f, 10.0f};
+}
+inline juce::Rectangle<float> offsetFlagBox(float x) noexcept
+{
+    return offsetFlag(x).expanded(1.0f, 2.0f);
+}
+
 // The Offset caption's row above the plot, across the canvas, while the offset flag is hovered or dragged.
 inline const juce::Rectangle<int> offsetCaptionRow{0, 136, 1120, 20};
 
@@ -324,13 +334,19 @@ inline const juce::Rectangle<int> readoutBarRepaint = readoutRowRepaint(readoutB
 // Left edges of the three meter slots in the meter strip; the third holds the host tempo in Sync mode.
 inline constexpr int meterSlotX[3] = {52, 400, 747};
 
-// The parts of a meter in its slot x that a repaint can be limited to.
+// The parts of a meter in its slot x: the slot over the strip's rows, its caption and value, the bar's well,
+// and the parts a repaint can be limited to; the rows from the bar down and from the scale's figures down.
 struct MeterParts
 {
+    static juce::Rectangle<int> slot(int x) { return meterStrip.withX(x).withWidth(330); }
+    static juce::Rectangle<int> caption(int x) { return {x + 3, 680, 160, 19}; }
     static juce::Rectangle<int> value(int x) { return {x + 168, 680, 145, 19}; }
+    static juce::Rectangle<float> well(int x) { return {(float)x + 3.0f, 705.0f, 310.0f, 9.0f}; }
     static juce::Rectangle<int> bar(int x) { return {x + 1, 703, 314, 13}; } // track, bar, held peak
     static juce::Rectangle<int> marks(int x) { return {x + 1, 714, 316, 7}; }
     static juce::Rectangle<int> endLabel(int x) { return {x + 248, 715, 65, 14}; }
+    static juce::Rectangle<int> fromBar(int x) { return {x, 700, 318, 30}; }
+    static juce::Rectangle<int> fromScale(int x) { return fromBar(x).withTop(endLabel(x).getY()); }
 };
 
 // Sync mode: the host tempo in the third slot, its transport line (the state, then the time signature's

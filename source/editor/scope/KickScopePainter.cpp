@@ -420,7 +420,7 @@ void KickScopePainter::paintWaveLabels(juce::Graphics& g, const ScopePaintState&
     {
         g.setColour(colour);
         g.fillRoundedRectangle(legendX, 152.5f, 14.0f, 2.5f, 1.0f);
-        drawThemeText(g, text, {legendX + 19.0f, 144.0f, 50.0f, 19.0f}, 11.5f, Palette::stone,
+        drawThemeText(g, text, display::legendText(legendX + 19.0f, 50.0f), 11.5f, Palette::stone,
                       Justification::centredLeft);
         legendX += 70.0f;
     };

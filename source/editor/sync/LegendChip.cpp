@@ -29,7 +29,7 @@ void LegendChip::paint(juce::Graphics& g) const
 juce::Rectangle<float> offsetFlagBounds(double offsetFraction) noexcept
 {
     const float x = display::phaseToX(offsetFraction - std::floor(offsetFraction));
-    return {x - 11.0f, 144.0f, 22.0f, 14.0f};
+    return display::offsetFlagBox(x);
 }
 
 } // namespace quill::sync

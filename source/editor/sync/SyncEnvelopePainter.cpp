@@ -205,9 +205,10 @@ void SyncEnvelopePainter::paintOffsetMarker(juce::Graphics& g) const
     g.setColour(Palette::sage.withAlpha(0.55f));
     g.fillRect(x - 0.5f, 155.0f, 1.0f, plotF.getBottom() - 155.0f);
     juce::Path flag;
-    flag.addRoundedRectangle(x - 10.0f, 146.0f, 20.0f, 10.0f, 2.0f);
-    g.setGradientFill(
-        juce::ColourGradient(Palette::sage, 0.0f, 146.0f, Palette::sage.darker(0.5f), 0.0f, 156.0f, false));
+    const auto flagArea = display::offsetFlag(x);
+    flag.addRoundedRectangle(flagArea, 2.0f);
+    g.setGradientFill(juce::ColourGradient(Palette::sage, 0.0f, flagArea.getY(), Palette::sage.darker(0.5f),
+                                           0.0f, flagArea.getBottom(), false));
     g.fillPath(flag);
     g.setColour(Palette::inkBlack);
     g.strokePath(flag, juce::PathStrokeType(1.2f));
