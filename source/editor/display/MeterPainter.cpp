@@ -283,7 +283,7 @@ void paintKickStatus(juce::Graphics& g, const KickStatus& status, const KickStat
 void paintSyncLegend(juce::Graphics& g, int choice, const juce::String& laneStatus)
 {
     g.setColour(heldPeakColour);
-    g.fillRoundedRectangle(60.0f, 735.0f, 2.0f, 7.0f, 0.7f);
+    g.fillRoundedRectangle(heldPeakSwatch, 0.7f);
     drawThemeText(g, "Recent peak", recentPeakLegend, 12.5f, Palette::stone,
                   juce::Justification::centredLeft);
     if (choice > 0)
@@ -303,7 +303,7 @@ void paintSyncLegend(juce::Graphics& g, int choice, const juce::String& laneStat
             if (!chip.shown)
                 continue;
             g.setColour(chip.colour);
-            g.fillRoundedRectangle(x, 736.0f, 12.0f, 5.0f, 1.5f);
+            g.fillRoundedRectangle(laneChipSwatch(x), 1.5f);
             drawThemeText(g, chip.name, statusCell(x + 16.0f, 90.0f), 12.5f, Palette::stone,
                           juce::Justification::centredLeft);
             x += 110.0f;

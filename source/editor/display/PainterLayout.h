@@ -47,7 +47,15 @@ inline const juce::Rectangle<float> followCaption = selectorCaption(412.0f, 520.
 
 inline const juce::Rectangle<float> displayTitle{52.0f, 119.0f, 210.0f, 29.0f};
 
-// A text of the legend row, after its swatch.
+// The legend row: a swatch at x (a line, or the first of a dashed line's dashes) and the text after it.
+inline juce::Rectangle<float> legendSwatch(float x) noexcept
+{
+    return {x, 152.5f, 14.0f, 2.5f};
+}
+inline juce::Rectangle<float> legendDash(float x) noexcept
+{
+    return {x, 153.0f, 3.0f, 1.5f};
+}
 inline juce::Rectangle<float> legendText(float x, float width) noexcept
 {
     return {x, 144.0f, width, 19.0f};
@@ -190,6 +198,12 @@ inline juce::Rectangle<float> legendTag(float x, float width) noexcept
 }
 inline const juce::Rectangle<float> hitSwatch{370.0f, 149.0f, 2.0f, 9.0f};
 inline const juce::Rectangle<float> holdingSwatch{630.0f, 152.0f, 10.0f, 3.0f};
+
+// The hover readout's box beside the pointer at px, on the side away from the plot's nearer edge.
+inline juce::Rectangle<float> scopeHoverBox(float px, bool leftOfPointer) noexcept
+{
+    return {leftOfPointer ? px - 161.0f : px + 9.0f, 174.5f, 151.0f, 76.0f};
+}
 
 // The traces' columns, from just left of the plot (the Threshold handle) to past its right edge, from top
 // down to the info row.
@@ -384,7 +398,12 @@ inline const juce::Rectangle<int> thresholdFigure =
 
 // Sync mode: the legend of the meters' held-peak marker, the waveform lane's chips after it and the lane's
 // status at the right.
+inline const juce::Rectangle<float> heldPeakSwatch{60.0f, 735.0f, 2.0f, 7.0f};
 inline const juce::Rectangle<float> recentPeakLegend = statusCell(72.0f, 110.0f);
+inline juce::Rectangle<float> laneChipSwatch(float x) noexcept
+{
+    return {x, 736.0f, 12.0f, 5.0f};
+}
 inline const juce::Rectangle<float> laneStatusText = statusRow.toFloat().withLeft(452.0f);
 
 } // namespace quill::display

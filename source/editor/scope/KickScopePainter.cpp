@@ -25,7 +25,7 @@ void dashedHorizontal(juce::Graphics& g, float x0, float x1, float y, float on, 
 void chip(juce::Graphics& g, float x, const juce::String& text, juce::Colour swatch, float textWidth = 90.0f)
 {
     g.setColour(swatch);
-    g.fillRoundedRectangle(x, 152.5f, 14.0f, 2.5f, 1.0f);
+    g.fillRoundedRectangle(display::legendSwatch(x), 1.0f);
     drawThemeText(g, text, display::legendText(x + 19.0f, textWidth), 11.5f, Palette::stone,
                   Justification::centredLeft);
 }
@@ -211,7 +211,7 @@ void KickScopePainter::paintLegend(juce::Graphics& g, const ScopePaintState& s)
     chip(g, 86.0f, "Applied cut", Palette::ivory);
     g.setColour(Palette::amber.withAlpha(0.48f));
     for (float d = 0.0f; d < 14.0f; d += 5.0f)
-        g.fillRect(186.0f + d, 153.0f, 3.0f, 1.5f);
+        g.fillRect(display::legendDash(186.0f + d));
     drawThemeText(g, "Depth limit", display::legendText(205.0f, 62.0f), 11.5f, Palette::stone,
                   Justification::centredLeft);
     if (s.follow || frozen)
@@ -419,7 +419,7 @@ void KickScopePainter::paintWaveLabels(juce::Graphics& g, const ScopePaintState&
     auto legend = [&](const char* text, juce::Colour colour)
     {
         g.setColour(colour);
-        g.fillRoundedRectangle(legendX, 152.5f, 14.0f, 2.5f, 1.0f);
+        g.fillRoundedRectangle(display::legendSwatch(legendX), 1.0f);
         drawThemeText(g, text, display::legendText(legendX + 19.0f, 50.0f), 11.5f, Palette::stone,
                       Justification::centredLeft);
         legendX += 70.0f;
@@ -673,7 +673,7 @@ void KickScopePainter::paintHover(juce::Graphics& g, const ScopePaintState& s, c
         juce::Rectangle<float>(6.0f, 6.0f).withCentre({x, geometry::keyLevelToY(keyLevelDbfs(f.keyPeak))}));
 
     const bool rightHalf = px > plot.getCentreX();
-    const juce::Rectangle<float> box{rightHalf ? px - 161.0f : px + 9.0f, 174.5f, 151.0f, 76.0f};
+    const auto box = display::scopeHoverBox(px, rightHalf);
     fillAndStrokeRoundedRect(g, box, Palette::inkBlack.withAlpha(0.94f), Palette::lineGrey, 4.0f);
     const bool frozen = nav.isFrozen();
     const bool newestFrame = frame == lastFrame;

@@ -19,9 +19,9 @@ void LegendChip::paint(juce::Graphics& g) const
     g.setColour(swatch);
     if (dashed)
         for (float d = 0.0f; d < 14.0f; d += 5.0f)
-            g.fillRect(x + d, 153.0f, 3.0f, 1.5f);
+            g.fillRect(display::legendDash(x + d));
     else
-        g.fillRoundedRectangle(x, 152.5f, 14.0f, 2.5f, 1.0f);
+        g.fillRoundedRectangle(display::legendSwatch(x), 1.0f);
     drawThemeText(g, text, display::legendText(x + 19.0f, 120.0f), 11.5f, textColour,
                   juce::Justification::centredLeft);
 }
