@@ -42,7 +42,6 @@ public:
     bool isBypassShown() const noexcept { return bypassShown; }
 
     void repaintCanvas(juce::Rectangle<int> area);
-    void repaintCanvas(int x, int y, int w, int h) { repaintCanvas({x, y, w, h}); }
 
 private:
     void refreshMeters(double nowMs, double dtSeconds, bool kick);

@@ -181,7 +181,7 @@ bool KickScopeInput::pointerDown(const juce::MouseEvent& e)
         thresholdDrag.lastY = p.y;
         thresholdDrag.value = threshold.getValue();
         setPointerCursor(juce::MouseCursor::UpDownResizeCursor);
-        view.repaintCanvas(geo::keyLane.toNearestInt().expanded(8, 4));
+        view.repaintCanvas(geo::keyLaneRepaint);
         return true;
     }
     return false;
@@ -200,7 +200,7 @@ void KickScopeInput::pointerDrag(const juce::MouseEvent& e)
         if (!juce::approximatelyEqual((double)range.snapToLegalValue((float)thresholdDrag.value),
                                       threshold.getValue()))
             threshold.setValue(thresholdDrag.value, juce::sendNotificationSync);
-        view.repaintCanvas(geo::keyLane.toNearestInt().expanded(8, 4));
+        view.repaintCanvas(geo::keyLaneRepaint);
         return;
     }
     if (overviewDragging)
@@ -226,7 +226,7 @@ void KickScopeInput::pointerUp(const juce::MouseEvent&)
     if (thresholdDrag.active)
     {
         endThresholdDrag();
-        view.repaintCanvas(geo::keyLane.toNearestInt().expanded(8, 4));
+        view.repaintCanvas(geo::keyLaneRepaint);
     }
     if (overviewDragging)
     {

@@ -52,6 +52,8 @@ inline const juce::Rectangle<float> plotFull = display::plot.toFloat();
 inline const juce::Rectangle<float> plotWithLane = display::plotRow(166.0f, 62.0f);
 inline const juce::Rectangle<float> waveLane = display::plotRow(237.0f, 30.0f);
 inline const juce::Rectangle<float> keyLane = display::plotRow(286.0f, 36.0f);
+// What a change of the Threshold's line or handle repaints: the key lane and the handle left of it.
+inline const juce::Rectangle<int> keyLaneRepaint = keyLane.toNearestInt().expanded(8, 4);
 inline const juce::Rectangle<float> scopeArea = display::plotRow(166.0f, 156.0f);
 inline const juce::Rectangle<float> markerRow = display::plotRow(158.0f, 10.0f);
 // Frozen, the time axis takes the row under the key lane and the overview strip the one below it: the

@@ -43,11 +43,6 @@ void KickScopeView::repaintCanvas(juce::Rectangle<int> area)
     repaint(area - getPosition());
 }
 
-void KickScopeView::repaintCanvas(int x, int y, int w, int h)
-{
-    repaintCanvas({x, y, w, h});
-}
-
 double KickScopeView::now() const
 {
     return lastRefreshMs >= 0.0 ? lastRefreshMs : juce::Time::getMillisecondCounterHiRes();

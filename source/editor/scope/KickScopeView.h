@@ -110,7 +110,6 @@ public:
     scope::LiveTraces& getLiveTraces() noexcept { return painter.getLiveTraces(); }
 
     void repaintCanvas(juce::Rectangle<int> area);
-    void repaintCanvas(int x, int y, int w, int h);
 
 private:
     FreezeSettings liveFreezeSettings() const;

@@ -556,7 +556,7 @@ void SyncEnvelopeView::stepReferenceFade(double elapsedMs)
     if (next != referenceFade)
     {
         referenceFade = next;
-        repaintCanvas(display::plot.expanded(8, 8));
+        repaintCanvas(curveLayerArea);
     }
 }
 
