@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/EditorGeometry.h"
 #include "editor/FaceLayout.h"
 #include "editor/display/DisplayGeometry.h"
 
@@ -72,7 +73,7 @@ inline juce::Rectangle<float> offsetFlagBox(float x) noexcept
 }
 
 // The Offset caption's row above the plot, across the canvas, while the offset flag is hovered or dragged.
-inline const juce::Rectangle<int> offsetCaptionRow{0, 136, 1120, 20};
+inline const juce::Rectangle<int> offsetCaptionRow{0, 136, editorsize::designWidth, 20};
 
 // A scale label left of the plot, centred on the line at y, and the scale's unit above the labels.
 inline juce::Rectangle<float> scaleLabel(float y, float height) noexcept

@@ -96,10 +96,13 @@ void paintHeaderCaptions(juce::Graphics& g, const PanelLabelState& s)
     if (!s.kick && s.custom && !s.pattern)
     {
         label(g, "Hold", holdCaption, 11.5f, Palette::stone, J::centredLeft);
+        // An arrow from the one caption to the other, 3 px clear of both.
+        const float y = holdCaption.getCentreY();
+        const float from = holdCaption.getRight() + 3.0f, to = fullVolumeCaption.getX() - 3.0f;
         juce::Path arrow;
-        arrow.startNewSubPath(298.0f, 92.5f);
-        arrow.lineTo(318.0f, 92.5f);
-        arrow.addTriangle(318.0f, 89.5f, 323.0f, 92.5f, 318.0f, 95.5f);
+        arrow.startNewSubPath(from, y);
+        arrow.lineTo(to - 5.0f, y);
+        arrow.addTriangle(to - 5.0f, y - 3.0f, to, y, to - 5.0f, y + 3.0f);
         g.setColour(Palette::stone);
         g.strokePath(arrow, juce::PathStrokeType(1.0f));
         g.fillPath(arrow);
