@@ -2,28 +2,20 @@
 # for the in-process host library.
 set(PLINTH_EDITOR_SOURCES
   editor/AboutPanel.cpp
-  editor/platform/UserGuide.cpp
   editor/Content.cpp
   editor/ContentDisplay.cpp
   editor/ContentEdits.cpp
   editor/ContentModes.cpp
   editor/ContentScope.cpp
-  editor/face/ControlHelp.cpp
-  editor/face/ControlVisibility.cpp
-  editor/face/ReferenceCurve.cpp
-  editor/face/SyncEnvelopeInputs.cpp
-  editor/controls/FactoryPresetBox.cpp
   editor/InputRouting.cpp
   editor/PlinthEditor.cpp
   editor/Theme.cpp
-  editor/look/ButtonSurface.cpp
-  editor/look/ThemeHelpers.cpp
-  editor/platform/WindowManagerAtoms.cpp
   editor/controls/AnimatedButton.cpp
   editor/controls/BuildInfoBadge.cpp
   editor/controls/ChoiceBox.cpp
   editor/controls/ComparisonButtons.cpp
   editor/controls/EntryGrammar.cpp
+  editor/controls/FactoryPresetBox.cpp
   editor/controls/HostMenu.cpp
   editor/controls/ModeButton.cpp
   editor/controls/NumericSlider.cpp
@@ -31,17 +23,15 @@ set(PLINTH_EDITOR_SOURCES
   editor/controls/ShapeButton.cpp
   editor/controls/TimingLabel.cpp
   editor/display/FaceBackground.cpp
-  editor/platform/DisplayRefreshCap.cpp
-  editor/platform/RepaintHandOver.cpp
   editor/display/FrameClock.cpp
   editor/display/HistoryMessage.cpp
   editor/display/HostRoutingLines.cpp
   editor/display/KickStatus.cpp
   editor/display/LayerCache.cpp
   editor/display/LiveReductionReadout.cpp
-  editor/display/ModeCrossFade.cpp
   editor/display/MeterPainter.cpp
   editor/display/MeterStripView.cpp
+  editor/display/ModeCrossFade.cpp
   editor/display/PanelLabels.cpp
   editor/display/PanelPainter.cpp
   editor/display/WaveformLanePainter.cpp
@@ -49,36 +39,46 @@ set(PLINTH_EDITOR_SOURCES
   editor/editing/ComparisonSlots.cpp
   editor/editing/CurveTimingEntry.cpp
   editor/editing/DirectEdits.cpp
+  editor/editing/EditAttachment.cpp
   editor/editing/EditGesture.cpp
   editor/editing/EditHistory.cpp
   editor/editing/EditSession.cpp
   editor/editing/EnvelopeTimingDial.cpp
   editor/editing/HistoryButtons.cpp
   editor/editing/HistoryParameters.cpp
-  editor/editing/EditAttachment.cpp
   editor/editing/PointValueDial.cpp
   editor/editing/SlotValues.cpp
   editor/editing/StepLabel.cpp
+  editor/face/ControlHelp.cpp
+  editor/face/ControlVisibility.cpp
+  editor/face/ReferenceCurve.cpp
+  editor/face/SyncEnvelopeInputs.cpp
   editor/kickcurve/KickTargetEditor.cpp
   editor/kickcurve/KickTargetInput.cpp
   editor/kickcurve/KickTargetPainter.cpp
   editor/kickcurve/TargetGeometry.cpp
-  editor/pattern/MultipointEditor.cpp
-  editor/pattern/MultipointInput.cpp
-  editor/pattern/MultipointPainter.cpp
-  editor/pattern/PatternEdits.cpp
-  editor/pattern/PatternGeometry.cpp
+  editor/look/ButtonSurface.cpp
+  editor/look/ThemeHelpers.cpp
   editor/panels/HeaderPanel.cpp
   editor/panels/HistoryPanel.cpp
   editor/panels/KickCurvePanel.cpp
   editor/panels/KnobRow.cpp
   editor/panels/PatternPanel.cpp
+  editor/pattern/MultipointEditor.cpp
+  editor/pattern/MultipointInput.cpp
+  editor/pattern/MultipointPainter.cpp
+  editor/pattern/PatternEdits.cpp
+  editor/pattern/PatternGeometry.cpp
+  editor/platform/DisplayRefreshCap.cpp
+  editor/platform/RepaintHandOver.cpp
+  editor/platform/UserGuide.cpp
+  editor/platform/WindowManagerAtoms.cpp
   editor/scope/KickScopeInput.cpp
   editor/scope/KickScopeOverview.cpp
   editor/scope/KickScopePainter.cpp
   editor/scope/KickScopePanel.cpp
-  editor/scope/LiveTraces.cpp
   editor/scope/KickScopeView.cpp
+  editor/scope/LiveTraces.cpp
   editor/scope/ScopeNavigation.cpp
   editor/scope/ScopeOverviewControl.cpp
   editor/scope/ScopeOverviewPainter.cpp
@@ -94,7 +94,7 @@ set(PLINTH_EDITOR_SOURCES
   editor/sync/OffsetCaption.cpp
   editor/sync/PlayheadTracker.cpp
   editor/sync/RecoveryNode.cpp
-  editor/sync/SyncEnvelopePainter.cpp
   editor/sync/SyncCurveEditing.cpp
+  editor/sync/SyncEnvelopePainter.cpp
   editor/sync/SyncEnvelopeView.cpp
   editor/sync/SyncPanel.cpp)

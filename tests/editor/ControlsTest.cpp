@@ -118,8 +118,9 @@ TEST(TimingLabel, InvalidStateMenuAndKeys)
 }
 
 } // namespace
-// The one rule by which every wheel-driven control (knobs, menus, the curve's handles and node) tells a new
-// gesture from the next event of the one going on; each row is one event after the one before it.
+// The one rule by which every wheel-driven control (knobs, menus, the curve's handles and node, the scope's
+// zoom and pan) tells a new gesture from the next event of the one going on; each row is one event after the
+// one before it.
 TEST(WheelGesture, EachEventContinuesOrRestartsTheGesture)
 {
     const struct

@@ -48,18 +48,19 @@ void LiveReductionReadout::refresh(float deviceScale)
         return;
     const float shown = hold->getShownReduction();
     const bool visible = shown >= LiveReductionHold::visibleDb, held = hold->isHeldActive();
-    const int bar = visible ? juce::roundToInt(122.0f * std::min(shown / 36.0f, 1.0f) * deviceScale) : 0;
+    const int bar =
+        visible
+            ? juce::roundToInt(display::readoutBar.getWidth() * std::min(shown / 36.0f, 1.0f) * deviceScale)
+            : 0;
     const int ticks = (shown >= 12.0f ? 1 : 0) + (shown >= 24.0f ? 1 : 0);
     auto next = display::ReadoutTexts::of(*hold);
-    const auto area = [this](int x, int y, int w, int h) {
-        repaint(juce::Rectangle<int>{x, y, w, h} - getPosition());
-    };
+    const auto area = [this](juce::Rectangle<int> r) { repaint(r - getPosition()); };
     if (next.value != texts.value || visible != shownVisible)
-        area(945, 128, 124, 26); // the value and its unit
+        area(display::readoutFigureRepaint);
     if (next.held != texts.held || held != shownHeld)
-        area(945, 147, 124, 14);
+        area(display::readoutPeakRepaint);
     if (bar != shownBar || ticks != shownTicks || visible != shownVisible)
-        area(945, 159, 124, 5);
+        area(display::readoutBarRepaint);
     texts = std::move(next);
     shownVisible = visible;
     shownHeld = held;

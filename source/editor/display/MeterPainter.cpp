@@ -17,7 +17,7 @@ const juce::Colour heldPeakColour = Palette::steelBlue.interpolatedWith(Palette:
 
 // The scale under each meter: its marks hang from the well's lower edge, its figures sit under them, and the
 // figures' ink (its faintest row included) begins 4 px below the marks' top.
-constexpr float scaleMarkTop = 714.0f, scaleFigureTop = 715.0f, scaleFigureInk = 4.0f;
+constexpr float scaleFigureInk = 4.0f;
 } // namespace
 
 juce::String signedDbfsText(float x)
@@ -61,21 +61,23 @@ void paintMeter(juce::Graphics& g, int xi, const juce::String& caption, juce::Co
                 std::optional<float> thresholdDb)
 {
     const float x = (float)xi;
+    const float scaleMarkTop = (float)MeterParts::marks(xi).getY();
+    const float scaleFigureTop = (float)MeterParts::endLabel(xi).getY();
     const float level = lane.getLevel();
-    drawThemeText(g, caption, {x + 3.0f, 680.0f, 160.0f, 19.0f}, 13.5f,
+    drawThemeText(g, caption, MeterParts::caption(xi).toFloat(), 13.5f,
                   colour.interpolatedWith(Palette::ivory, 0.2f), juce::Justification::centredLeft, true);
     const bool silent = level <= PeakLane::floorDb;
     const auto valueColour = overCapable && level >= 0.0f ? Palette::salmon
                              : silent                     ? Palette::stone
                                                           : Palette::ivory;
-    drawThemeText(g, valueText, {x + 168.0f, 680.0f, 145.0f, 19.0f}, 13.0f, valueColour,
+    drawThemeText(g, valueText, MeterParts::value(xi).toFloat(), 13.0f, valueColour,
                   juce::Justification::centredRight);
-    if (!g.clipRegionIntersects({xi, 700, 318, 30}))
+    if (!g.clipRegionIntersects(MeterParts::fromBar(xi)))
         return;
 
-    const juce::Rectangle<float> well{x + 3.0f, 705.0f, 310.0f, 9.0f};
+    const auto well = MeterParts::well(xi);
     g.setColour(Palette::inkBlack);
-    g.fillRoundedRectangle(x + 2.0f, 704.0f, 312.0f, 11.0f, 2.8f);
+    g.fillRoundedRectangle(well.expanded(1.0f), 2.8f);
     if (overCapable)
     {
         const float from = levelToPixels(-6.0f);
@@ -129,7 +131,7 @@ void paintMeter(juce::Graphics& g, int xi, const juce::String& caption, juce::Co
         g.fillPath(t);
     }
 
-    if (!g.clipRegionIntersects({xi, 715, 318, 15}))
+    if (!g.clipRegionIntersects(MeterParts::fromScale(xi)))
         return;
     drawThemeText(g, "-72", {x + 3.0f, scaleFigureTop, 30.0f, 14.0f}, 11.5f, Palette::stone,
                   juce::Justification::centredLeft);
@@ -140,13 +142,14 @@ void paintMeter(juce::Graphics& g, int xi, const juce::String& caption, juce::Co
     if (overCapable && lane.isOver())
     {
         g.setColour(Palette::salmon.withAlpha(0.18f));
-        g.fillRoundedRectangle(x + 248.0f, 716.0f, 65.0f, 12.0f, 2.0f);
-        drawThemeText(g, "FULL SCALE", {x + 248.0f, scaleFigureTop, 65.0f, 14.0f}, 10.5f, Palette::salmon,
-                      juce::Justification::centredRight, true);
+        const auto endLabel = MeterParts::endLabel(xi).toFloat();
+        g.fillRoundedRectangle(endLabel.reduced(0.0f, 1.0f), 2.0f);
+        drawThemeText(g, "FULL SCALE", endLabel, 10.5f, Palette::salmon, juce::Justification::centredRight,
+                      true);
     }
     else
     {
-        drawThemeText(g, "0", {x + 248.0f, scaleFigureTop, 65.0f, 14.0f}, 11.5f, Palette::stone,
+        drawThemeText(g, "0", MeterParts::endLabel(xi).toFloat(), 11.5f, Palette::stone,
                       juce::Justification::centredRight);
     }
 }
@@ -166,31 +169,31 @@ void paintLiveReduction(juce::Graphics& g, const LiveReductionHold& hold, const 
 {
     const float shown = hold.getShownReduction();
     const bool visible = shown >= LiveReductionHold::visibleDb;
-    drawThemeText(g, "LIVE REDUCTION", {946.0f, 118.0f, 122.0f, 13.0f}, 10.0f, Palette::stone,
+    drawThemeText(g, "LIVE REDUCTION", readoutCaption, 10.0f, Palette::stone,
                   juce::Justification::centredLeft, true);
-    drawThemeText(g, texts.value, {946.0f, 129.0f, 102.0f, 24.0f}, 24.5f,
-                  visible ? Palette::amberLight : Palette::ivory, juce::Justification::centredRight, true);
-    drawThemeText(g, "dB", {1052.0f, 133.0f, 16.0f, 18.0f}, 11.0f,
-                  visible ? Palette::amberLight : Palette::stone, juce::Justification::centredLeft, true);
+    drawThemeText(g, texts.value, readoutFigure, 24.5f, visible ? Palette::amberLight : Palette::ivory,
+                  juce::Justification::centredRight, true);
+    drawThemeText(g, "dB", readoutUnit, 11.0f, visible ? Palette::amberLight : Palette::stone,
+                  juce::Justification::centredLeft, true);
     const bool heldActive = hold.isHeldActive();
-    drawThemeText(g, heldActive ? "Held peak" : "Peak", {946.0f, 148.0f, 60.0f, 12.0f}, 10.5f,
+    drawThemeText(g, heldActive ? "Held peak" : "Peak", readoutPeakName, 10.5f,
                   heldActive ? Palette::skyBlue : Palette::stone, juce::Justification::centredLeft,
                   heldActive);
-    drawThemeText(g, texts.held, {1006.0f, 148.0f, 62.0f, 12.0f}, 10.5f, Palette::stone,
-                  juce::Justification::centredRight);
+    drawThemeText(g, texts.held, readoutPeak, 10.5f, Palette::stone, juce::Justification::centredRight);
     // The bar ends two rows above the plot's frame (row 165) rather than sitting on it.
     g.setColour(Palette::lineGrey);
-    g.fillRect(946.0f, 160.0f, 122.0f, 3.0f);
+    const auto& bar = readoutBar;
+    g.fillRect(bar);
     if (visible)
     {
-        g.setGradientFill(
-            juce::ColourGradient(Palette::umber, 946.0f, 0.0f, Palette::amberLight, 1068.0f, 0.0f, false));
-        g.fillRect(946.0f, 160.0f, 122.0f * std::min(shown / 36.0f, 1.0f), 3.0f);
+        g.setGradientFill(juce::ColourGradient(Palette::umber, bar.getX(), 0.0f, Palette::amberLight,
+                                               bar.getRight(), 0.0f, false));
+        g.fillRect(bar.withWidth(bar.getWidth() * std::min(shown / 36.0f, 1.0f)));
     }
     for (float mark : {12.0f, 24.0f})
     {
         g.setColour(shown >= mark ? Palette::ivory : Palette::stone.withAlpha(0.5f));
-        g.fillRect(946.0f + 122.0f * mark / 36.0f, 160.0f, 1.0f, 3.0f);
+        g.fillRect(bar.withX(bar.getX() + bar.getWidth() * mark / 36.0f).withWidth(1.0f));
     }
 }
 
@@ -198,12 +201,11 @@ void paintHostTempo(juce::Graphics& g, float bpm, bool bypassed, bool following,
                     int denominator)
 {
     const bool hasTempo = std::isfinite(bpm) && bpm > 0.0f;
-    drawThemeText(g, "Host Tempo", {747.0f, 680.0f, 150.0f, 19.0f}, 12.0f, Palette::ivory,
-                  juce::Justification::centredLeft, true);
-    drawThemeText(g, hasTempo ? juce::String(bpm, 1) + " BPM" : juce::String("--"),
-                  {897.0f, 680.0f, 165.0f, 19.0f}, 12.0f, hasTempo ? Palette::ivory : Palette::stone,
-                  juce::Justification::centredRight);
-    const juce::Rectangle<float> line{747.0f, 702.0f, 210.0f, 15.0f};
+    drawThemeText(g, "Host Tempo", tempoCaption, 12.0f, Palette::ivory, juce::Justification::centredLeft,
+                  true);
+    drawThemeText(g, hasTempo ? juce::String(bpm, 1) + " BPM" : juce::String("--"), tempoValue, 12.0f,
+                  hasTempo ? Palette::ivory : Palette::stone, juce::Justification::centredRight);
+    const auto& line = transportState;
     if (bypassed)
         drawThemeText(g, "Host bypass", line, 11.5f, Palette::salmon, juce::Justification::centredLeft, true);
     else if (!hasTempo)
@@ -213,18 +215,16 @@ void paintHostTempo(juce::Graphics& g, float bpm, bool bypassed, bool following,
                       following ? Palette::sage : Palette::stone, juce::Justification::centredLeft);
     if (hasTempo)
     {
-        fillAndStrokeRoundedRect(g, {1006.0f, 702.5f, 56.0f, 14.0f}, Palette::inkBlack, Palette::lineGrey,
-                                 2.0f);
-        drawThemeText(g, juce::String(numerator) + "/" + juce::String(denominator),
-                      {1012.0f, 702.0f, 44.0f, 15.0f}, 11.5f, Palette::ivory,
-                      juce::Justification::centredRight);
+        fillAndStrokeRoundedRect(g, signatureBox, Palette::inkBlack, Palette::lineGrey, 2.0f);
+        drawThemeText(g, juce::String(numerator) + "/" + juce::String(denominator), signatureText, 11.5f,
+                      Palette::ivory, juce::Justification::centredRight);
     }
 }
 
 void paintKickStatus(juce::Graphics& g, const KickStatus& status, const KickStatusText& text, float hitFlash,
                      const RoutingLines& routing)
 {
-    const juce::Point<float> c{61.0f, 738.5f};
+    const auto c = statusIconCentre;
     g.setColour(text.colour);
     if (text.warning)
     {
@@ -245,7 +245,7 @@ void paintKickStatus(juce::Graphics& g, const KickStatus& status, const KickStat
         g.setColour(Palette::amber.withAlpha(0.62f * hitFlash));
         g.drawEllipse(c.x - r, c.y - r, 2.0f * r, 2.0f * r, 1.3f);
     }
-    drawThemeText(g, text.status, {72.0f, 731.0f, 144.0f, 15.0f}, 12.5f,
+    drawThemeText(g, text.status, statusWord, 12.5f,
                   text.quiet ? Palette::ivory : text.colour.interpolatedWith(Palette::ivory, 0.27f),
                   juce::Justification::centredLeft, true);
 
@@ -253,30 +253,28 @@ void paintKickStatus(juce::Graphics& g, const KickStatus& status, const KickStat
     {
         // Two lines of one height between the meters' scale figures and the strip's inner edge, the second
         // line's descenders included.
-        drawThemeText(g, routing.first, {227.0f, 725.5f, 841.0f, 11.0f}, 10.5f, Palette::ivory,
+        drawThemeText(g, routing.first, routingFirstLine, 10.5f, Palette::ivory,
                       juce::Justification::centredRight);
-        drawThemeText(g, routing.second, {227.0f, 736.5f, 841.0f, 11.0f}, 10.5f, Palette::stone,
+        drawThemeText(g, routing.second, routingSecondLine, 10.5f, Palette::stone,
                       juce::Justification::centredRight);
         return;
     }
     if (text.hint.isNotEmpty())
     {
-        drawThemeText(g, text.hint, {227.0f, 731.0f, 841.0f, 15.0f}, 12.5f,
+        drawThemeText(g, text.hint, statusHint.toFloat(), 12.5f,
                       Palette::stone.interpolatedWith(Palette::ivory, text.warning ? 0.45f : 0.16f),
                       juce::Justification::centredRight);
         return;
     }
     if (status.keyPeakShown)
     {
-        drawThemeText(g, "Key peak", {425.0f, 731.0f, 60.0f, 15.0f}, 12.0f, Palette::stone,
-                      juce::Justification::centredLeft);
+        drawThemeText(g, "Key peak", keyPeakName, 12.0f, Palette::stone, juce::Justification::centredLeft);
         drawThemeText(g, juce::String(status.keyPeak, 1) + " dBFS", keyPeakFigure.toFloat(), 12.0f,
                       Palette::sage, juce::Justification::centredLeft, true);
     }
     if (status.thresholdShownValid)
     {
-        drawThemeText(g, "Threshold", {584.0f, 731.0f, 66.0f, 15.0f}, 12.0f, Palette::stone,
-                      juce::Justification::centredLeft);
+        drawThemeText(g, "Threshold", thresholdName, 12.0f, Palette::stone, juce::Justification::centredLeft);
         drawThemeText(g, juce::String(status.thresholdShown, 1) + " dBFS", thresholdFigure.toFloat(), 12.0f,
                       Palette::amberLight, juce::Justification::centredLeft, true);
     }
@@ -285,8 +283,8 @@ void paintKickStatus(juce::Graphics& g, const KickStatus& status, const KickStat
 void paintSyncLegend(juce::Graphics& g, int choice, const juce::String& laneStatus)
 {
     g.setColour(heldPeakColour);
-    g.fillRoundedRectangle(60.0f, 735.0f, 2.0f, 7.0f, 0.7f);
-    drawThemeText(g, "Recent peak", {72.0f, 731.0f, 110.0f, 15.0f}, 12.5f, Palette::stone,
+    g.fillRoundedRectangle(heldPeakSwatch, 0.7f);
+    drawThemeText(g, "Recent peak", recentPeakLegend, 12.5f, Palette::stone,
                   juce::Justification::centredLeft);
     if (choice > 0)
     {
@@ -305,13 +303,13 @@ void paintSyncLegend(juce::Graphics& g, int choice, const juce::String& laneStat
             if (!chip.shown)
                 continue;
             g.setColour(chip.colour);
-            g.fillRoundedRectangle(x, 736.0f, 12.0f, 5.0f, 1.5f);
-            drawThemeText(g, chip.name, {x + 16.0f, 731.0f, 90.0f, 15.0f}, 12.5f, Palette::stone,
+            g.fillRoundedRectangle(laneChipSwatch(x), 1.5f);
+            drawThemeText(g, chip.name, statusCell(x + 16.0f, 90.0f), 12.5f, Palette::stone,
                           juce::Justification::centredLeft);
             x += 110.0f;
         }
         if (laneStatus.isNotEmpty())
-            drawThemeText(g, laneStatus, {452.0f, 731.0f, 616.0f, 15.0f}, 12.5f, Palette::stone,
+            drawThemeText(g, laneStatus, laneStatusText, 12.5f, Palette::stone,
                           juce::Justification::centredRight);
     }
 }

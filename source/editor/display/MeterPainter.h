@@ -2,6 +2,7 @@
 
 #include "editor/display/HostRoutingLines.h"
 #include "editor/display/KickStatus.h"
+#include "editor/face/PainterLayout.h"
 #include "metering/LiveReductionHold.h"
 #include "metering/PeakLane.h"
 
@@ -12,26 +13,11 @@
 namespace quill::display
 {
 
-// Left edges of the three meter slots in the meter strip; the third holds the host tempo in Sync mode.
-inline constexpr int meterSlotX[3] = {52, 400, 747};
-
 // "+1.2 dBFS", "-0.03 dBFS", "<0 dBFS"...
 juce::String signedDbfsText(float db);
 
 // The text of a meter's value: "Silent", the signed dBFS text (over-capable meters) or "-12.3 dBFS".
 juce::String meterValueText(float level, bool overCapable);
-
-// The parts of a meter in its slot x that a repaint can be limited to.
-struct MeterParts
-{
-    static juce::Rectangle<int> value(int x) { return {x + 168, 680, 145, 19}; }
-    static juce::Rectangle<int> bar(int x) { return {x + 1, 703, 314, 13}; } // track, bar, held peak
-    static juce::Rectangle<int> marks(int x) { return {x + 1, 714, 316, 7}; }
-    static juce::Rectangle<int> endLabel(int x) { return {x + 248, 715, 65, 14}; }
-};
-// The Kick status row's two live figures ("-12.3 dBFS" after "Key peak" and after "Threshold").
-inline const juce::Rectangle<int> keyPeakFigure{485, 731, 90, 15};
-inline const juce::Rectangle<int> thresholdFigure{650, 731, 90, 15};
 
 // Where a meter's bar ends and its held peak sits, in canvas units from the slot's left (the held peak
 // -1 when none shows), and how many of its scale marks are lit.

@@ -13,7 +13,6 @@ namespace
 {
 constexpr double audioFlowMs = 200.0;
 constexpr double hitFlashMs = 260.0;
-const juce::Rectangle<int> hostLine{747, 702, 315, 15};
 
 } // namespace
 
@@ -39,7 +38,7 @@ void MeterStripView::paint(juce::Graphics& g)
 {
     g.setOrigin(-getPosition());
     deviceScale = juce::jlimit(0.25f, 4.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
-    const auto slot = [&g](int x) { return g.clipRegionIntersects({x, 674, 330, 76}); };
+    const auto slot = [&g](int x) { return g.clipRegionIntersects(display::MeterParts::slot(x)); };
     if (slot(display::meterSlotX[0]))
         display::paintMeter(g, display::meterSlotX[0], "Program In", Palette::steelBlue, lanes[1], true,
                             shown[1].text);
@@ -98,7 +97,7 @@ void MeterStripView::refresh(const display::EditorPoll& next, double nowMs, doub
         // The host line shows "Host bypass"; a bypass toggled alone must reach it.
         const bool bypass = audioFlowing && poll.hostBypassed;
         if (bypass != bypassShown || tempoChanged)
-            repaintCanvas(tempoChanged ? juce::Rectangle<int>{747, 678, 320, 42} : hostLine);
+            repaintCanvas(tempoChanged ? display::tempoRepaint : display::transportLine);
         bypassShown = bypass;
     }
 }
@@ -143,7 +142,7 @@ void MeterStripView::refreshMeters(double nowMs, double dtSeconds, bool kick)
     {
         hitFlash = flash;
         if (kick)
-            repaintCanvas(52, 731, 24, 15);
+            repaintCanvas(display::statusIconRepaint);
     }
 }
 
@@ -201,14 +200,14 @@ void MeterStripView::refreshKickStatus(const FaceState& state, double nowMs)
     in.inputLevelDb = lanes[1].getLevel();
     const auto next = display::decideKickStatus(in);
     if (next.state != kickStatus.state)
-        repaintCanvas(52, 731, 164, 15);
+        repaintCanvas(display::statusWordRepaint);
     // A figure that moves alone (the key peak does with every block) repaints only itself; anything else
     // repaints the status text, or the two routing lines.
     display::KickStatus figuresOnly = kickStatus;
     figuresOnly.keyPeak = next.keyPeak;
     figuresOnly.thresholdShown = next.thresholdShown;
     if (figuresOnly != next)
-        repaintCanvas(227, 726, 841, 24);
+        repaintCanvas(display::routingRepaint);
     else
     {
         if (next.keyPeak != kickStatus.keyPeak)

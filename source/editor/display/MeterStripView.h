@@ -43,7 +43,6 @@ public:
     LiveReductionReadout& getReadout() noexcept { return readout; }
 
     void repaintCanvas(juce::Rectangle<int> area);
-    void repaintCanvas(int x, int y, int w, int h) { repaintCanvas({x, y, w, h}); }
 
 private:
     void refreshMeters(double nowMs, double dtSeconds, bool kick);

@@ -1,6 +1,7 @@
 #include "editor/display/PanelLabels.h"
 
 #include "editor/face/DisplayGeometry.h"
+#include "editor/face/PainterLayout.h"
 #include "editor/look/ThemeHelpers.h"
 
 #include <cmath>
@@ -20,9 +21,9 @@ void label(juce::Graphics& g, const juce::String& text, juce::Rectangle<float> r
 void divider(juce::Graphics& g, float x)
 {
     g.setColour(juce::Colours::black.withAlpha(0.78f));
-    g.fillRect(x, 508.0f, 1.0f, 144.0f);
+    g.fillRect(groupDivider(x));
     g.setColour(Palette::ivory.withAlpha(0.24f));
-    g.fillRect(x + 1.0f, 508.0f, 1.0f, 144.0f);
+    g.fillRect(groupDivider(x + 1.0f));
 }
 
 // The raised plate the two mode buttons sit on: the pair reads as one switch, and the active half's amber
@@ -40,7 +41,7 @@ void paintModePairSurface(juce::Graphics& g)
     g.setColour(Palette::ivory.withAlpha(0.12f));
     g.fillRect(r.getX() + 6.0f, r.getY() + 1.0f, r.getWidth() - 12.0f, 1.0f);
     // The seam in the 4-pixel gap between the two halves.
-    const float seam = r.getX() + 110.0f + 2.0f;
+    const float seam = r.getX() + (float)face::syncModeWidth + (float)face::modeGap * 0.5f;
     g.setColour(juce::Colours::black.withAlpha(0.55f));
     g.fillRect(seam - 0.5f, r.getY() + 8.0f, 1.0f, r.getHeight() - 16.0f);
     g.setColour(Palette::ivory.withAlpha(0.09f));
@@ -50,9 +51,9 @@ void paintModePairSurface(juce::Graphics& g)
 void timingColumnDivider(juce::Graphics& g)
 {
     g.setColour(juce::Colours::black.withAlpha(0.82f));
-    g.fillRect(658.0f, 583.0f, 258.0f, 1.0f);
+    g.fillRect(pointColumn(583.0f, 1.0f));
     g.setColour(Palette::ivory.withAlpha(0.24f));
-    g.fillRect(658.0f, 584.0f, 258.0f, 1.0f);
+    g.fillRect(pointColumn(584.0f, 1.0f));
 }
 } // namespace
 
@@ -68,7 +69,7 @@ juce::String shortCycleText(double seconds)
 void paintProductTitle(juce::Graphics& g)
 {
     // The wordmark's lettering: bold, widely spaced, on the artwork's orange underline.
-    const juce::Rectangle<float> area{244.0f, 16.0f, 144.0f, 36.0f};
+    const auto& area = productTitle;
     auto font = themeFont(26.0f, true);
     font.setExtraKerningFactor(3.0f / 26.0f);
     const juce::String title("PLINTH");
@@ -83,37 +84,40 @@ void paintProductTitle(juce::Graphics& g)
 void paintHeaderCaptions(juce::Graphics& g, const PanelLabelState& s)
 {
     g.setColour(juce::Colours::black.withAlpha(0.6f));
-    g.fillRect(16.0f, 70.0f, 1088.0f, 1.0f);
+    g.fillRect(headerRule);
     g.setColour(Palette::ivory.withAlpha(0.18f));
-    g.fillRect(16.0f, 71.0f, 1088.0f, 1.0f);
+    g.fillRect(headerRule.translated(0.0f, 1.0f));
     g.setColour(Palette::lineGrey);
-    g.fillRect(228.0f, 16.0f, 1.0f, 44.0f);
+    g.fillRect(logoDivider);
     paintModePairSurface(g);
 
-    label(g, s.kick ? "KICK BEHAVIOR" : "SYNC WORKFLOW", {52.0f, 80.0f, 158.0f, 25.0f}, 14.0f, Palette::ivory,
+    label(g, s.kick ? "KICK BEHAVIOR" : "SYNC WORKFLOW", workflowCaption, 14.0f, Palette::ivory,
           J::centredLeft);
     if (!s.kick && s.custom && !s.pattern)
     {
-        label(g, "Hold", {250.0f, 80.0f, 45.0f, 25.0f}, 11.5f, Palette::stone, J::centredLeft);
+        label(g, "Hold", holdCaption, 11.5f, Palette::stone, J::centredLeft);
+        // An arrow from the one caption to the other, 3 px clear of both.
+        const float y = holdCaption.getCentreY();
+        const float from = holdCaption.getRight() + 3.0f, to = fullVolumeCaption.getX() - 3.0f;
         juce::Path arrow;
-        arrow.startNewSubPath(298.0f, 92.5f);
-        arrow.lineTo(318.0f, 92.5f);
-        arrow.addTriangle(318.0f, 89.5f, 323.0f, 92.5f, 318.0f, 95.5f);
+        arrow.startNewSubPath(from, y);
+        arrow.lineTo(to - 5.0f, y);
+        arrow.addTriangle(to - 5.0f, y - 3.0f, to, y, to - 5.0f, y + 3.0f);
         g.setColour(Palette::stone);
         g.strokePath(arrow, juce::PathStrokeType(1.0f));
         g.fillPath(arrow);
-        label(g, s.inverted ? "Full cut" : "Full volume", {326.0f, 80.0f, 78.0f, 25.0f}, 11.5f,
-              Palette::stone, J::centredLeft);
+        label(g, s.inverted ? "Full cut" : "Full volume", fullVolumeCaption, 11.5f, Palette::stone,
+              J::centredLeft);
     }
     if (!s.kick)
-        label(g, "Envelope follows the host grid.", {550.0f, 80.0f, 226.0f, 25.0f}, 12.0f, Palette::stone,
-              J::centredLeft, false);
+        label(g, "Envelope follows the host grid.", hostGridCaption, 12.0f, Palette::stone, J::centredLeft,
+              false);
     else if (s.curve)
-        label(g, "Each kick starts the selected envelope.", {550.0f, 80.0f, 374.0f, 25.0f}, 12.0f,
-              Palette::stone, J::centredLeft, false);
+        label(g, "Each kick starts the selected envelope.", kickCurveCaption, 12.0f, Palette::stone,
+              J::centredLeft, false);
     else
-        label(g, "The key holds the duck. Return begins when it closes.", {412.0f, 80.0f, 520.0f, 25.0f},
-              14.0f, Palette::stone, J::centredLeft, false);
+        label(g, "The key holds the duck. Return begins when it closes.", followCaption, 14.0f,
+              Palette::stone, J::centredLeft, false);
 }
 
 void paintLowerPanelCaptions(juce::Graphics& g, const PanelLabelState& s)
@@ -122,18 +126,18 @@ void paintLowerPanelCaptions(juce::Graphics& g, const PanelLabelState& s)
     {
         if (!s.frozen && !s.curve)
         {
-            label(g, "FOLLOW RETURN  /  KEY-DRIVEN", {52.0f, 367.0f, 700.0f, 26.0f}, 16.0f, Palette::ivory,
+            label(g, "FOLLOW RETURN  /  KEY-DRIVEN", lowerTitle(700.0f), 16.0f, Palette::ivory,
                   J::centredLeft);
-            label(g, "The release starts after the key crosses the closing threshold.",
-                  {92.0f, 455.0f, 790.0f, 17.0f}, 12.0f, Palette::stone, J::centredLeft, false);
+            label(g, "The release starts after the key crosses the closing threshold.", followNote, 12.0f,
+                  Palette::stone, J::centredLeft, false);
         }
         return;
     }
     if (s.pattern)
         return;
-    label(g, "SYNC SHAPE  /  TIMING", {52.0f, 367.0f, 600.0f, 26.0f}, 16.0f, Palette::ivory, J::centredLeft);
-    label(g, "Offset", {735.0f, 395.0f, 165.0f, 18.0f}, 12.0f, Palette::stone, J::centredLeft, false);
-    label(g, "Grid", {944.0f, 395.0f, 120.0f, 18.0f}, 12.0f, Palette::stone, J::centredLeft, false);
+    label(g, "SYNC SHAPE  /  TIMING", lowerTitle(600.0f), 16.0f, Palette::ivory, J::centredLeft);
+    label(g, "Offset", offsetCaption, 12.0f, Palette::stone, J::centredLeft, false);
+    label(g, "Grid", gridCaption, 12.0f, Palette::stone, J::centredLeft, false);
 }
 
 void paintControlPanelLabels(juce::Graphics& g, const PanelLabelState& s)
@@ -144,57 +148,53 @@ void paintControlPanelLabels(juce::Graphics& g, const PanelLabelState& s)
         divider(g, 637.0f);
     divider(g, 928.0f);
 
-    label(g, "Depth", {101.0f, 496.0f, 200.0f, 25.0f}, 20.0f);
+    label(g, "Depth", knobTitle(face::depthKnob), 20.0f);
     label(g, s.kick ? "Threshold" : "Cycle timing",
-          s.kick || p ? juce::Rectangle<float>{411.0f, 496.0f, 200.0f, 25.0f}
-                      : juce::Rectangle<float>{354.0f, 496.0f, 544.0f, 25.0f},
-          20.0f);
-    const juce::Rectangle<float> timing{951.0f, 496.0f, 128.0f, 25.0f};
-    const juce::Rectangle<float> timingNote{951.0f, 590.0f, 128.0f, 20.0f};
+          s.kick || p ? knobTitle(face::thresholdKnob) : cycleTimingTitle, 20.0f);
+    const auto timing = timingColumn(496.0f, 25.0f);
+    const auto timingNote = timingColumn(590.0f, 20.0f);
+    const auto returnTitle = knobTitle(face::returnKnob);
 
     if (s.kick && !s.curve)
     {
-        label(g, "Return", {683.0f, 496.0f, 200.0f, 25.0f}, 20.0f);
+        label(g, "Return", returnTitle, 20.0f);
         label(g, "Timing", timing, 18.0f, Palette::stone, J::centredLeft);
-        label(g, "Key-driven", {951.0f, 546.0f, 128.0f, 25.0f}, 15.0f, Palette::ivory, J::centred, false);
-        label(g, "Follow the kick", {951.0f, 579.0f, 128.0f, 20.0f}, 11.5f, Palette::stone, J::centred,
-              false);
+        label(g, "Key-driven", timingColumn(546.0f, 25.0f), 15.0f, Palette::ivory, J::centred, false);
+        label(g, "Follow the kick", timingColumn(579.0f, 20.0f), 11.5f, Palette::stone, J::centred, false);
         return;
     }
     if (p && !(s.kick && s.frozen))
     {
         label(g, "Point " + juce::String(s.selectedPoint + 1) + " / " + juce::String(s.pointCount),
-              {683.0f, 496.0f, 200.0f, 25.0f}, 20.0f);
-        label(g, "Time", {657.0f, 540.0f, 75.0f, 28.0f}, 15.0f, Palette::ivory, J::centredLeft);
-        label(g, "Cut", {657.0f, 612.0f, 75.0f, 28.0f}, 15.0f, Palette::ivory, J::centredLeft);
+              returnTitle, 20.0f);
+        label(g, "Time", dialCaption(face::holdDial), 15.0f, Palette::ivory, J::centredLeft);
+        label(g, "Cut", dialCaption(face::returnDial), 15.0f, Palette::ivory, J::centredLeft);
         timingColumnDivider(g);
         if (!s.kick)
         {
-            label(g, "Host-synced", {371.0f, 552.0f, 280.0f, 25.0f}, 22.0f, Palette::ivory, J::centred,
+            label(g, "Host-synced", hostSyncedTitleNarrow, 22.0f, Palette::ivory, J::centred, false);
+            label(g, shortCycleText(s.cycleSeconds), hostSyncedCycleNarrow, 15.0f, Palette::stone, J::centred,
                   false);
-            label(g, shortCycleText(s.cycleSeconds), {371.0f, 591.0f, 280.0f, 22.0f}, 15.0f, Palette::stone,
-                  J::centred, false);
         }
     }
     else if (p)
     {
-        label(g, "Pattern", {683.0f, 496.0f, 200.0f, 25.0f}, 20.0f);
-        label(g, "Point editor paused", {658.0f, 546.0f, 258.0f, 25.0f}, 15.0f, Palette::stone, J::centred,
+        label(g, "Pattern", returnTitle, 20.0f);
+        label(g, "Point editor paused", pointColumn(546.0f, 25.0f), 15.0f, Palette::stone, J::centred, false);
+        label(g, "Resume to edit the envelope", pointColumn(579.0f, 20.0f), 11.5f, Palette::stone, J::centred,
               false);
-        label(g, "Resume to edit the envelope", {658.0f, 579.0f, 258.0f, 20.0f}, 11.5f, Palette::stone,
-              J::centred, false);
     }
     else if (s.kick)
     {
-        label(g, "Hold", {657.0f, 540.0f, 75.0f, 28.0f}, 15.0f, Palette::ivory, J::centredLeft);
-        label(g, "Full volume", {645.0f, 612.0f, 87.0f, 28.0f}, 13.0f, Palette::ivory, J::centredLeft);
+        label(g, "Hold", dialCaption(face::holdDial), 15.0f, Palette::ivory, J::centredLeft);
+        label(g, "Full volume", dialCaption(face::returnDial).withLeft(645.0f), 13.0f, Palette::ivory,
+              J::centredLeft);
         timingColumnDivider(g);
     }
     else
     {
-        label(g, "Host-synced", {354.0f, 552.0f, 544.0f, 25.0f}, 24.0f, Palette::ivory, J::centred, false);
-        label(g, shortCycleText(s.cycleSeconds), {354.0f, 591.0f, 544.0f, 22.0f}, 15.0f, Palette::stone,
-              J::centred, false);
+        label(g, "Host-synced", hostSyncedTitle, 24.0f, Palette::ivory, J::centred, false);
+        label(g, shortCycleText(s.cycleSeconds), hostSyncedCycle, 15.0f, Palette::stone, J::centred, false);
     }
     label(g, "Timing", timing, 18.0f, Palette::ivory, J::centredLeft);
     label(g, s.kick ? "Per hit" : "One cycle", timingNote, 11.5f, Palette::stone, J::centred, false);
@@ -202,15 +202,17 @@ void paintControlPanelLabels(juce::Graphics& g, const PanelLabelState& s)
 
 void paintFollowDiagram(juce::Graphics& g, float r, float maxR, float u)
 {
-    const float left = 96.0f, top = 402.0f, width = 968.0f, bottom = 436.0f;
+    const auto& track = followTrack;
+    const float left = track.getX(), top = track.getY(), width = track.getWidth(), bottom = track.getBottom();
     const float q = maxR > 0.0f ? std::clamp(r / maxR, 0.0f, 1.0f) : 0.0f;
     const float e = left + q * width;
 
     const auto base = Palette::inkBlack.interpolatedWith(Palette::umber, u * 0.1f);
-    g.setGradientFill(juce::ColourGradient(base.darker(0.22f), 0.0f, 400.0f, base, 0.0f, 438.0f, false));
-    g.fillRoundedRectangle(94.0f, 400.0f, 972.0f, 38.0f, 2.0f);
+    g.setGradientFill(juce::ColourGradient(base.darker(0.22f), 0.0f, followWell.getY(), base, 0.0f,
+                                           followWell.getBottom(), false));
+    g.fillRoundedRectangle(followWell, 2.0f);
     g.setColour(Palette::lineGrey.interpolatedWith(Palette::amber, u * 0.4f));
-    g.drawRoundedRectangle(94.5f, 400.5f, 971.0f, 37.0f, 1.5f, 1.0f);
+    g.drawRoundedRectangle(followWell.reduced(0.5f), 1.5f, 1.0f);
 
     if (maxR > 100.0f)
     {
@@ -253,18 +255,18 @@ void paintFollowDiagram(juce::Graphics& g, float r, float maxR, float u)
     g.setColour(Palette::amberLight.interpolatedWith(Palette::ivory, 0.4f * u));
     g.drawEllipse(e - 2.2f, top - 2.2f, 4.4f, 4.4f, 1.1f);
 
-    drawThemeText(g, "0", {96.0f, 437.0f, 12.0f, 17.0f}, 10.0f, Palette::stone, J::centredLeft);
+    drawThemeText(g, "0", followScale.withWidth(12.0f), 10.0f, Palette::stone, J::centredLeft);
     const auto endColour =
         r >= maxR ? Palette::stone.interpolatedWith(Palette::amberLight, u) : Palette::stone;
     g.setColour(endColour);
     g.setFont(juce::Font(juce::Font::getDefaultMonospacedFontName(), 10.0f, juce::Font::plain));
-    g.drawText(juce::String(juce::roundToInt(maxR)) + " ms",
-               juce::Rectangle<float>(96.0f, 437.0f, 968.0f, 17.0f), J::centredRight);
+    g.drawText(juce::String(juce::roundToInt(maxR)) + " ms", followScale, J::centredRight);
     if (u > 0.0f && r < maxR)
     {
         const float cx = std::clamp((float)juce::roundToInt(e), 133.0f, 1006.0f);
-        drawThemeText(g, juce::String(juce::roundToInt(r)) + " ms", {cx - 24.0f, 437.0f, 48.0f, 17.0f}, 10.5f,
-                      Palette::amberLight.withAlpha(u), J::centred, true);
+        drawThemeText(g, juce::String(juce::roundToInt(r)) + " ms",
+                      followScale.withX(cx - 24.0f).withWidth(48.0f), 10.5f, Palette::amberLight.withAlpha(u),
+                      J::centred, true);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "editor/display/WaveformLanePainter.h"
 
+#include "editor/face/PainterLayout.h"
 #include "editor/look/ThemeHelpers.h"
 
 #include <algorithm>
@@ -101,12 +102,12 @@ void paintWaveformLane(juce::Graphics& g, const WaveformSnapshot& snapshot, int 
     const float scale = waveformLaneScale(snapshot, choice);
     // The labels left of the lane; a repaint of the lane's columns (each playhead frame, each poll) leaves
     // them.
-    if (g.clipRegionIntersects({40, 283, 39, 29}))
+    const auto name = laneName(lane.getY() + 1.0f), scaleText = laneScale(lane.getY() + 16.0f);
+    if (g.clipRegionIntersects(name.getUnion(scaleText).toNearestInt()))
     {
-        drawThemeText(g, "Audio", {44.0f, 283.0f, 35.0f, 12.0f}, 10.0f, Palette::stone,
+        drawThemeText(g, "Audio", name, 10.0f, Palette::stone, juce::Justification::centredRight);
+        drawThemeText(g, "+/-" + juce::String(scale, scale < 1.0f ? 2 : 1), scaleText, 9.5f, Palette::stone,
                       juce::Justification::centredRight);
-        drawThemeText(g, "+/-" + juce::String(scale, scale < 1.0f ? 2 : 1), {40.0f, 298.0f, 39.0f, 14.0f},
-                      9.5f, Palette::stone, juce::Justification::centredRight);
     }
 
     const float centre = lane.getCentreY();

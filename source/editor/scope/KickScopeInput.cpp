@@ -19,7 +19,7 @@ constexpr int scopeArea = 0, overviewArea = 1, markerArea = 2;
 // The threshold line's handle at the left end of the key lane.
 juce::Rectangle<float> thresholdHandle(float thresholdDbfs)
 {
-    return {geo::thresholdHandleX - 3.0f, geo::keyLevelToY(thresholdDbfs) - 7.0f, 14.0f, 14.0f};
+    return {display::thresholdHandleX - 3.0f, geo::keyLevelToY(thresholdDbfs) - 7.0f, 14.0f, 14.0f};
 }
 } // namespace
 
@@ -54,7 +54,7 @@ void KickScopeInput::reset()
 void KickScopeInput::repaintRuler()
 {
     view.repaintCanvas(display::displayArea);
-    view.repaintCanvas(geo::inspectionPanel);
+    view.repaintCanvas(display::inspectionPanel);
 }
 
 int KickScopeInput::hitNear(float x, float reach) const
@@ -138,7 +138,7 @@ void KickScopeInput::pointerMove(const juce::MouseEvent& e)
         navigation.setPreviewHit(preview);
         view.repaintCanvas(display::displayArea);
         if (previewChanged)
-            view.repaintCanvas(geo::inspectionPanel);
+            view.repaintCanvas(display::inspectionPanel);
     }
 }
 
@@ -181,7 +181,7 @@ bool KickScopeInput::pointerDown(const juce::MouseEvent& e)
         thresholdDrag.lastY = p.y;
         thresholdDrag.value = threshold.getValue();
         setPointerCursor(juce::MouseCursor::UpDownResizeCursor);
-        view.repaintCanvas(geo::keyLane.toNearestInt().expanded(8, 4));
+        view.repaintCanvas(geo::keyLaneRepaint);
         return true;
     }
     return false;
@@ -200,7 +200,7 @@ void KickScopeInput::pointerDrag(const juce::MouseEvent& e)
         if (!juce::approximatelyEqual((double)range.snapToLegalValue((float)thresholdDrag.value),
                                       threshold.getValue()))
             threshold.setValue(thresholdDrag.value, juce::sendNotificationSync);
-        view.repaintCanvas(geo::keyLane.toNearestInt().expanded(8, 4));
+        view.repaintCanvas(geo::keyLaneRepaint);
         return;
     }
     if (overviewDragging)
@@ -226,7 +226,7 @@ void KickScopeInput::pointerUp(const juce::MouseEvent&)
     if (thresholdDrag.active)
     {
         endThresholdDrag();
-        view.repaintCanvas(geo::keyLane.toNearestInt().expanded(8, 4));
+        view.repaintCanvas(geo::keyLaneRepaint);
     }
     if (overviewDragging)
     {

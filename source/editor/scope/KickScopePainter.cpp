@@ -25,8 +25,8 @@ void dashedHorizontal(juce::Graphics& g, float x0, float x1, float y, float on, 
 void chip(juce::Graphics& g, float x, const juce::String& text, juce::Colour swatch, float textWidth = 90.0f)
 {
     g.setColour(swatch);
-    g.fillRoundedRectangle(x, 152.5f, 14.0f, 2.5f, 1.0f);
-    drawThemeText(g, text, {x + 19.0f, 144.0f, textWidth, 19.0f}, 11.5f, Palette::stone,
+    g.fillRoundedRectangle(display::legendSwatch(x), 1.0f);
+    drawThemeText(g, text, display::legendText(x + 19.0f, textWidth), 11.5f, Palette::stone,
                   Justification::centredLeft);
 }
 
@@ -47,7 +47,7 @@ int firstValidIn(const ScopeWindow& w, int start, int end) noexcept
 
 // The traces' area from the plot's top down: above it the readout's bar (which changes) meets the plot's
 // frame.
-const juce::Rectangle<int> KickScopePainter::liveLayerArea{88, 166, 985, 160};
+const juce::Rectangle<int> KickScopePainter::liveLayerArea = display::traceColumnsFrom(display::plot.getY());
 
 FrameGeometry KickScopePainter::geometryFor(const ScopePaintState& s, float scale) const noexcept
 {
@@ -211,20 +211,20 @@ void KickScopePainter::paintLegend(juce::Graphics& g, const ScopePaintState& s)
     chip(g, 86.0f, "Applied cut", Palette::ivory);
     g.setColour(Palette::amber.withAlpha(0.48f));
     for (float d = 0.0f; d < 14.0f; d += 5.0f)
-        g.fillRect(186.0f + d, 153.0f, 3.0f, 1.5f);
-    drawThemeText(g, "Depth limit", {205.0f, 144.0f, 62.0f, 19.0f}, 11.5f, Palette::stone,
+        g.fillRect(display::legendDash(186.0f + d));
+    drawThemeText(g, "Depth limit", display::legendText(205.0f, 62.0f), 11.5f, Palette::stone,
                   Justification::centredLeft);
     if (s.follow || frozen)
         chip(g, 267.0f, frozen ? "Captured key" : "Kick level", Palette::sage, 80.0f);
     g.setColour(Palette::amberLight);
-    g.fillRect(370.0f, 149.0f, 2.0f, 9.0f);
-    drawThemeText(g, "Hit", {381.0f, 145.0f, 27.0f, 17.0f}, 11.5f, Palette::stone,
+    g.fillRect(display::hitSwatch);
+    drawThemeText(g, "Hit", display::legendTag(381.0f, 27.0f), 11.5f, Palette::stone,
                   Justification::centredLeft);
     if (s.follow && !frozen && s.kickWaveform == 0)
     {
         g.setColour(Palette::skyBlue);
-        g.fillRect(630.0f, 152.0f, 10.0f, 3.0f);
-        drawThemeText(g, "Holding", {645.0f, 145.0f, 65.0f, 17.0f}, 11.5f, Palette::stone,
+        g.fillRect(display::holdingSwatch);
+        drawThemeText(g, "Holding", display::legendTag(645.0f, 65.0f), 11.5f, Palette::stone,
                       Justification::centredLeft);
     }
 }
@@ -378,10 +378,10 @@ void KickScopePainter::drawGridLayer(juce::Graphics& g, const juce::Rectangle<fl
         const float y = plot.getY() + (float)i * plot.getHeight() / 3.0f;
         g.setColour(Palette::mossGrey.interpolatedWith(Palette::stone, i == 0 ? 0.25f : 0.10f));
         g.fillRect(plot.getX(), y, plot.getWidth(), 1.0f);
-        drawThemeText(g, cutLabels[i], {53.0f, y - 8.0f, 29.0f, 16.0f}, 12.0f,
+        drawThemeText(g, cutLabels[i], display::scaleLabel(y, 16.0f), 12.0f,
                       i == 0 ? Palette::ivory : Palette::stone, Justification::centredRight);
     }
-    drawThemeText(g, "dB", {53.0f, 148.0f, 28.0f, 16.0f}, 11.5f, Palette::stone, Justification::centredRight);
+    drawThemeText(g, "dB", display::scopeScaleUnit, 11.5f, Palette::stone, Justification::centredRight);
 
     drawVerticalGridLines(g, plot);
     static const juce::String keyLabels[] = {"0", "-30", "-60"};
@@ -390,7 +390,7 @@ void KickScopePainter::drawGridLayer(juce::Graphics& g, const juce::Rectangle<fl
         const float y = lane.getY() + (float)i * lane.getHeight() / 2.0f;
         g.setColour(Palette::mossGrey.interpolatedWith(Palette::stone, 0.10f));
         g.fillRect(lane.getX(), y, lane.getWidth(), 1.0f);
-        drawThemeText(g, keyLabels[i], {53.0f, y - 7.0f, 29.0f, 14.0f}, 12.0f, Palette::sage,
+        drawThemeText(g, keyLabels[i], display::scaleLabel(y, 14.0f), 12.0f, Palette::sage,
                       Justification::centredRight);
     }
 }
@@ -407,10 +407,11 @@ void KickScopePainter::paintWaveWell(juce::Graphics& g)
 void KickScopePainter::paintWaveLabels(juce::Graphics& g, const ScopePaintState& s, const WaveLaneScale& wave)
 {
     const float scale = wave.scale;
-    drawThemeText(g, "Audio", {44.0f, 237.0f, 35.0f, 12.0f}, 10.5f, Palette::stone,
+    drawThemeText(g, "Audio", display::laneName(geometry::waveLane.getY()), 10.5f, Palette::stone,
                   Justification::centredRight);
-    drawThemeText(g, "+/-" + juce::String(scale, scale < 1.0f ? 2 : 1), {40.0f, 251.0f, 39.0f, 14.0f}, 10.5f,
-                  Palette::stone, Justification::centredRight);
+    drawThemeText(g, "+/-" + juce::String(scale, scale < 1.0f ? 2 : 1),
+                  display::laneScale(geometry::waveLane.getY() + 14.0f), 10.5f, Palette::stone,
+                  Justification::centredRight);
     if (s.navigation->isFrozen() && !wave.anyBin)
         return;
     const auto shown = WaveSignals::of(s.kickWaveform);
@@ -418,8 +419,8 @@ void KickScopePainter::paintWaveLabels(juce::Graphics& g, const ScopePaintState&
     auto legend = [&](const char* text, juce::Colour colour)
     {
         g.setColour(colour);
-        g.fillRoundedRectangle(legendX, 152.5f, 14.0f, 2.5f, 1.0f);
-        drawThemeText(g, text, {legendX + 19.0f, 144.0f, 50.0f, 19.0f}, 11.5f, Palette::stone,
+        g.fillRoundedRectangle(display::legendSwatch(legendX), 1.0f);
+        drawThemeText(g, text, display::legendText(legendX + 19.0f, 50.0f), 11.5f, Palette::stone,
                       Justification::centredLeft);
         legendX += 70.0f;
     };
@@ -601,7 +602,7 @@ void KickScopePainter::paintDetectorLines(juce::Graphics& g, const ScopePaintSta
     if (!frozen)
     {
         // The handle: drag it to set the Threshold.
-        const juce::Rectangle<float> handle{geometry::thresholdHandleX, yOpen - 4.0f, 8.0f, 8.0f};
+        const juce::Rectangle<float> handle{display::thresholdHandleX, yOpen - 4.0f, 8.0f, 8.0f};
         fillAndStrokeRoundedRect(g, handle,
                                  Palette::inkBlack.interpolatedWith(Palette::skyBlue, 0.25f + 0.5f * d),
                                  Palette::skyBlue, 2.0f);
@@ -617,9 +618,9 @@ void KickScopePainter::paintDetectorLines(juce::Graphics& g, const ScopePaintSta
     auto labels = [t](juce::Graphics& to)
     {
         const auto level = [](float v) { return juce::String(v, 1) + " dBFS"; };
-        drawThemeText(to, "Open " + level(t), {808.0f, 270.0f, 125.0f, 15.0f}, 10.5f, Palette::skyBlue,
+        drawThemeText(to, "Open " + level(t), display::openLabel, 10.5f, Palette::skyBlue,
                       Justification::centredRight);
-        drawThemeText(to, "Close " + level(t - 6.0f), {939.0f, 270.0f, 129.0f, 15.0f}, 10.5f,
+        drawThemeText(to, "Close " + level(t - 6.0f), display::closeLabel, 10.5f,
                       Palette::skyBlue.withAlpha(0.75f), Justification::centredRight);
     };
     if (frozen)
@@ -672,7 +673,7 @@ void KickScopePainter::paintHover(juce::Graphics& g, const ScopePaintState& s, c
         juce::Rectangle<float>(6.0f, 6.0f).withCentre({x, geometry::keyLevelToY(keyLevelDbfs(f.keyPeak))}));
 
     const bool rightHalf = px > plot.getCentreX();
-    const juce::Rectangle<float> box{rightHalf ? px - 161.0f : px + 9.0f, 174.5f, 151.0f, 76.0f};
+    const auto box = display::scopeHoverBox(px, rightHalf);
     fillAndStrokeRoundedRect(g, box, Palette::inkBlack.withAlpha(0.94f), Palette::lineGrey, 4.0f);
     const bool frozen = nav.isFrozen();
     const bool newestFrame = frame == lastFrame;

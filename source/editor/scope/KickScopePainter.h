@@ -2,9 +2,11 @@
 
 #include "editor/display/LayerCache.h"
 #include "editor/face/DisplayGeometry.h"
+#include "editor/face/PainterLayout.h"
 #include "editor/scope/LiveTraces.h"
 #include "editor/scope/ScopeNavigation.h"
 #include "editor/scope/TraceRenderer.h"
+#include "engine/ParameterDeclarations.h"
 #include "metering/FreezeSnapshot.h"
 #include "metering/NextHitCapture.h"
 #include "metering/ScopeWindow.h"
@@ -30,7 +32,8 @@ struct ScopePaintState
     bool follow = true;
     int kickWaveform = 0; // 0 off, 1 Input, 2 Key, 3 In+Key, 4 Output, 5 In+Out, 6 Out+Key
     float depthDb = 0.0f;
-    float thresholdDb = -30.0f; // live value; frozen scopes use the value at freeze
+    // The live value; frozen scopes use the value at freeze.
+    float thresholdDb = parameterDefault(presetPlace::threshold);
     float thresholdHighlight = 0.0f;
     bool thresholdDragging = false;
     bool depthHovered = false;
@@ -49,17 +52,14 @@ inline const juce::Rectangle<float> plotFull = display::plot.toFloat();
 inline const juce::Rectangle<float> plotWithLane = display::plotRow(166.0f, 62.0f);
 inline const juce::Rectangle<float> waveLane = display::plotRow(237.0f, 30.0f);
 inline const juce::Rectangle<float> keyLane = display::plotRow(286.0f, 36.0f);
+// What a change of the Threshold's line or handle repaints: the key lane and the handle left of it.
+inline const juce::Rectangle<int> keyLaneRepaint = keyLane.toNearestInt().expanded(8, 4);
 inline const juce::Rectangle<float> scopeArea = display::plotRow(166.0f, 156.0f);
 inline const juce::Rectangle<float> markerRow = display::plotRow(158.0f, 10.0f);
 // Frozen, the time axis takes the row under the key lane and the overview strip the one below it: the
 // labels at the live axis's size with at least 4 px of air above and below their ink.
 inline const juce::Rectangle<float> frozenTimeAxisRow = display::plotRow(325.0f, 14.0f);
 inline const juce::Rectangle<float> overviewStrip = display::plotRow(343.0f, 8.0f);
-inline const juce::Rectangle<int> captureStatus{820, 145, 114, 17};
-inline const juce::Rectangle<int> hitCounter{824, 145, 110, 17};
-inline const juce::Rectangle<int> frozenBadge{52, 120, 210, 32};
-inline const juce::Rectangle<int> inspectionPanel{40, 362, 1040, 110};
-inline constexpr float thresholdHandleX = 88.0f;
 
 inline juce::Rectangle<float> plotFor(int kickWaveform) noexcept
 {
@@ -105,7 +105,6 @@ public:
     static WaveLaneScale liveWaveScale(const ScopePaintState& s) noexcept;
 
     LiveTraces& getLiveTraces() noexcept { return live; }
-    int getLiveLayerRenders() const noexcept { return liveLayer.getRenderCount(); }
 
 private:
     FrameGeometry geometryFor(const ScopePaintState& s, float scale) const noexcept;
@@ -143,7 +142,7 @@ private:
         }
     };
     // The grid's cached layer covers the scale labels, the plot and the key lane.
-    const juce::Rectangle<int> gridArea{40, 140, 1036, 186};
+    const juce::Rectangle<int> gridArea = display::gridLayerFrom(140);
     juce::Image gridLayer;
     float gridScale = 0.0f, gridPlotHeight = 0.0f;
 
@@ -164,7 +163,7 @@ private:
     };
     display::LayerCache liveLayer{true};
     // Live: the detector lines' labels, rendered once per Threshold.
-    const juce::Rectangle<int> detectorLabelArea{808, 270, 260, 15};
+    const juce::Rectangle<int> detectorLabelArea = display::detectorLabelRow;
     display::LayerCache detectorLabels;
     float labelsThreshold = std::numeric_limits<float>::quiet_NaN();
     std::optional<LayerKey> liveLayerKey;

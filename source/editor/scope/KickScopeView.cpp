@@ -14,7 +14,7 @@ namespace geo = scope::geometry;
 namespace
 {
 constexpr double reportConfirmMs = 1100.0;
-const juce::Rectangle<int> captureStatusRepaint = geo::captureStatus.expanded(2);
+const juce::Rectangle<int> captureStatusRepaint = display::captureStatus.expanded(2);
 
 int spanMsOf(const scope::ScopeNavigation& navigation) noexcept
 {
@@ -42,11 +42,6 @@ KickScopeView::KickScopeView(Host& h, const FaceStateSource& f, PlinthProcessor&
 void KickScopeView::repaintCanvas(juce::Rectangle<int> area)
 {
     repaint(area - getPosition());
-}
-
-void KickScopeView::repaintCanvas(int x, int y, int w, int h)
-{
-    repaintCanvas({x, y, w, h});
 }
 
 double KickScopeView::now() const
@@ -143,7 +138,7 @@ void KickScopeView::updateButtons()
     if (freeze.status != frozenStatus)
     {
         frozenStatus = freeze.status;
-        repaintCanvas(geo::frozenBadge);
+        repaintCanvas(display::frozenBadge);
     }
 
     const auto& capture = model.capture();
@@ -190,7 +185,7 @@ void KickScopeView::viewChanged()
     updateButtons();
     repaintCanvas(display::displayArea);
     if (navigation.isFrozen())
-        repaintCanvas(geo::inspectionPanel);
+        repaintCanvas(display::inspectionPanel);
 }
 
 void KickScopeView::setSpan(int index, std::optional<double> overviewFrame,
@@ -341,7 +336,7 @@ void KickScopeView::refresh(double nowMs, double elapsedMs)
             if (waveScale != shownWaveScale)
             {
                 shownWaveScale = waveScale;
-                repaintCanvas(40, 236, 46, 32);
+                repaintCanvas(display::scopeLaneLabels);
             }
         }
     }
@@ -402,7 +397,7 @@ void KickScopeView::paint(juce::Graphics& g)
                 painter.paint(g, s);
             else
             {
-                drawThemeText(g, "LIVE DUCKING", {52.0f, 119.0f, 210.0f, 29.0f}, 21.0f, Palette::ivory,
+                drawThemeText(g, "LIVE DUCKING", display::displayTitle, 21.0f, Palette::ivory,
                               juce::Justification::centredLeft, true);
                 painter.paintLiveOutside(g, s);
             }

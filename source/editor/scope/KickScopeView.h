@@ -74,7 +74,6 @@ public:
 
     void paint(juce::Graphics& g) override;
     // The Follow diagram's highlight (lit while the Return control is in use).
-    float getRecoveryHighlight() const noexcept { return recoveryHighlight; }
 
     // One refresh step in Kick mode.
     void refresh(double nowMs, double elapsedMs);
@@ -111,7 +110,6 @@ public:
     scope::LiveTraces& getLiveTraces() noexcept { return painter.getLiveTraces(); }
 
     void repaintCanvas(juce::Rectangle<int> area);
-    void repaintCanvas(int x, int y, int w, int h);
 
 private:
     FreezeSettings liveFreezeSettings() const;

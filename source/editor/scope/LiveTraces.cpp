@@ -44,7 +44,7 @@ FrameGeometry bySequence(int start, std::int64_t seq0, float frameUnits, double 
 }
 } // namespace
 
-const juce::Rectangle<int> LiveTraces::area{88, 163, 985, 163};
+const juce::Rectangle<int> LiveTraces::area = display::traceColumnsFrom(163);
 
 FrameGeometry LiveTraces::geometryFor(std::uint64_t endSeq, int span, float scale) noexcept
 {

@@ -167,13 +167,10 @@ int ScopeNavigation::takeWheel(WheelKind kind, int area, double amount, double n
 {
     if (amount == 0.0 || !std::isfinite(amount) || !std::isfinite(nowMs))
         return 0;
-    const bool newGesture = !wheel.active || wheel.kind != kind || wheel.area != area ||
-                            nowMs - wheel.lastMs > wheelGestureMs || nowMs < wheel.lastMs;
-    wheel.active = true;
+    const bool sameContext = wheel.kind == kind && wheel.area == area;
     wheel.kind = kind;
     wheel.area = area;
-    wheel.lastMs = nowMs;
-    const double whole = wheel.remainder.take(amount, newGesture);
+    const double whole = wheel.gesture.take(amount, sameContext, nowMs);
     return (int)std::clamp(whole, -1000.0, 1000.0);
 }
 

@@ -21,7 +21,6 @@ public:
     static constexpr std::array<int, 3> spanMs{500, 1000, 2000};
     static constexpr float plotX = (float)display::plotLeft;
     static constexpr float plotWidth = (float)display::plotWidth;
-    static constexpr double wheelGestureMs = 250.0;
 
     struct Ruler
     {
@@ -108,16 +107,14 @@ public:
         pan
     };
     int takeWheel(WheelKind kind, int area, double notches, double nowMs) noexcept;
-    void resetWheel() noexcept { wheel = WheelState{}; }
 
 private:
+    // What the last wheel event moved, and the gesture it belongs to.
     struct WheelState
     {
-        bool active = false;
         WheelKind kind = WheelKind::zoom;
         int area = 0;
-        double lastMs = 0.0;
-        WheelRemainder remainder;
+        WheelGesture gesture;
     };
 
     static int nearestValidTowards(int from, int to, const ScopeWindow& window) noexcept;

@@ -1,6 +1,7 @@
 #include "editor/scope/ScopeOverviewPainter.h"
 
 #include "editor/face/DisplayGeometry.h"
+#include "editor/face/PainterLayout.h"
 #include "editor/look/ThemeHelpers.h"
 #include "editor/scope/ScopeRangeStats.h"
 #include "editor/scope/ScopeTexts.h"
@@ -160,19 +161,21 @@ void paintCapturedInspection(juce::Graphics& g, const ScopePaintState& s)
     const auto& nav = *s.navigation;
     const auto& snap = *s.snapshot;
     const auto& w = *s.window;
-    drawThemeText(g, "CAPTURED INSPECTION", {52.0f, 367.0f, 600.0f, 26.0f}, 16.0f, Palette::ivory,
+    drawThemeText(g, "CAPTURED INSPECTION", display::lowerTitle(600.0f), 16.0f, Palette::ivory,
                   Justification::centredLeft, true);
-    drawThemeText(g, "Read-only", {740.0f, 370.0f, 92.0f, 20.0f}, 12.0f, Palette::skyBlue,
-                  Justification::centredRight, true);
+    drawThemeText(g, "Read-only", display::readOnlyTag, 12.0f, Palette::skyBlue, Justification::centredRight,
+                  true);
 
-    auto label = [&](const juce::String& name, const juce::String& value, juce::Colour colour, float x,
-                     float width, float right, bool bold = false)
+    // A named figure: the name in the cell's first nameWidth, the value after it.
+    auto label = [&](const juce::String& name, const juce::String& value, juce::Colour colour,
+                     juce::Rectangle<float> cell, float nameWidth)
     {
-        drawThemeText(g, name, {x, 402.0f, width, 24.0f}, 12.0f, Palette::stone, Justification::centredLeft);
-        drawThemeText(g, value, {x + width, 402.0f, right - x - width, 24.0f}, 14.0f, colour,
-                      Justification::centredLeft, bold);
+        drawThemeText(g, name, cell.withWidth(nameWidth), 12.0f, Palette::stone, Justification::centredLeft);
+        drawThemeText(g, value, cell.withTrimmedLeft(nameWidth), 14.0f, colour, Justification::centredLeft);
     };
-    const juce::Rectangle<float> tag{92.0f, 403.0f, 130.0f, 22.0f};
+    const auto& tag = display::inspectionTag;
+    const auto& ruler = display::rulerInspection;
+    const auto& hitCells = display::hitInspection;
 
     const auto& r = nav.getRuler();
     if (r.active)
@@ -181,29 +184,27 @@ void paintCapturedInspection(juce::Graphics& g, const ScopePaintState& s)
         const auto stats = measureScopeRange(w, lo, hi);
         g.setColour(Palette::skyBlue.withAlpha(0.14f));
         g.fillRoundedRectangle(tag, 4.0f);
-        drawThemeText(g, framesDurationText(stats.rangeFrames), {99.0f, 403.0f, 116.0f, 22.0f}, 13.5f,
-                      Palette::skyBlue, Justification::centredLeft);
-        drawThemeText(g, juce::String(stats.hits) + (stats.hits == 1 ? " hit" : " hits"),
-                      {240.0f, 402.0f, 90.0f, 24.0f}, 14.0f, Palette::ivory, Justification::centredLeft);
+        drawThemeText(g, framesDurationText(stats.rangeFrames), ruler.duration, 13.5f, Palette::skyBlue,
+                      Justification::centredLeft);
+        drawThemeText(g, juce::String(stats.hits) + (stats.hits == 1 ? " hit" : " hits"), ruler.hits, 14.0f,
+                      Palette::ivory, Justification::centredLeft);
         if (stats.validFrames != stats.rangeFrames)
             drawThemeText(g,
                           "Partial capture (" + juce::String(stats.validFrames) + "/" +
                               juce::String(stats.rangeFrames) + " frames)",
-                          {340.0f, 402.0f, 540.0f, 24.0f}, 13.0f, Palette::amberLight,
-                          Justification::centredLeft);
+                          ruler.partial, 13.0f, Palette::amberLight, Justification::centredLeft);
         else if (stats.rangeFrames > 0)
         {
-            drawThemeText(g, "Gate open", {340.0f, 402.0f, 80.0f, 24.0f}, 12.0f, Palette::skyBlue,
+            drawThemeText(g, "Gate open", ruler.gateName, 12.0f, Palette::skyBlue,
                           Justification::centredLeft);
-            drawThemeText(g, "~" + framesDurationText(stats.gateFrames), {420.0f, 402.0f, 165.0f, 24.0f},
-                          14.0f, Palette::ivory, Justification::centredLeft);
-            drawThemeText(g, "Peak cut", {605.0f, 402.0f, 65.0f, 24.0f}, 12.0f, Palette::amber,
+            drawThemeText(g, "~" + framesDurationText(stats.gateFrames), ruler.gate, 14.0f, Palette::ivory,
                           Justification::centredLeft);
-            drawThemeText(g, cutText(stats.peakCut), {670.0f, 402.0f, 165.0f, 24.0f}, 14.0f, Palette::ivory,
+            drawThemeText(g, "Peak cut", ruler.peakName, 12.0f, Palette::amber, Justification::centredLeft);
+            drawThemeText(g, cutText(stats.peakCut), ruler.peak, 14.0f, Palette::ivory,
                           Justification::centredLeft);
         }
         if (lo < nav.getViewStart() || hi >= nav.getViewEnd())
-            drawThemeText(g, "Offscreen", {951.0f, 402.0f, 117.0f, 24.0f}, 12.0f, Palette::stone,
+            drawThemeText(g, "Offscreen", ruler.offscreen, 12.0f, Palette::stone,
                           Justification::centredRight);
     }
     else
@@ -212,7 +213,7 @@ void paintCapturedInspection(juce::Graphics& g, const ScopePaintState& s)
         const int hit = preview >= 0 && preview < snap.retainedHitCount() ? preview : snap.getSelectedHit();
         if (hit < 0)
             drawThemeText(g, "Select a retained hit above, or drag a time range to measure.",
-                          display::plotRow(402.0f, 24.0f), 14.0f, Palette::stone, Justification::centredLeft);
+                          display::inspectionRow, 14.0f, Palette::stone, Justification::centredLeft);
         else
         {
             const bool selected = hit != preview;
@@ -223,20 +224,18 @@ void paintCapturedInspection(juce::Graphics& g, const ScopePaintState& s)
                 g.setColour(Palette::skyBlue.withAlpha(0.14f));
                 g.fillRoundedRectangle(tag, 4.0f);
             }
-            drawThemeText(g, selected ? "Selected" : "Preview", {99.0f, 403.0f, 60.0f, 22.0f}, 12.5f,
+            drawThemeText(g, selected ? "Selected" : "Preview", hitCells.state, 12.5f,
                           selected ? Palette::skyBlue : Palette::stone, Justification::centredLeft, selected);
             drawThemeText(g,
                           frame == ScopeWindow::numFrames - 1 ? juce::String("Freeze point")
                                                               : frameAgeText(frame, true),
-                          {160.0f, 402.0f, 140.0f, 24.0f}, 14.0f, Palette::ivory, Justification::centredLeft,
-                          selected);
-            label("Key peak", keyLevelText(f.keyPeak), Palette::sage, 310.0f, 65.0f, 490.0f);
-            label("Frame cut", cutText(f.reductionDb), Palette::amber, 500.0f, 65.0f, 660.0f);
+                          hitCells.age, 14.0f, Palette::ivory, Justification::centredLeft, selected);
+            label("Key peak", keyLevelText(f.keyPeak), Palette::sage, hitCells.keyPeak, 65.0f);
+            label("Frame cut", cutText(f.reductionDb), Palette::amber, hitCells.frameCut, 65.0f);
             if (hit > 0)
-                label("Gap", gapText(frame - snap.retainedHit(hit - 1)), Palette::ivory, 670.0f, 35.0f,
-                      815.0f);
+                label("Gap", gapText(frame - snap.retainedHit(hit - 1)), Palette::ivory, hitCells.gap, 35.0f);
             if (f.hitValue > 0.0f)
-                label("Curve span", curveSpanText(f.hitValue), Palette::stone, 825.0f, 80.0f, 1068.0f);
+                label("Curve span", curveSpanText(f.hitValue), Palette::stone, hitCells.curveSpan, 80.0f);
         }
     }
 
@@ -245,11 +244,11 @@ void paintCapturedInspection(juce::Graphics& g, const ScopePaintState& s)
             g,
             "Partial curve capture. Values use retained scope frames; current controls do not rewrite "
             "this capture.",
-            display::plotRow(444.0f, 20.0f), 12.0f, Palette::amberLight, Justification::centredLeft);
+            display::inspectionNote, 12.0f, Palette::amberLight, Justification::centredLeft);
     else
         drawThemeText(
             g, "Values use retained scope frames (120 Hz). Current controls do not rewrite this capture.",
-            display::plotRow(444.0f, 20.0f), 12.0f, Palette::stone, Justification::centredLeft);
+            display::inspectionNote, 12.0f, Palette::stone, Justification::centredLeft);
 }
 
 } // namespace quill::scope

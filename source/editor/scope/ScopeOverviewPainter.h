@@ -21,7 +21,6 @@ public:
         juce::Rectangle<float> area;
         int kind = 0; // 0 gate run, 1 cut bar, 2 hit tick
     };
-    const std::vector<Mark>& getMarks() const noexcept { return marks; }
     void buildMarks(const ScopeWindow& window, const FreezeSnapshot& snapshot);
 
 private:

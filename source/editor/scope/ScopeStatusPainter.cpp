@@ -21,7 +21,7 @@ void paintCaptureStatus(juce::Graphics& g, const ScopePaintState& s)
     const auto colour = state == NextHitCapture::State::Waiting     ? Palette::amberLight
                         : state == NextHitCapture::State::Capturing ? Palette::skyBlue
                                                                     : Palette::salmon;
-    const auto box = geometry::captureStatus.toFloat();
+    const auto box = display::captureStatus.toFloat();
     fillAndStrokeRoundedRect(g, box, Palette::inkBlack.interpolatedWith(colour, 0.09f),
                              Palette::lineGrey.interpolatedWith(colour, 0.40f), 3.0f);
     const auto text = colour.interpolatedWith(Palette::ivory, 0.17f);
@@ -31,11 +31,11 @@ void paintCaptureStatus(juce::Graphics& g, const ScopePaintState& s)
                                                (float)NextHitCapture::waitSteps);
         const float d = 2.0f * (1.9f * p + 2.7f);
         g.setColour(colour.withAlpha(0.18f + 0.3f * p));
-        g.fillEllipse(juce::Rectangle<float>(d, d).withCentre({827.5f, 153.5f}));
+        g.fillEllipse(juce::Rectangle<float>(d, d).withCentre(display::captureIconCentre));
         g.setColour(colour);
-        g.fillEllipse(juce::Rectangle<float>(3.2f, 3.2f).withCentre({827.5f, 153.5f}));
-        drawThemeText(g, "Waiting for hit", {837.0f, 145.0f, 92.0f, 17.0f}, 10.5f, text,
-                      Justification::centredLeft, true);
+        g.fillEllipse(juce::Rectangle<float>(3.2f, 3.2f).withCentre(display::captureIconCentre));
+        drawThemeText(g, "Waiting for hit", display::captureText, 10.5f, text, Justification::centredLeft,
+                      true);
     }
     else if (state == NextHitCapture::State::Capturing)
     {
@@ -47,20 +47,19 @@ void paintCaptureStatus(juce::Graphics& g, const ScopePaintState& s)
         for (int i = 0; i < 4; ++i)
         {
             g.setColour(i < filled ? colour : colour.withAlpha(0.22f));
-            g.fillRoundedRectangle(825.0f + (float)i * 14.0f, 158.5f, 12.0f, 2.0f, 1.0f);
+            g.fillRoundedRectangle(display::captureSegment(i), 1.0f);
         }
-        drawThemeText(g, "Capturing", {825.0f, 146.0f, 55.0f, 13.0f}, 10.5f, text, Justification::centredLeft,
-                      true);
+        drawThemeText(g, "Capturing", display::capturingName, 10.5f, text, Justification::centredLeft, true);
         drawThemeText(g, juce::String(juce::roundToInt((after - captured) * 1000.0 / 120.0)) + " ms",
-                      {880.0f, 146.0f, 49.0f, 13.0f}, 10.0f, Palette::ivory, Justification::centredRight);
+                      display::capturingTime, 10.0f, Palette::ivory, Justification::centredRight);
     }
     else
     {
         g.setColour(text);
-        g.fillRoundedRectangle(826.0f, 148.5f, 1.6f, 7.0f, 0.8f);
-        g.fillEllipse(826.0f, 157.0f, 1.6f, 1.6f);
-        drawThemeText(g, "Capture missed", {837.0f, 145.0f, 92.0f, 17.0f}, 10.5f, text,
-                      Justification::centredLeft, true);
+        g.fillRoundedRectangle(display::missedMark, 0.8f);
+        g.fillEllipse(display::missedDot);
+        drawThemeText(g, "Capture missed", display::captureText, 10.5f, text, Justification::centredLeft,
+                      true);
     }
 }
 } // namespace
@@ -73,19 +72,19 @@ void paintStatusRow(juce::Graphics& g, const ScopePaintState& s, const juce::Str
         paintCaptureStatus(g, s);
         return;
     }
-    const auto badge = geometry::frozenBadge.toFloat();
+    const auto badge = display::frozenBadge.toFloat();
     g.setColour(Palette::skyBlue.interpolatedWith(Palette::inkBlack, 0.82f));
     g.fillRoundedRectangle(badge.getX(), badge.getY() + 3.0f, 16.0f, 15.0f, 3.0f);
     g.setColour(Palette::skyBlue);
     g.fillRect(badge.getX() + 4.5f, badge.getY() + 7.0f, 1.8f, 7.0f);
     g.fillRect(badge.getX() + 8.7f, badge.getY() + 7.0f, 1.8f, 7.0f);
-    drawThemeText(g, "Frozen scope", {73.0f, 120.0f, 189.0f, 21.0f}, 20.0f, Palette::ivory,
-                  Justification::centredLeft, true);
+    drawThemeText(g, "Frozen scope", display::frozenTitle, 20.0f, Palette::ivory, Justification::centredLeft,
+                  true);
     if (frozenStatus.isNotEmpty())
     {
         g.setColour(Palette::amberLight);
-        g.fillEllipse(74.0f, 142.5f, 4.0f, 4.0f);
-        drawThemeText(g, frozenStatus, {82.0f, 137.0f, 180.0f, 14.0f}, 11.5f, Palette::amberLight,
+        g.fillEllipse(display::frozenStatusDot);
+        drawThemeText(g, frozenStatus, display::frozenStatus, 11.5f, Palette::amberLight,
                       Justification::centredLeft, true);
     }
 
@@ -94,7 +93,7 @@ void paintStatusRow(juce::Graphics& g, const ScopePaintState& s, const juce::Str
     const int preview = nav.getPreviewHit() != selected ? nav.getPreviewHit() : -1;
     const auto colour = preview >= 0 ? Palette::ivory : selected >= 0 ? Palette::skyBlue : Palette::stone;
     drawThemeText(g, hitCounterText(snap.retainedHitCount(), selected, preview),
-                  geometry::hitCounter.toFloat(), 11.5f, colour, Justification::centredRight,
+                  display::hitCounter.toFloat(), 11.5f, colour, Justification::centredRight,
                   selected >= 0 || preview >= 0);
 }
 

@@ -1,6 +1,7 @@
 #include "editor/sync/LegendChip.h"
 
 #include "editor/face/DisplayGeometry.h"
+#include "editor/face/PainterLayout.h"
 #include "editor/look/ThemeHelpers.h"
 
 #include <cmath>
@@ -18,17 +19,17 @@ void LegendChip::paint(juce::Graphics& g) const
     g.setColour(swatch);
     if (dashed)
         for (float d = 0.0f; d < 14.0f; d += 5.0f)
-            g.fillRect(x + d, 153.0f, 3.0f, 1.5f);
+            g.fillRect(display::legendDash(x + d));
     else
-        g.fillRoundedRectangle(x, 152.5f, 14.0f, 2.5f, 1.0f);
-    drawThemeText(g, text, {x + 19.0f, 144.0f, 120.0f, 19.0f}, 11.5f, textColour,
+        g.fillRoundedRectangle(display::legendSwatch(x), 1.0f);
+    drawThemeText(g, text, display::legendText(x + 19.0f, 120.0f), 11.5f, textColour,
                   juce::Justification::centredLeft);
 }
 
 juce::Rectangle<float> offsetFlagBounds(double offsetFraction) noexcept
 {
     const float x = display::phaseToX(offsetFraction - std::floor(offsetFraction));
-    return {x - 11.0f, 144.0f, 22.0f, 14.0f};
+    return display::offsetFlagBox(x);
 }
 
 } // namespace quill::sync

@@ -4,6 +4,7 @@
 #include "editor/controls/EntryGrammar.h"
 #include "editor/editing/SnapGrid.h"
 #include "editor/face/DisplayGeometry.h"
+#include "editor/face/PainterLayout.h"
 #include "editor/look/ThemeHelpers.h"
 
 namespace quill
@@ -23,8 +24,6 @@ constexpr float dragThreshold = 3.0f;
 constexpr double timingEngage = 0.45;
 constexpr float depthEngage = 0.05f;
 constexpr double readoutFadeMs = 180.0;
-// The offset flag on the top edge of the curve area.
-constexpr float offsetFlagTop = 146.0f, offsetFlagHeight = 10.0f, offsetFlagHalfWidth = 10.0f;
 } // namespace
 
 bool stepHoverAmount(juce::Component& handle, float& amount, bool dragging, double elapsedMs)
@@ -141,10 +140,7 @@ bool SyncCurveEditing::isOverOffsetHandle(juce::Point<float> p) const
 {
     const float x = area.getX() + (float)wrap(offset() / 100.0) * area.getWidth();
     const float pad = reach() - 7.0f; // the flag grows with the other targets at small sizes
-    return juce::Rectangle<float>(x - offsetFlagHalfWidth, offsetFlagTop, 2.0f * offsetFlagHalfWidth,
-                                  offsetFlagHeight)
-        .expanded(pad)
-        .contains(p);
+    return display::offsetFlag(x).expanded(pad).contains(p);
 }
 
 void SyncCurveEditing::placeControls()
@@ -214,13 +210,13 @@ void SyncCurveEditing::setHover(bool overOffset, bool overCurve, double phase)
     auto offsetRegion = [this]
     {
         const int x = juce::roundToInt(area.getX() + (float)wrap(offset() / 100.0) * area.getWidth());
-        return juce::Rectangle<int>(x - 11, 144, 22, 14);
+        return display::offsetFlagBox((float)x).toNearestInt();
     };
     if (overOffset != offsetHovered)
     {
         offsetHovered = overOffset;
         owner.repaint(offsetRegion());
-        owner.repaint(0, 136, 1120, 20); // the offset caption
+        owner.repaint(display::offsetCaptionRow);
     }
     if (overCurve != curveHovered || phase != hoveredPhase)
     {

@@ -1,5 +1,6 @@
 #include "editor/sync/SyncEnvelopePainter.h"
 
+#include "editor/face/PainterLayout.h"
 #include "editor/look/ThemeHelpers.h"
 #include "editor/sync/CycleRuler.h"
 
@@ -31,7 +32,6 @@ float SyncEnvelopePainter::cutDbAt(double gridPhase) const noexcept
 void SyncEnvelopePainter::rebuild()
 {
     built = true;
-    ++rebuilds;
     stroke.clear();
     fill.clear();
     CurveEvaluator evaluator(in.curve);
@@ -65,10 +65,10 @@ void SyncEnvelopePainter::paintGrid(juce::Graphics& g, bool depthHovered) const
         const float y = plotF.getY() + (float)i * plotF.getHeight() / 3.0f;
         g.setColour(Palette::mossGrey.interpolatedWith(Palette::stone, i == 0 ? 0.25f : 0.10f));
         g.fillRect(plotF.getX(), y, plotF.getWidth(), 1.0f);
-        drawThemeText(g, labels[i], {53.0f, y - 8.0f, 29.0f, 16.0f}, 12.0f,
+        drawThemeText(g, labels[i], display::scaleLabel(y, 16.0f), 12.0f,
                       i == 0 ? Palette::ivory : Palette::stone, juce::Justification::centredRight);
     }
-    drawThemeText(g, "dB", {53.0f, 148.0f, 25.0f, 16.0f}, 11.5f,
+    drawThemeText(g, "dB", display::syncScaleUnit, 11.5f,
                   Palette::stone, // clear of the offset flag at 0
                   juce::Justification::centredRight);
 
@@ -140,11 +140,11 @@ void SyncEnvelopePainter::paintRulerLabels(juce::Graphics& g, bool overLane) con
     {
         const float x = display::phaseToX(t.phase);
         if (t.label.isNotEmpty() && x - plotF.getX() > 50.0f && plotF.getRight() - x > 65.0f)
-            label(t.label, {x - 42.0f, 306.0f, 84.0f, 18.0f}, juce::Justification::centred,
-                  t.emphasised ? Palette::ivory : Palette::stone);
+            label(t.label, display::cycleRulerRow.withX(x - 42.0f).withWidth(84.0f),
+                  juce::Justification::centred, t.emphasised ? Palette::ivory : Palette::stone);
     }
-    label("Start", {92.0f, 306.0f, 95.0f, 18.0f}, juce::Justification::centredLeft, Palette::stone);
-    label(in.divisionIndex == 3 ? "Next bar" : "Next cycle", {963.0f, 306.0f, 105.0f, 18.0f},
+    label("Start", display::cycleRulerStart, juce::Justification::centredLeft, Palette::stone);
+    label(in.divisionIndex == 3 ? "Next bar" : "Next cycle", display::cycleRulerEnd,
           juce::Justification::centredRight, Palette::stone);
 }
 
@@ -184,9 +184,10 @@ void SyncEnvelopePainter::paintOffsetMarker(juce::Graphics& g) const
     g.setColour(Palette::sage.withAlpha(0.55f));
     g.fillRect(x - 0.5f, 155.0f, 1.0f, plotF.getBottom() - 155.0f);
     juce::Path flag;
-    flag.addRoundedRectangle(x - 10.0f, 146.0f, 20.0f, 10.0f, 2.0f);
-    g.setGradientFill(
-        juce::ColourGradient(Palette::sage, 0.0f, 146.0f, Palette::sage.darker(0.5f), 0.0f, 156.0f, false));
+    const auto flagArea = display::offsetFlag(x);
+    flag.addRoundedRectangle(flagArea, 2.0f);
+    g.setGradientFill(juce::ColourGradient(Palette::sage, 0.0f, flagArea.getY(), Palette::sage.darker(0.5f),
+                                           0.0f, flagArea.getBottom(), false));
     g.fillPath(flag);
     g.setColour(Palette::inkBlack);
     g.strokePath(flag, juce::PathStrokeType(1.2f));

@@ -30,7 +30,6 @@ public:
 
     // The cut in dB the live curve shows at a cycle phase of the host grid (the offset applied).
     float cutDbAt(double gridPhase) const noexcept;
-    int getPathRebuilds() const noexcept { return rebuilds; }
 
     static constexpr int samples = 1953;
 
@@ -39,7 +38,6 @@ private:
 
     SyncEnvelopeInputs in;
     juce::Path stroke, fill;
-    int rebuilds = 0;
     bool built = false;
 };
 

@@ -4,6 +4,7 @@
 #include "editor/display/HistoryMessage.h"
 #include "editor/display/WaveformLanePainter.h"
 #include "editor/face/DisplayGeometry.h"
+#include "editor/face/PainterLayout.h"
 #include "editor/look/ThemeHelpers.h"
 #include "editor/sync/OffsetCaption.h"
 
@@ -39,7 +40,7 @@ bool sameGrid(const sync::SyncEnvelopeInputs& a, const sync::SyncEnvelopeInputs&
 // The plot with room for the curve's glow and the playhead's dot at the edges.
 const juce::Rectangle<int> curveLayerArea = display::plot.expanded(8, 8);
 // The grid with its dB labels and unit, the ruler's ticks, snap marks and labels.
-const juce::Rectangle<int> gridLayerArea{40, 144, 1036, 182};
+const juce::Rectangle<int> gridLayerArea = display::gridLayerFrom(144);
 } // namespace
 
 SyncEnvelopeView::SyncEnvelopeView(const FaceStateSource& f, SyncCurveEditing& e) : face(f), editing(e)
@@ -61,7 +62,7 @@ void SyncEnvelopeView::paint(juce::Graphics& g)
     const auto clip = g.getClipBounds();
     if (display::readoutBounds.contains(clip))
         return; // the live readout repaints itself over the panel, many times a second
-    drawThemeText(g, "SYNC ENVELOPE", {52.0f, 119.0f, 210.0f, 29.0f}, 21.0f, Palette::ivory,
+    drawThemeText(g, "SYNC ENVELOPE", display::displayTitle, 21.0f, Palette::ivory,
                   juce::Justification::centredLeft, true);
     const auto state = face.faceState();
     const auto curve = face.syncCurveState();
@@ -178,17 +179,17 @@ void SyncEnvelopeView::paintInfoRow(juce::Graphics& g, const SyncCurveEditing::V
                            : state.reference
                                ? "Drag solid curve to edit  \xc2\xb7  Hover to compare cuts"
                                : "Drag curve: left/right for timing  \xc2\xb7  up/down for depth";
-        drawThemeText(g, juce::String::fromUTF8(hint), {92.0f, 326.0f, 700.0f, 18.0f}, 11.5f,
+        drawThemeText(g, juce::String::fromUTF8(hint), display::syncHint, 11.5f,
                       view.curveHovered ? Palette::ivory : Palette::stone, juce::Justification::centredLeft);
     }
     if (const int snap = envelope.getInputs().snapSteps; snap > 0)
     {
         const double cycle = curve.cycleSeconds;
-        drawThemeText(g, "Snap step", {792.0f, 326.0f, 56.0f, 18.0f}, 11.0f, Palette::stone,
+        drawThemeText(g, "Snap step", display::snapStepName, 11.0f, Palette::stone,
                       juce::Justification::centredLeft);
         drawThemeText(g,
                       cycle > 0.0 ? formatTimingDuration(cycle / snap) : juce::String(100.0 / snap, 2) + "%",
-                      {848.0f, 326.0f, 78.0f, 18.0f}, 11.5f, Palette::sage, juce::Justification::centredLeft);
+                      display::snapStepValue, 11.5f, Palette::sage, juce::Justification::centredLeft);
     }
 }
 
@@ -255,6 +256,9 @@ bool SyncEnvelopeView::paintReadouts(juce::Graphics& g, const SyncCurveEditing::
     const float depthDb = envelope.getInputs().depthDb;
     const bool inverted = state.inverted;
     const juce::Justification left = juce::Justification::centredLeft;
+    const auto& nodeCells = display::nodeReadout;
+    const auto& compareCells = display::compareReadout;
+    const auto& hoverCells = display::hoverReadout;
 
     const auto& node = editing.getNode();
     if (node.isVisible() &&
@@ -267,14 +271,12 @@ bool SyncEnvelopeView::paintReadouts(juce::Graphics& g, const SyncCurveEditing::
         if (cycle > 0.0)
             timing << "  " << timeText(phase * cycle);
         const float cutDb = cutAt(curve, phase) * depthDb;
-        drawThemeText(g, "Node time", {84.0f, 326.0f, 60.0f, 20.0f}, 11.5f, Palette::stone, left);
-        drawThemeText(g, timing, {144.0f, 326.0f, 150.0f, 20.0f}, 11.0f, Palette::ivory, left);
-        drawThemeText(g, "Cut", {298.0f, 326.0f, 28.0f, 20.0f}, 11.5f, Palette::stone, left);
-        drawThemeText(g, cutText(cutDb), {326.0f, 326.0f, 70.0f, 20.0f}, 11.0f, Palette::amberLight, left);
-        drawThemeText(g, inverted ? "Ramp" : "Recovery", {400.0f, 326.0f, 56.0f, 20.0f}, 11.5f,
-                      Palette::stone, left);
-        drawThemeText(g, juce::String(position, 1) + "%", {456.0f, 326.0f, 60.0f, 20.0f}, 11.0f,
-                      Palette::ivory, left);
+        drawThemeText(g, "Node time", nodeCells.timeName, 11.5f, Palette::stone, left);
+        drawThemeText(g, timing, nodeCells.time, 11.0f, Palette::ivory, left);
+        drawThemeText(g, "Cut", nodeCells.cutName, 11.5f, Palette::stone, left);
+        drawThemeText(g, cutText(cutDb), nodeCells.cut, 11.0f, Palette::amberLight, left);
+        drawThemeText(g, inverted ? "Ramp" : "Recovery", nodeCells.positionName, 11.5f, Palette::stone, left);
+        drawThemeText(g, juce::String(position, 1) + "%", nodeCells.position, 11.0f, Palette::ivory, left);
         return true;
     }
 
@@ -291,10 +293,9 @@ bool SyncEnvelopeView::paintReadouts(juce::Graphics& g, const SyncCurveEditing::
         auto chip = [&](juce::Rectangle<float> r, const juce::String& label, float labelWidth,
                         float valueWidth, double fraction, float e)
         {
-            fillAndStrokeRoundedRect(
-                g, {r.getX() + 0.5f, r.getY() + 1.5f, r.getWidth() - 1.0f, r.getHeight() - 3.0f},
-                Palette::inkBlack.interpolatedWith(Palette::umber, 0.16f * e),
-                Palette::lineGrey.interpolatedWith(Palette::amber, 0.56f * e), 3.0f);
+            fillAndStrokeRoundedRect(g, display::chipBox(r),
+                                     Palette::inkBlack.interpolatedWith(Palette::umber, 0.16f * e),
+                                     Palette::lineGrey.interpolatedWith(Palette::amber, 0.56f * e), 3.0f);
             drawThemeText(g, label, r.withTrimmedLeft(5.0f).withWidth(labelWidth), 11.0f,
                           Palette::stone.interpolatedWith(Palette::amberLight, e), left, e > 0.5f);
             const auto valueColour = Palette::ivory.interpolatedWith(Palette::amberLight, e);
@@ -313,18 +314,19 @@ bool SyncEnvelopeView::paintReadouts(juce::Graphics& g, const SyncCurveEditing::
                           Palette::sage.interpolatedWith(Palette::ivory, 0.35f * e),
                           juce::Justification::centredRight);
         };
-        chip({78.0f, 326.0f, 117.0f, 20.0f}, "Hold", 23.0f, 36.0f, curve.hold, emphasis(0));
-        chip({199.0f, 326.0f, 147.0f, 20.0f}, inverted ? "Full cut" : "Full volume", 54.0f, 37.0f,
-             curve.returnPhase, emphasis(1));
-        const float depthX = 350.0f;
+        chip(display::holdChip, "Hold", 23.0f, 36.0f, curve.hold, emphasis(0));
+        chip(display::returnChip, inverted ? "Full cut" : "Full volume", 54.0f, 37.0f, curve.returnPhase,
+             emphasis(1));
+        const auto& depth = display::depthChip;
         const float e = view.depthEngaged ? 1.0f : 0.0f;
-        fillAndStrokeRoundedRect(g, {depthX + 0.5f, 327.5f, 81.0f, 17.0f},
+        fillAndStrokeRoundedRect(g, display::chipBox(depth),
                                  Palette::inkBlack.interpolatedWith(Palette::umber, 0.16f * e),
                                  Palette::lineGrey.interpolatedWith(Palette::amber, 0.56f * e), 3.0f);
-        drawThemeText(g, "Depth", {depthX + 5.0f, 326.0f, 27.0f, 20.0f}, 11.0f,
+        drawThemeText(g, "Depth", depth.withTrimmedLeft(5.0f).withWidth(27.0f), 11.0f,
                       Palette::stone.interpolatedWith(Palette::amberLight, e), left, e > 0.5f);
-        drawThemeText(g, juce::String(depthDb, 1) + " dB", {depthX + 32.0f, 326.0f, 45.0f, 20.0f}, 10.5f,
-                      e > 0.5f ? Palette::amberLight : Palette::ivory, juce::Justification::centredRight);
+        drawThemeText(g, juce::String(depthDb, 1) + " dB", depth.withTrimmedLeft(32.0f).withWidth(45.0f),
+                      10.5f, e > 0.5f ? Palette::amberLight : Palette::ivory,
+                      juce::Justification::centredRight);
         return true;
     }
 
@@ -335,20 +337,20 @@ bool SyncEnvelopeView::paintReadouts(juce::Graphics& g, const SyncCurveEditing::
         const float live = envelope.cutDbAt(view.hoveredPhase);
         const float other = referenceCutAt(reference, view.hoveredPhase);
         const auto active = juce::String(state.activeSlotIsB ? "B" : "A");
-        drawThemeText(g, juce::String(view.hoveredPhase * 100.0, 1) + "%", {84.0f, 326.0f, 38.0f, 20.0f},
-                      11.0f, Palette::ivory, left);
-        drawThemeText(g, active + "  " + cutText(live), {190.0f, 326.0f, 89.0f, 20.0f}, 11.0f,
-                      Palette::amberLight, left);
-        drawThemeText(g, reference->letter + "  " + cutText(other), {283.0f, 326.0f, 89.0f, 20.0f}, 11.0f,
+        drawThemeText(g, juce::String(view.hoveredPhase * 100.0, 1) + "%", compareCells.phase, 11.0f,
+                      Palette::ivory, left);
+        drawThemeText(g, active + "  " + cutText(live), compareCells.active, 11.0f, Palette::amberLight,
+                      left);
+        drawThemeText(g, reference->letter + "  " + cutText(other), compareCells.reference, 11.0f,
                       Palette::skyBlue, left);
         const float difference = live - other;
         if (std::abs(difference) < 0.05f)
-            drawThemeText(g, "Same cut", {378.0f, 326.0f, 54.0f, 20.0f}, 10.5f, Palette::ivory, left);
+            drawThemeText(g, "Same cut", compareCells.difference, 10.5f, Palette::ivory, left);
         else
             drawThemeText(g,
                           (difference > 0.0f ? active : reference->letter) + " +" +
                               juce::String(std::abs(difference), 1) + " dB",
-                          {378.0f, 326.0f, 54.0f, 20.0f}, 10.5f,
+                          compareCells.difference, 10.5f,
                           difference > 0.0f ? Palette::amberLight : Palette::skyBlue, left);
         return true;
     }
@@ -356,17 +358,17 @@ bool SyncEnvelopeView::paintReadouts(juce::Graphics& g, const SyncCurveEditing::
     if (view.hoveredPhase >= 0.0)
     {
         const bool bar = envelope.getInputs().divisionIndex == 3;
-        drawThemeText(g, bar ? "Bar" : "Cycle", {84.0f, 326.0f, 33.0f, 20.0f}, 11.5f, Palette::stone, left);
-        drawThemeText(g, juce::String(view.hoveredPhase * 100.0, 1) + "%", {117.0f, 326.0f, 48.0f, 20.0f},
-                      11.0f, Palette::ivory, left);
+        drawThemeText(g, bar ? "Bar" : "Cycle", hoverCells.unit, 11.5f, Palette::stone, left);
+        drawThemeText(g, juce::String(view.hoveredPhase * 100.0, 1) + "%", hoverCells.phase, 11.0f,
+                      Palette::ivory, left);
         if (cycle > 0.0)
-            drawThemeText(g, timeText(view.hoveredPhase * cycle), {165.0f, 326.0f, 75.0f, 20.0f}, 11.0f,
-                          Palette::sage, left);
+            drawThemeText(g, timeText(view.hoveredPhase * cycle), hoverCells.time, 11.0f, Palette::sage,
+                          left);
         const float cutDb = envelope.cutDbAt(view.hoveredPhase);
-        drawThemeText(g, "Target cut", {242.0f, 326.0f, 60.0f, 20.0f}, 11.5f, Palette::stone, left);
-        drawThemeText(g, cutText(cutDb), {302.0f, 326.0f, 59.0f, 20.0f}, 11.0f, Palette::amberLight, left);
+        drawThemeText(g, "Target cut", hoverCells.cutName, 11.5f, Palette::stone, left);
+        drawThemeText(g, cutText(cutDb), hoverCells.cut, 11.0f, Palette::amberLight, left);
         if (view.curveHovered)
-            drawThemeText(g, "Drag to edit", {365.0f, 326.0f, 67.0f, 20.0f}, 11.0f, Palette::stone, left);
+            drawThemeText(g, "Drag to edit", hoverCells.hint, 11.0f, Palette::stone, left);
         return true;
     }
     return false;
@@ -380,8 +382,9 @@ void SyncEnvelopeView::paintOffsetCaption(juce::Graphics& g, const SyncCurveStat
     const float markerX = display::phaseToX(offset / 100.0 - std::floor(offset / 100.0));
     const float width = std::min(280.0f, themeFont(12.0f, true).getStringWidthFloat(text) + 8.0f);
     const bool rightHalf = markerX > (float)display::plot.getCentreX();
-    const juce::Rectangle<float> box{rightHalf ? markerX - 13.0f - width : markerX + 13.0f, 136.0f, width,
-                                     20.0f};
+    const auto row = display::offsetCaptionRow.toFloat();
+    const juce::Rectangle<float> box{rightHalf ? markerX - 13.0f - width : markerX + 13.0f, row.getY(), width,
+                                     row.getHeight()};
     drawThemeText(g, text, box, 12.0f, Palette::amberLight,
                   rightHalf ? juce::Justification::centredRight : juce::Justification::centredLeft, true);
 }
@@ -554,7 +557,7 @@ void SyncEnvelopeView::stepReferenceFade(double elapsedMs)
     if (next != referenceFade)
     {
         referenceFade = next;
-        repaintCanvas(display::plot.expanded(8, 8));
+        repaintCanvas(curveLayerArea);
     }
 }
 
@@ -563,7 +566,7 @@ void SyncEnvelopeView::refreshOffsetCaption()
     if (const auto v = editing.view(); (v.offsetHovered || v.offsetDragging) != offsetCaptionShown)
     {
         offsetCaptionShown = !offsetCaptionShown;
-        repaintCanvas({0, 134, 1120, 24});
+        repaintCanvas(display::offsetCaptionRow.expanded(0, 2));
     }
 }
 

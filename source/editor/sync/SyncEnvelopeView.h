@@ -57,7 +57,6 @@ public:
 
     // Repaints a rectangle given in canvas coordinates.
     void repaintCanvas(juce::Rectangle<int> area);
-    void repaintCanvas(int x, int y, int w, int h) { repaintCanvas({x, y, w, h}); }
 
     // Called when the playhead's presence changes (the host line under the meters shows it).
     std::function<void()> onPlayheadShownChanged;
